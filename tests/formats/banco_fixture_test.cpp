@@ -97,10 +97,14 @@ TEST(FixtureLzss, FluxosSimplesTemAFormaEsperada) {
       {"leading spaces", texto("     "), {0x00, 0xED, 0xF2}},
       {"spaces then text", texto("   x"), {0x02, 0xED, 0xF0, 'x'}},
       // 20 literals wrap the write position to 2; "st" sits at ring offsets 0 and 1.
-      {"reference after the ring wraps",
-       texto("abcdefghijklmnopqrstst"),
-       {0xFF, 'a', 'b', 'c', 'd', 'e',  'f', 'g', 'h', 0xFF, 'i',  'j', 'k',
-        'l',  'm', 'n', 'o', 'p', 0x0F, 'q', 'r', 's', 't',  0x00, 0x00}},
+      {"reference after the ring wraps", texto("abcdefghijklmnopqrststst"),
+       concatenar({{0xFF},
+                   texto("abcdefgh"),
+                   {0xFF},
+                   texto("ijklmnop"),
+                   {0x0F},
+                   texto("qrst"),
+                   {0x00, 0x01}})},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
