@@ -29,7 +29,7 @@ hlp::ArquivoHlp abrir(const Bytes& arquivo) {
   return a;
 }
 
-Bytes com_system(fixture::SystemHlp system) {
+Bytes com_system(const fixture::SystemHlp& system) {
   return fixture::escrever_hlp({{"|SYSTEM", fixture::hlp_system(system)}});
 }
 
