@@ -212,7 +212,6 @@ namespace {
 constexpr std::size_t profundidade_maxima = 128;
 // Objects up to this size find a repeated member by a linear search; larger ones by a hash index,
 // so a huge object does not cost a quadratic parse.
-constexpr std::size_t limite_busca_linear = 16;
 
 struct LinhaColuna {
   std::size_t linha;
@@ -310,22 +309,14 @@ class Construtor {
   bool end_array() { return fechar(); }
 
   bool key(std::string& chave) {
-    Nivel& n = pilha_.back();
-    auto& obj = n.no->get_ref<Json::object_t&>();
-    if (const auto i = procurar(n, obj, chave)) {
-      if (tabela_) {
-        erro_ = fmt::format("duplicate field `{}`{}", chave, posicao(lidos_));
-        return false;
-      }
-      membro_ = &(obj.begin() + static_cast<std::ptrdiff_t>(*i))->second;  // last value wins
-      return true;
+    auto& obj = pilha_.back().no->get_ref<Json::object_t&>();
+    const auto [it, novo] = obj.try_emplace(chave);
+    if (!novo && tabela_) {
+      erro_ = fmt::format("duplicate field `{}`{}", chave, posicao(lidos_));
+      return false;
     }
-    if (tabela_) chave_ = chave;
-    if (!n.indice.empty()) n.indice.emplace(chave, obj.size());
-    // Appended through the vector base: the search above already ruled out the key.
-    auto& membros = static_cast<Json::object_t::Container&>(obj);
-    membros.emplace_back(std::move(chave), Json());
-    membro_ = &membros.back().second;
+    if (tabela_) chave_ = std::move(chave);
+    membro_ = &it->second;  // a repeated member's later value replaces the earlier one
     return true;
   }
 
@@ -342,8 +333,7 @@ class Construtor {
  private:
   struct Nivel {
     Json* no;
-    std::size_t tamanho_caminho;                          // path length before this container
-    std::unordered_map<std::string, std::size_t> indice;  // member -> position, large objects
+    std::size_t tamanho_caminho;  // path length before this container
   };
 
   // " at line <L> column <C>" after `lidos` bytes; only on errors, so the text is scanned then.
@@ -356,22 +346,6 @@ class Construtor {
     std::size_t c = lidos_;
     if (c > 0 && c <= texto_.size() && !parte_de_numero(texto_[c - 1])) --c;
     return c;
-  }
-
-  static std::optional<std::size_t> procurar(Nivel& n, const Json::object_t& obj,
-                                             const std::string& chave) {
-    if (n.indice.empty() && obj.size() < limite_busca_linear) {
-      for (auto it = obj.begin(); it != obj.end(); ++it)
-        if (it->first == chave) return static_cast<std::size_t>(it - obj.begin());
-      return std::nullopt;
-    }
-    if (n.indice.empty()) {
-      std::size_t i = 0;
-      for (const auto& membro : obj) n.indice.emplace(membro.first, i++);
-    }
-    const auto it = n.indice.find(chave);
-    if (it == n.indice.end()) return std::nullopt;
-    return it->second;
   }
 
   // Appends the path segment of the value about to be placed.
@@ -418,7 +392,7 @@ class Construtor {
     const auto tamanho = caminho_.size();
     anexar_segmento();
     Json* no = colocar(std::move(v));
-    pilha_.push_back(Nivel{no, tamanho, {}});
+    pilha_.push_back(Nivel{no, tamanho});
     return true;
   }
 

@@ -35,8 +35,8 @@
 
 namespace engine::json {
 
-// Documents keep their member order; a repeated member keeps the last value.
-using Json = nlohmann::ordered_json;
+// Objects keep their members in byte order of the keys, as every walk over a data file expects.
+using Json = nlohmann::json;
 
 // ---------------------------------------------------------------------------------------------
 // Errors
@@ -593,7 +593,7 @@ Leitura<E> ler_por_nome(const Json& v) {
   if (v.is_object()) {
     const auto& o = v.get_ref<const Json::object_t&>();
     if (o.size() != 1) return erro_valor("map", "map with a single key");
-    const auto& [nome, dado] = o.front();
+    const auto& [nome, dado] = *o.begin();
     auto i = variante_de_nome<E>(nome);
     if (!i) return std::unexpected(std::move(i).error());
     auto r = de_variante<E>(*i, &dado);

@@ -302,8 +302,8 @@ TEST(Leitura, RegistrosAninhadosEContainers) {
   EXPECT_EQ(l->par, (std::array<std::uint8_t, 2>{1, 2}));
   EXPECT_EQ(l->trio, std::make_tuple(std::int8_t{-1}, std::string("t"), true));
   EXPECT_EQ(l->contagem.at("x"), 3);
-  // The plain value is kept unchanged, member order included.
-  EXPECT_EQ(l->extra.dump(), R"({"z":[1,"dois"],"a":null})");
+  // The plain value is kept unchanged; its members are held in key order.
+  EXPECT_EQ(l->extra.dump(), R"({"a":null,"z":[1,"dois"]})");
 }
 
 TEST(Leitura, MapaOrdenadoPorBytes) {

@@ -163,7 +163,7 @@ TEST(LerTexto, LeOsValores) {
 
   auto j = json::ler_texto<Json>(R"({"b": 1, "a": [true, null]})");
   ASSERT_TRUE(j) << j.error();
-  EXPECT_EQ(j->dump(), R"({"b":1,"a":[true,null]})");
+  EXPECT_EQ(j->dump(), R"({"a":[true,null],"b":1})");
 }
 
 }  // namespace
