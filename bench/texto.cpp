@@ -1,0 +1,64 @@
+// Drawing text lines with Quadro::escrever into a 640x480 surface with a hand-built .FNT face.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+
+#include "core/quadro.hpp"
+#include "core/texto.hpp"
+#include "formats/fonte.hpp"
+#include "manual/fontes.hpp"
+
+namespace {
+
+using engine::core::quadro::Quadro;
+using engine::core::quadro::Retangulo;
+using engine::formats::fonte::Fonte;
+
+// A 16-pixel face for printable ASCII, 6 to 9 pixels wide, with a deterministic bit pattern.
+Fonte face() {
+  manual::Fnt f;
+  f.nome = "Banco";
+  f.altura = 16;
+  f.ascendente = 12;
+  f.primeiro = 32;
+  f.ultimo = 126;
+  f.padrao = '?';
+  std::uint32_t semente = 1;
+  for (int c = f.primeiro; c <= f.ultimo + 1; ++c) {
+    manual::GlifoFnt g;
+    g.largura = static_cast<std::uint16_t>(6 + c % 4);
+    for (int r = 0; r < f.altura; ++r) {
+      std::string linha;
+      for (int k = 0; k < g.largura; ++k) {
+        semente = semente * 1103515245u + 12345u;
+        linha += (semente >> 16) % 3 == 0 ? '#' : '.';
+      }
+      g.linhas.push_back(linha);
+    }
+    f.glifos.push_back(g);
+  }
+  return *engine::formats::fonte::ler_fnt(manual::escrever_fnt(f));
+}
+
+void BM_EscreverMilLinhas(benchmark::State& estado) {
+  const Fonte fonte = face();
+  Quadro q = Quadro::novo(640, 480, 7);
+  const engine::Bytes linha = engine::core::texto::codificar_para_fonte(
+      "The black colony found food near the house: 1234 ants, 56 queens.", fonte);
+  for (auto _ : estado) {
+    for (int i = 0; i < 1000; ++i) {
+      const auto y = static_cast<std::int16_t>((i * 16) % 480);
+      q.escrever(Retangulo{0, y, 640, static_cast<std::int16_t>(y + 16)}, fonte, linha,
+                 static_cast<std::uint16_t>(i % 4), 0, 15);
+    }
+    benchmark::DoNotOptimize(q.pixels.data());
+    benchmark::ClobberMemory();
+  }
+  estado.counters["linhas/s"] = benchmark::Counter(
+      1000.0 * static_cast<double>(estado.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_EscreverMilLinhas)->Unit(benchmark::kMillisecond);
+
+}  // namespace

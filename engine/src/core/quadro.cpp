@@ -1,0 +1,327 @@
+#include "core/quadro.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <limits>
+
+namespace engine::core::quadro {
+
+namespace {
+
+// Coordinates are worked out in 64 bits so that no argument can overflow them.
+using I64 = std::int64_t;
+
+// The writable area, half-open: the surface cut by the clip.
+struct Caixa {
+  I64 x0 = 0;
+  I64 y0 = 0;
+  I64 x1 = 0;
+  I64 y1 = 0;
+};
+
+I64 como_i64(std::size_t v) {
+  return static_cast<I64>(std::min<std::size_t>(v, std::numeric_limits<I64>::max()));
+}
+
+Caixa caixa_de(const Quadro& q) {
+  Caixa c{0, 0, como_i64(q.largura), como_i64(q.altura)};
+  // Guards a hand-built surface whose pixel list is shorter than its size says.
+  if (q.largura > 0) c.y1 = std::min(c.y1, como_i64(q.pixels.size() / q.largura));
+  if (q.recorte) {
+    c.x0 = std::max<I64>(c.x0, q.recorte->x0);
+    c.y0 = std::max<I64>(c.y0, q.recorte->y0);
+    c.x1 = std::min<I64>(c.x1, q.recorte->x1);
+    c.y1 = std::min<I64>(c.y1, q.recorte->y1);
+  }
+  return c;
+}
+
+bool dentro(const Caixa& c, I64 x, I64 y) {
+  return x >= c.x0 && x < c.x1 && y >= c.y0 && y < c.y1;
+}
+
+std::uint8_t& em(Quadro& q, I64 x, I64 y) {
+  return q.pixels[static_cast<std::size_t>(y) * q.largura + static_cast<std::size_t>(x)];
+}
+
+void por(Quadro& q, const Caixa& c, I64 x, I64 y, std::uint8_t cor) {
+  if (dentro(c, x, y)) em(q, x, y) = cor;
+}
+
+// Calls f(x, y) for every writable pixel of the half-open area.
+template <class F>
+void varrer(const Quadro& q, I64 x0, I64 y0, I64 x1, I64 y1, F&& f) {
+  if (x0 >= x1 || y0 >= y1) return;
+  const Caixa c = caixa_de(q);
+  const I64 xa = std::max(x0, c.x0);
+  const I64 xb = std::min(x1, c.x1);
+  const I64 ya = std::max(y0, c.y0);
+  const I64 yb = std::min(y1, c.y1);
+  for (I64 y = ya; y < yb; ++y)
+    for (I64 x = xa; x < xb; ++x) f(x, y);
+}
+
+void preencher_area(Quadro& q, I64 x0, I64 y0, I64 x1, I64 y1, std::uint8_t a, std::uint8_t b) {
+  varrer(q, x0, y0, x1, y1, [&](I64 x, I64 y) { em(q, x, y) = ((x + y) & 1) == 0 ? a : b; });
+}
+
+// Copies a w x h picture whose pixel (c, r) is fonte[r * w + c]; `escrever(cor, valor)` says
+// whether and what to write.
+template <class F>
+void copiar(Quadro& q, I64 x, I64 y, std::size_t w, std::size_t h, const std::uint8_t* fonte,
+            F&& escrever) {
+  if (w == 0 || h == 0) return;
+  const Caixa c = caixa_de(q);
+  const I64 ca = std::max<I64>(0, c.x0 - x);
+  const I64 cb = std::min<I64>(como_i64(w), c.x1 - x);
+  const I64 ra = std::max<I64>(0, c.y0 - y);
+  const I64 rb = std::min<I64>(como_i64(h), c.y1 - y);
+  if (ca >= cb) return;
+  const auto n = static_cast<std::size_t>(cb - ca);
+  for (I64 r = ra; r < rb; ++r) {
+    const std::uint8_t* de = fonte + static_cast<std::size_t>(r) * w + static_cast<std::size_t>(ca);
+    std::uint8_t* para = &em(q, x + ca, y + r);
+    for (std::size_t i = 0; i < n; ++i) escrever(para[i], de[i]);
+  }
+}
+
+// One run of a glyph: row `linha`, columns `de`..`ate`, offsets from the glyph's origin.
+struct Trecho {
+  std::uint8_t linha;
+  std::uint8_t de;
+  std::uint8_t ate;
+};
+
+constexpr std::array<Trecho, 7> kSetaCima{
+    {{4, 7, 7}, {5, 6, 8}, {6, 5, 9}, {7, 4, 10}, {8, 6, 8}, {9, 6, 8}, {10, 6, 8}}};
+constexpr std::array<Trecho, 7> kSetaBaixo{
+    {{4, 6, 8}, {5, 6, 8}, {6, 6, 8}, {7, 4, 10}, {8, 5, 9}, {9, 6, 8}, {10, 7, 7}}};
+constexpr std::array<Trecho, 8> kRestaurar{{{4, 8, 8},
+                                            {5, 7, 9},
+                                            {6, 6, 10},
+                                            {7, 5, 11},
+                                            {10, 5, 11},
+                                            {11, 6, 10},
+                                            {12, 7, 9},
+                                            {13, 8, 8}}};
+
+// Draws runs from (x, y); `transpor` swaps rows and columns (the left and right arrows).
+template <std::size_t N>
+void trechos(Quadro& q, I64 x, I64 y, const std::array<Trecho, N>& t, bool transpor,
+             std::uint8_t cor) {
+  const Caixa c = caixa_de(q);
+  for (const Trecho& p : t) {
+    for (I64 k = p.de; k <= p.ate; ++k) {
+      if (transpor) {
+        por(q, c, x + p.linha, y + k, cor);
+      } else {
+        por(q, c, x + k, y + p.linha, cor);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+Quadro Quadro::novo(std::size_t largura, std::size_t altura, std::uint8_t cor) {
+  Quadro q;
+  q.largura = largura;
+  q.altura = altura;
+  q.pixels.assign(largura * altura, cor);
+  return q;
+}
+
+std::optional<std::uint8_t> Quadro::pixel(std::int64_t x, std::int64_t y) const {
+  if (x < 0 || y < 0 || x >= como_i64(largura) || y >= como_i64(altura)) return std::nullopt;
+  const std::size_t i = static_cast<std::size_t>(y) * largura + static_cast<std::size_t>(x);
+  if (i >= pixels.size()) return std::nullopt;
+  return pixels[i];
+}
+
+void Quadro::preencher(Retangulo r, std::uint8_t cor_a, std::uint8_t cor_b) {
+  preencher_area(*this, r.x0, r.y0, r.x1, r.y1, cor_a, cor_b);
+}
+
+void Quadro::inverter(Retangulo r) {
+  varrer(*this, r.x0, r.y0, r.x1, r.y1, [&](I64 x, I64 y) {
+    std::uint8_t& p = em(*this, x, y);
+    if (p <= 15) p ^= 15;
+  });
+}
+
+void Quadro::contorno(Retangulo r, std::uint8_t cor) {
+  const Caixa c = caixa_de(*this);
+  if (r.x0 <= r.x1) {
+    for (I64 x = r.x0; x <= r.x1; ++x) {
+      por(*this, c, x, r.y0, cor);
+      por(*this, c, x, r.y1, cor);
+    }
+  }
+  if (r.y0 <= r.y1) {
+    for (I64 y = r.y0; y <= r.y1; ++y) {
+      por(*this, c, r.x0, y, cor);
+      por(*this, c, r.x1, y, cor);
+    }
+  }
+}
+
+void Quadro::contorno_pontilhado(Retangulo r, std::uint8_t cor) {
+  const Caixa c = caixa_de(*this);
+  if (r.x0 < r.x1) {
+    for (I64 k = 0; k < I64{r.x1} - r.x0; k += 2) {
+      por(*this, c, r.x0 + k, r.y0, cor);
+      por(*this, c, r.x0 + k, I64{r.y1} - 1, cor);
+    }
+  }
+  if (r.y0 < r.y1) {
+    for (I64 k = 0; k < I64{r.y1} - r.y0; k += 2) {
+      por(*this, c, r.x0, r.y0 + k, cor);
+      por(*this, c, I64{r.x1} - 1, r.y0 + k, cor);
+    }
+  }
+}
+
+void Quadro::contorno_xor(Retangulo r, std::uint8_t cor, unsigned fase) {
+  const Caixa c = caixa_de(*this);
+  const auto mascara = static_cast<std::uint8_t>(cor & 15u);
+  const I64 f = fase & 1u;
+  // Each pixel of the outline is visited once, so drawing twice restores the surface.
+  const auto tocar = [&](I64 x, I64 y) {
+    if (!dentro(c, x, y) || ((x + y + f) & 1) == 0) return;
+    std::uint8_t& p = em(*this, x, y);
+    if (p <= 15) p ^= mascara;
+  };
+  if (r.x0 <= r.x1) {
+    for (I64 x = r.x0; x <= r.x1; ++x) {
+      tocar(x, r.y0);
+      if (r.y1 != r.y0) tocar(x, r.y1);
+    }
+  }
+  for (I64 y = I64{r.y0} + 1; y <= I64{r.y1} - 1; ++y) {
+    tocar(r.x0, y);
+    if (r.x1 != r.x0) tocar(r.x1, y);
+  }
+}
+
+void Quadro::relevo(Retangulo r, std::uint8_t aneis, bool afundado) {
+  const Caixa c = caixa_de(*this);
+  const int n = aneis >= 2 ? aneis : 1;
+  const std::uint8_t claro = afundado ? 8 : 15;
+  const std::uint8_t escuro = afundado ? 15 : 8;
+  for (int i = 0; i < n; ++i) {
+    const I64 esq = I64{r.x0} + i;
+    const I64 topo = I64{r.y0} + i;
+    const I64 dir = I64{r.x1} - 1 - i;
+    const I64 base = I64{r.y1} - 1 - i;
+    if (esq <= dir) {
+      for (I64 x = esq; x <= dir; ++x) {
+        por(*this, c, x, topo, claro);
+        por(*this, c, x, base, escuro);
+      }
+    }
+    if (topo <= base) {
+      for (I64 y = topo; y <= base; ++y) {
+        por(*this, c, esq, y, claro);
+        por(*this, c, dir, y, escuro);
+      }
+    }
+  }
+}
+
+void Quadro::linha(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
+                   std::uint8_t cor) {
+  const Caixa c = caixa_de(*this);
+  const I64 dx = std::llabs(I64{x1} - x0);
+  const I64 dy = std::llabs(I64{y1} - y0);
+  const I64 sx = x1 > x0 ? 1 : -1;
+  const I64 sy = y1 > y0 ? 1 : -1;
+  I64 e = dx - dy;
+  I64 x = x0;
+  I64 y = y0;
+  for (;;) {
+    por(*this, c, x, y, cor);
+    if (x == x1 && y == y1) break;
+    const I64 e2 = 2 * e;
+    if (e2 >= -dy) {
+      e -= dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      e += dx;
+      y += sy;
+    }
+  }
+}
+
+void Quadro::desenhar(const formats::bitmap::Bitmap& imagem, std::int32_t x, std::int32_t y) {
+  if (imagem.pixels.size() / std::max<std::size_t>(imagem.largura, 1) < imagem.altura) return;
+  copiar(*this, x, y, imagem.largura, imagem.altura, imagem.pixels.data(),
+         [](std::uint8_t& d, std::uint8_t v) { d = v; });
+}
+
+void Quadro::desenhar_transparente(const formats::bitmap::Bitmap& imagem, std::int32_t x,
+                                   std::int32_t y, std::uint8_t transparente) {
+  if (imagem.pixels.size() / std::max<std::size_t>(imagem.largura, 1) < imagem.altura) return;
+  copiar(*this, x, y, imagem.largura, imagem.altura, imagem.pixels.data(),
+         [transparente](std::uint8_t& d, std::uint8_t v) {
+           if (v != transparente) d = v;
+         });
+}
+
+void Quadro::desenhar_ladrilho(std::span<const std::uint8_t, 256> ladrilho, std::int32_t x,
+                               std::int32_t y, bool transparente, std::uint8_t cor_transparente) {
+  copiar(*this, x, y, 16, 16, ladrilho.data(), [&](std::uint8_t& d, std::uint8_t v) {
+    if (!transparente || v != cor_transparente) d = v;
+  });
+}
+
+void Quadro::escrever(Retangulo r, const formats::fonte::Fonte& fonte, formats::Span texto,
+                      std::uint16_t alinhamento, std::uint8_t cor_texto, std::uint8_t cor_fundo) {
+  const formats::fonte::Mascara m = fonte.renderizar(texto);
+  const I64 w = como_i64(m.largura);
+  const I64 h = como_i64(m.altura);
+  I64 xs = 0;
+  if (alinhamento == 1) {
+    xs = I64{r.x0} + 4;
+  } else if (alinhamento == 2) {
+    xs = I64{r.x1} - w - 4;
+  } else {
+    xs = (I64{r.x0} + r.x1 - w) >> 1;  // arithmetic shift: odd sums round down
+  }
+  xs = std::max<I64>(xs, r.x0);
+  const I64 ys = (I64{r.y0} + r.y1 - h) >> 1;
+  if (w > 0 && h > 0) {
+    copiar(*this, xs, ys, m.largura, m.altura, m.pixels.data(),
+           [&](std::uint8_t& d, std::uint8_t v) { d = v != 0 ? cor_texto : cor_fundo; });
+  }
+  if (alinhamento == 3) {
+    preencher_area(*this, r.x0, ys, xs, ys + h, cor_fundo, cor_fundo);
+    preencher_area(*this, xs + w, ys, r.x1, ys + h, cor_fundo, cor_fundo);
+  }
+}
+
+void Quadro::seta_rolagem(Retangulo r, std::uint8_t direcao, std::uint8_t cor) {
+  switch (direcao) {
+    case 0:
+      trechos(*this, r.x0, r.y0, kSetaCima, false, cor);
+      break;
+    case 1:
+      trechos(*this, r.x0, r.y0, kSetaBaixo, false, cor);
+      break;
+    case 2:
+      trechos(*this, r.x0, r.y0, kSetaCima, true, cor);
+      break;
+    case 3:
+      trechos(*this, r.x0, r.y0, kSetaBaixo, true, cor);
+      break;
+    default:
+      break;
+  }
+}
+
+void Quadro::glifo_restaurar(std::int16_t x, std::int16_t y, std::uint8_t cor) {
+  trechos(*this, x, y, kRestaurar, false, cor);
+}
+
+}  // namespace engine::core::quadro

@@ -1,0 +1,319 @@
+#include "formats/fonte.hpp"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <utility>
+
+#include "utf8.hpp"
+
+namespace engine::formats::fonte {
+
+namespace {
+
+constexpr char kTruncada[] = "truncated font";
+
+// Accented Latin letters and the plain letter they fold to; every other character gives "?".
+struct Dobra {
+  std::u32string_view letras;
+  char alvo;
+};
+constexpr std::array<Dobra, 12> kDobras{{
+    {U"ÀÁÂÃÄÅ", 'A'},
+    {U"àáâãäå", 'a'},
+    {U"ÈÉÊË", 'E'},
+    {U"èéêë", 'e'},
+    {U"ÌÍÎÏ", 'I'},
+    {U"ìíîï", 'i'},
+    {U"ÒÓÔÕÖ", 'O'},
+    {U"òóôõö", 'o'},
+    {U"ÙÚÛÜ", 'U'},
+    {U"ùúûü", 'u'},
+    {U"Ç", 'C'},
+    {U"ç", 'c'},
+}};
+
+// Index into the glyph table of a .FNT font: codes outside the range draw the default character,
+// itself pulled into the range.
+std::size_t indice_fnt(const FonteFnt& f, std::uint8_t c) {
+  if (c < f.primeiro || c > f.ultimo) c = std::max(f.primeiro, std::min(f.padrao, f.ultimo));
+  return static_cast<std::size_t>(c - f.primeiro);
+}
+
+EntradaGlifo glifo_fnt(const FonteFnt& f, std::uint8_t c) {
+  const std::size_t i = indice_fnt(f, c);
+  return i < f.tabela_de_glifos.size() ? f.tabela_de_glifos[i] : EntradaGlifo{};
+}
+
+// Index into the tables of a FONT resource: the missing glyph is the one after the last.
+std::size_t indice_mac(const FonteMac& f, std::uint8_t c) {
+  if (c < f.larguras.size() && f.larguras[c] != 0xFFFF && c <= f.ultimo) return c;
+  return f.ultimo + 1;
+}
+
+std::uint16_t entrada_mac(const FonteMac& f, std::size_t i) {
+  return i < f.larguras.size() ? f.larguras[i] : std::uint16_t{0};
+}
+
+std::size_t avanco_mac(const FonteMac& f, std::uint16_t entrada) {
+  return static_cast<std::size_t>(entrada & 0xFFu) + (f.kern_max < 0 ? 1u : 0u);
+}
+
+// `valor << deslocamento`, or nothing when it does not fit in 64 bits.
+std::optional<std::uint64_t> escalar(std::uint64_t valor, unsigned deslocamento) {
+  if (valor == 0) return 0;
+  if (deslocamento >= 64 || valor > (std::numeric_limits<std::uint64_t>::max() >> deslocamento))
+    return std::nullopt;
+  return valor << deslocamento;
+}
+
+void renderizar_fnt(const FonteFnt& f, Span codigos, Mascara& m) {
+  const std::size_t altura = f.altura;
+  const bool espalhar = (f.negrito & 1u) != 0;
+  std::size_t pen = 0;
+  for (const std::uint8_t c : codigos) {
+    const EntradaGlifo g = glifo_fnt(f, c);
+    // Glyph bits are stored in 8-pixel-wide columns, each `altura` bytes tall.
+    for (std::size_t k0 = 0; k0 < g.largura; k0 += 8) {
+      const std::uint64_t coluna = std::uint64_t{g.deslocamento} + (k0 / 8) * altura;
+      const std::size_t n = std::min<std::size_t>(8, g.largura - k0);
+      for (std::size_t r = 0; r < altura; ++r) {
+        const std::uint64_t pos = coluna + r;
+        if (pos >= f.dados.size()) break;
+        const std::uint8_t byte = f.dados[pos];
+        if (byte == 0) continue;
+        std::uint8_t* linha = m.pixels.data() + r * m.largura;
+        for (std::size_t k = 0; k < n; ++k) {
+          if ((byte & (0x80u >> k)) == 0) continue;
+          const std::size_t x = pen + k0 + k;
+          if (x < m.largura) linha[x] = 1;
+          if (espalhar && x + 1 < m.largura) linha[x + 1] = 1;
+        }
+      }
+    }
+    pen += std::size_t{g.largura} + f.negrito;
+  }
+}
+
+void renderizar_mac(const FonteMac& f, Span codigos, Mascara& m) {
+  std::size_t pen = 0;
+  for (const std::uint8_t c : codigos) {
+    std::size_t i = indice_mac(f, c);
+    if (i == f.ultimo + 1) i %= 256;
+    const std::uint16_t entrada = entrada_mac(f, i);
+    const std::size_t x_glifo =
+        f.kern_max < 0 ? 0 : static_cast<std::size_t>(f.kern_max) + (entrada >> 8);
+    const std::size_t inicio = i < f.locais.size() ? f.locais[i] : 0;
+    const std::size_t fim = i + 1 < f.locais.size() ? f.locais[i + 1] : 0;
+    for (std::size_t linha = 1; linha < f.altura; ++linha) {
+      std::uint8_t* destino = m.pixels.data() + (linha - 1) * m.largura;
+      for (std::size_t col = inicio; col < fim; ++col) {
+        const std::size_t x = pen + x_glifo + (col - inicio);
+        if (x >= m.largura) break;
+        const std::uint64_t pos = std::uint64_t{linha} * f.bytes_por_linha + col / 8;
+        if (col / 8 >= f.bytes_por_linha || pos >= f.bits.size()) break;
+        if ((f.bits[pos] & (0x80u >> (col % 8))) != 0) destino[x] = 1;
+      }
+    }
+    pen += avanco_mac(f, entrada);
+  }
+}
+
+}  // namespace
+
+std::string_view Fonte::nome() const {
+  const FonteFnt* f = fnt();
+  return f != nullptr ? std::string_view{f->nome} : std::string_view{};
+}
+
+std::size_t Fonte::altura_pixels() const {
+  if (const FonteFnt* f = fnt()) return f->altura;
+  return mac()->altura;
+}
+
+std::size_t Fonte::altura() const {
+  if (const FonteFnt* f = fnt()) return f->altura;
+  const std::size_t a = mac()->altura;
+  return a > 0 ? a - 1 : 0;
+}
+
+std::size_t Fonte::primeiro() const {
+  const FonteFnt* f = fnt();
+  return f != nullptr ? f->primeiro : 0;
+}
+
+std::size_t Fonte::ultimo() const {
+  if (const FonteFnt* f = fnt()) return f->ultimo;
+  return mac()->ultimo;
+}
+
+bool Fonte::tem_glifo(std::uint32_t codigo) const {
+  if (const FonteFnt* f = fnt()) return codigo >= f->primeiro && codigo <= f->ultimo;
+  const FonteMac& m = *mac();
+  return codigo <= m.ultimo && codigo < m.larguras.size() && m.larguras[codigo] != 0xFFFF;
+}
+
+std::uint8_t Fonte::negrito() const {
+  const FonteFnt* f = fnt();
+  return f != nullptr ? f->negrito : std::uint8_t{0};
+}
+
+void Fonte::marcar_negrito() {
+  if (FonteFnt* f = fnt()) f->negrito = 1;
+}
+
+Bytes Fonte::glifos(std::string_view texto) const {
+  Bytes saida;
+  saida.reserve(texto.size());
+  utf8::para_cada(texto, [&](char32_t c) { saida.push_back(codigo_do_caractere(c)); });
+  return saida;
+}
+
+std::size_t Fonte::largura(Span codigos) const {
+  std::size_t soma = 0;
+  if (const FonteFnt* f = fnt()) {
+    for (const std::uint8_t c : codigos) soma += std::size_t{glifo_fnt(*f, c).largura} + f->negrito;
+  } else {
+    const FonteMac& m = *mac();
+    for (const std::uint8_t c : codigos) soma += avanco_mac(m, entrada_mac(m, indice_mac(m, c)));
+  }
+  return soma;
+}
+
+Mascara Fonte::renderizar(Span codigos) const {
+  Mascara m;
+  m.largura = largura(codigos);
+  m.altura = altura();
+  m.pixels.assign(m.largura * m.altura, 0);
+  if (m.pixels.empty()) return m;
+  if (const FonteFnt* f = fnt()) {
+    renderizar_fnt(*f, codigos, m);
+  } else {
+    renderizar_mac(*mac(), codigos, m);
+  }
+  return m;
+}
+
+Resultado<Fonte> ler_fnt(Span b) {
+  if (b.size() < 2) return falha(kTruncada);
+  const std::uint16_t versao = *u16le(b, 0);
+  if (versao != 0x0200) return falha(".FNT version 0x{:x} not supported", versao);
+  if (b.size() < 90) return falha(kTruncada);
+  if (b.size() < 98) return falha("FNT");
+  if (b.size() < 109) return falha(kTruncada);
+
+  FonteFnt f;
+  f.ascendente = *u16le(b, 74);
+  f.altura = *u16le(b, 88);
+  f.primeiro = b[95];
+  f.ultimo = b[96];
+  f.padrao = b[97];
+  // A reversed range has no defined glyph table.
+  if (f.ultimo < f.primeiro)
+    return falha(".FNT with characters {}..{} not supported", f.primeiro, f.ultimo);
+
+  const std::uint32_t nome_em = *u32le(b, 105);
+  if (nome_em < b.size()) {
+    const Span resto = b.subspan(nome_em);
+    const auto fim = std::find(resto.begin(), resto.end(), std::uint8_t{0});
+    f.nome = utf8::corrigir(std::string_view{reinterpret_cast<const char*>(resto.data()),
+                                             static_cast<std::size_t>(fim - resto.begin())});
+  }
+
+  const std::size_t entradas = static_cast<std::size_t>(f.ultimo - f.primeiro) + 2;
+  if (!cabe(b, 118, std::uint64_t{entradas} * 4)) return falha(kTruncada);
+  f.tabela_de_glifos.reserve(entradas);
+  for (std::size_t i = 0; i < entradas; ++i) {
+    const std::uint64_t pos = 118 + std::uint64_t{i} * 4;
+    f.tabela_de_glifos.push_back({*u16le(b, pos), *u16le(b, pos + 2)});
+  }
+  f.dados.assign(b.begin(), b.end());
+  return Fonte{std::move(f)};
+}
+
+Resultado<Fonte> ler_font_mac(Span b) {
+  if (b.size() < 6) return falha(kTruncada);
+  const std::uint16_t primeiro = *u16be(b, 2);
+  const std::uint16_t ultimo = *u16be(b, 4);
+  if (primeiro != 0) return falha("FONT with characters {}..{} not supported", primeiro, ultimo);
+  if (b.size() < 26) return falha(kTruncada);
+
+  FonteMac f;
+  f.ultimo = ultimo;
+  f.kern_max = static_cast<std::int16_t>(*u16be(b, 8));
+  f.altura = *u16be(b, 14);
+  f.bytes_por_linha = std::size_t{*u16be(b, 24)} * 2;
+
+  const std::uint64_t strike = std::uint64_t{f.bytes_por_linha} * f.altura;
+  const std::uint64_t entradas = std::uint64_t{ultimo} + 3;
+  if (b.size() < strike + 4 * std::uint64_t{ultimo} + 38) return falha("FONT truncated");
+
+  f.bits.assign(b.begin() + 26, b.begin() + static_cast<std::ptrdiff_t>(26 + strike));
+  const std::uint64_t locais_em = 26 + strike;
+  const std::uint64_t larguras_em = locais_em + 2 * entradas;
+  f.locais.reserve(entradas);
+  f.larguras.reserve(entradas);
+  for (std::uint64_t i = 0; i < entradas; ++i) {
+    f.locais.push_back(*u16be(b, locais_em + 2 * i));
+    f.larguras.push_back(*u16be(b, larguras_em + 2 * i));
+  }
+  return Fonte{std::move(f)};
+}
+
+Resultado<std::vector<Fonte>> ler_fon(Span b) {
+  if (b.size() < 62) return falha(kTruncada);
+  const std::uint64_t h = *u16le(b, 60);
+  if (!cabe(b, h, 2) || b[h] != 'N' || b[h + 1] != 'E') return falha(".FON file is not NE");
+  const auto tabela = u16le(b, h + 36);
+  if (!tabela) return falha(kTruncada);
+  const std::uint64_t r = h + *tabela;
+  const auto alinhamento = u16le(b, r);
+  if (!alinhamento) return falha(kTruncada);
+  const unsigned deslocamento = *alinhamento & 0x3Fu;
+
+  std::vector<Fonte> fontes;
+  std::uint64_t bloco = r + 2;
+  for (;;) {
+    const auto tipo = u16le(b, bloco);
+    if (!tipo) return falha(kTruncada);
+    if (*tipo == 0) break;
+    const auto contagem = u16le(b, bloco + 2);
+    if (!contagem) return falha(kTruncada);
+    const std::uint64_t entradas = bloco + 8;
+    if (*tipo == 0x8008) {
+      for (std::uint64_t i = 0; i < *contagem; ++i) {
+        const std::uint64_t e = entradas + 12 * i;
+        const auto pos = u16le(b, e);
+        const auto tam = u16le(b, e + 2);
+        if (!pos || !tam) return falha(kTruncada);
+        const auto inicio = escalar(*pos, deslocamento);
+        const auto tamanho = escalar(*tam, deslocamento);
+        if (!inicio || !tamanho || !cabe(b, *inicio, *tamanho))
+          return falha("FONT resource outside the file");
+        auto fonte = ler_fnt(b.subspan(*inicio, *tamanho));
+        if (!fonte) return std::unexpected(std::move(fonte.error()));
+        fontes.push_back(std::move(*fonte));
+      }
+    }
+    bloco = entradas + 12 * std::uint64_t{*contagem};
+  }
+  return fontes;
+}
+
+std::optional<Fonte> escolher(std::vector<Fonte> fontes, std::string_view nome,
+                              std::optional<std::uint64_t> altura) {
+  for (Fonte& f : fontes) {
+    if (f.nome() == nome && (!altura || f.altura_pixels() == *altura)) return std::move(f);
+  }
+  return std::nullopt;
+}
+
+std::uint8_t codigo_do_caractere(char32_t c) {
+  if (c < 128) return static_cast<std::uint8_t>(c);
+  for (const Dobra& d : kDobras) {
+    if (d.letras.find(c) != std::u32string_view::npos) return static_cast<std::uint8_t>(d.alvo);
+  }
+  return '?';
+}
+
+}  // namespace engine::formats::fonte

@@ -1,0 +1,101 @@
+#pragma once
+// The game's bitmap fonts: Windows .FNT 2.0 fonts (alone or inside an NE .FON file) and big-endian
+// Macintosh FONT resources, folded to one type that measures 8-bit text and renders coverage masks.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "base.hpp"
+#include "formats/bytes.hpp"
+
+namespace engine::formats::fonte {
+
+// Rendered text: one byte per pixel, rows top first, 1 = ink.
+struct Mascara {
+  Bytes pixels;
+  std::size_t largura = 0;
+  std::size_t altura = 0;
+};
+
+struct EntradaGlifo {
+  std::uint16_t largura = 0;
+  std::uint16_t deslocamento = 0;  // from the start of `dados`
+};
+
+// A Windows .FNT 2.0 font.
+struct FonteFnt {
+  std::string nome;
+  std::vector<EntradaGlifo> tabela_de_glifos;  // (ultimo - primeiro) + 2 entries
+  Bytes dados;                                 // the whole resource, read in place when rendering
+  std::uint16_t altura = 0;
+  std::uint16_t ascendente = 0;
+  std::uint8_t negrito = 0;  // added to every advance; bit 0 also smears each pixel rightwards
+  std::uint8_t primeiro = 0;
+  std::uint8_t ultimo = 0;
+  std::uint8_t padrao = 0;
+};
+
+// A Macintosh FONT resource (first character 0).
+struct FonteMac {
+  Bytes bits;                           // the strike, `bytes_por_linha` * `altura` bytes
+  std::vector<std::uint16_t> locais;    // strike column where each glyph starts
+  std::vector<std::uint16_t> larguras;  // high byte offset, low byte advance; 0xFFFF = no glyph
+  std::size_t ultimo = 0;
+  std::size_t altura = 0;
+  std::size_t bytes_por_linha = 0;
+  std::int16_t kern_max = 0;
+};
+
+enum class TipoFonte : std::uint8_t { fnt, mac };
+
+struct Fonte {
+  std::variant<FonteFnt, FonteMac> forma;
+
+  TipoFonte tipo() const { return forma.index() == 0 ? TipoFonte::fnt : TipoFonte::mac; }
+  const FonteFnt* fnt() const { return std::get_if<FonteFnt>(&forma); }
+  FonteFnt* fnt() { return std::get_if<FonteFnt>(&forma); }
+  const FonteMac* mac() const { return std::get_if<FonteMac>(&forma); }
+  FonteMac* mac() { return std::get_if<FonteMac>(&forma); }
+
+  // Face name; a FONT resource has none.
+  std::string_view nome() const;
+  // The stored pixel height, the one `escolher` compares.
+  std::size_t altura_pixels() const;
+  // Line height, that of every rendered mask: the .FNT height, the FONT strike height less one.
+  std::size_t altura() const;
+  // First and last character codes (a FONT always starts at 0).
+  std::size_t primeiro() const;
+  std::size_t ultimo() const;
+  // .FNT: the code lies in primeiro..ultimo. FONT: the code is at most `ultimo`, inside the glyph
+  // table and not marked 0xFFFF there.
+  bool tem_glifo(std::uint32_t codigo) const;
+  // Synthetic bold spacing (always 0 for a FONT resource).
+  std::uint8_t negrito() const;
+  // Marks a .FNT font bold (negrito = 1); a FONT resource has no synthetic bold.
+  void marcar_negrito();
+
+  // The text (UTF-8) folded character by character with `codigo_do_caractere`.
+  Bytes glifos(std::string_view texto) const;
+  std::size_t largura(Span codigos) const;
+  Mascara renderizar(Span codigos) const;
+};
+
+Resultado<std::vector<Fonte>> ler_fon(Span bytes);
+Resultado<Fonte> ler_fnt(Span bytes);
+Resultado<Fonte> ler_font_mac(Span bytes);
+
+// The first font named `nome` (byte for byte) and, when given, of that height; the others are
+// dropped.
+std::optional<Fonte> escolher(std::vector<Fonte> fontes, std::string_view nome,
+                              std::optional<std::uint64_t> altura);
+
+// One character folded to an 8-bit code: ASCII itself, accented Latin letters to the plain letter,
+// anything else "?".
+std::uint8_t codigo_do_caractere(char32_t c);
+
+}  // namespace engine::formats::fonte

@@ -1,0 +1,29 @@
+#pragma once
+// UTF-8 decoding that never fails: each ill-formed sequence (its maximal valid prefix, or a lone
+// byte) reads as U+FFFD, so text taken from files and mods can always be drawn.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace engine::utf8 {
+
+inline constexpr char32_t substituto = 0xFFFD;
+
+// The character starting at `pos` (which must be below `texto.size()`); advances `pos` past it.
+char32_t proximo(std::string_view texto, std::size_t& pos);
+
+// Calls `f(c)` for every character of `texto`, in order.
+template <class F>
+void para_cada(std::string_view texto, F&& f) {
+  std::size_t pos = 0;
+  while (pos < texto.size()) f(proximo(texto, pos));
+}
+
+// The bytes as UTF-8 text, every ill-formed sequence replaced by U+FFFD.
+std::string corrigir(std::string_view bytes);
+
+// Appends the UTF-8 form of `c` (U+FFFD for surrogates and values above U+10FFFF).
+void anexar(std::string& saida, char32_t c);
+
+}  // namespace engine::utf8

@@ -1,0 +1,412 @@
+#include "core/quadro.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "manual/fontes.hpp"
+
+namespace {
+
+using engine::Bytes;
+using engine::core::quadro::Quadro;
+using engine::core::quadro::Retangulo;
+using engine::formats::bitmap::Bitmap;
+using engine::formats::fonte::Fonte;
+using Imagem = std::vector<std::string>;
+
+// A region of the surface as rows: '.' for 0, a hex digit for 1..15, '+' above.
+Imagem ver(const Quadro& q, std::int64_t x0, std::int64_t y0, std::int64_t w, std::int64_t h) {
+  Imagem saida;
+  for (std::int64_t y = y0; y < y0 + h; ++y) {
+    std::string l;
+    for (std::int64_t x = x0; x < x0 + w; ++x) {
+      const std::uint8_t v = q.pixel(x, y).value();
+      l += v == 0 ? '.' : v < 16 ? "0123456789abcdef"[v] : '+';
+    }
+    saida.push_back(l);
+  }
+  return saida;
+}
+
+Imagem ver(const Quadro& q) {
+  return ver(q, 0, 0, static_cast<std::int64_t>(q.largura), static_cast<std::int64_t>(q.altura));
+}
+
+std::size_t contar_nao_zero(const Quadro& q) {
+  std::size_t n = 0;
+  for (const std::uint8_t p : q.pixels) n += p != 0 ? 1 : 0;
+  return n;
+}
+
+TEST(Quadro, Novo) {
+  const Quadro q = Quadro::novo(3, 2, 7);
+  EXPECT_EQ(q.largura, 3u);
+  EXPECT_EQ(q.altura, 2u);
+  EXPECT_EQ(q.pixels, Bytes(6, 7));
+  EXPECT_FALSE(q.recorte.has_value());
+  EXPECT_FALSE(q.pixel(3, 0).has_value());
+  EXPECT_FALSE(q.pixel(0, -1).has_value());
+}
+
+TEST(Quadro, Preencher) {
+  Quadro q = Quadro::novo(6, 5, 0);
+  q.preencher({1, 1, 5, 4}, 1, 2);
+  EXPECT_EQ(ver(q), (Imagem{"......", ".1212.", ".2121.", ".1212.", "......"}));
+
+  // Empty and inverted rectangles write nothing.
+  for (const Retangulo r : {Retangulo{2, 2, 2, 4}, Retangulo{2, 2, 4, 2}, Retangulo{4, 2, 2, 4},
+                            Retangulo{2, 4, 4, 2}}) {
+    Quadro v = Quadro::novo(6, 5, 0);
+    v.preencher(r, 3, 3);
+    EXPECT_EQ(contar_nao_zero(v), 0u) << r.x0 << "," << r.y0 << "," << r.x1 << "," << r.y1;
+  }
+
+  // Partly off the surface: the checkerboard keeps the phase of the surface's coordinates.
+  Quadro n = Quadro::novo(4, 3, 0);
+  n.preencher({-1, -1, 2, 2}, 1, 2);
+  EXPECT_EQ(ver(n), (Imagem{"12..", "21..", "...."}));
+
+  // Far outside in every direction.
+  Quadro f = Quadro::novo(4, 3, 0);
+  f.preencher({INT16_MIN, INT16_MIN, INT16_MAX, INT16_MAX}, 5, 5);
+  EXPECT_EQ(f.pixels, Bytes(12, 5));
+}
+
+TEST(Quadro, Recorte) {
+  Quadro q = Quadro::novo(8, 7, 0);
+  q.recorte = Retangulo{2, 2, 4, 4};
+  q.preencher({1, 1, 7, 6}, 9, 9);
+  EXPECT_EQ(contar_nao_zero(q), 4u);
+  EXPECT_EQ(ver(q, 2, 2, 2, 2), (Imagem{"99", "99"}));
+
+  // A clip larger than the surface is cut to it; an inverted clip lets nothing through.
+  Quadro grande = Quadro::novo(3, 3, 0);
+  grande.recorte = Retangulo{-5, -5, 100, 100};
+  grande.contorno({-1, -1, 3, 3}, 1);
+  EXPECT_EQ(contar_nao_zero(grande), 0u);
+  grande.linha(0, 0, 2, 2, 1);
+  EXPECT_EQ(contar_nao_zero(grande), 3u);
+  Quadro invertido = Quadro::novo(3, 3, 0);
+  invertido.recorte = Retangulo{3, 3, 0, 0};
+  invertido.preencher({0, 0, 3, 3}, 1, 1);
+  EXPECT_EQ(contar_nao_zero(invertido), 0u);
+}
+
+TEST(Quadro, Inverter) {
+  Quadro q = Quadro::novo(4, 1, 0);
+  q.pixels = {3, 32, 15, 16};
+  q.inverter({0, 0, 4, 1});
+  EXPECT_EQ(q.pixels, (Bytes{12, 32, 0, 16}));
+  q.inverter({0, 0, 4, 1});
+  EXPECT_EQ(q.pixels, (Bytes{3, 32, 15, 16}));
+  q.inverter({2, 0, 2, 1});
+  EXPECT_EQ(q.pixels, (Bytes{3, 32, 15, 16}));
+}
+
+TEST(Quadro, Contorno) {
+  struct Caso {
+    Retangulo r;
+    Imagem esperado;
+  };
+  const Caso casos[] = {
+      {{1, 1, 5, 4}, {".......", ".11111.", ".1...1.", ".1...1.", ".11111.", "......."}},
+      // Inverted horizontally: only the two columns.
+      {{5, 1, 1, 4}, {".......", ".1...1.", ".1...1.", ".1...1.", ".1...1.", "......."}},
+      // Inverted vertically: only the two rows.
+      {{1, 4, 5, 1}, {".......", ".11111.", ".......", ".......", ".11111.", "......."}},
+      {{3, 2, 3, 2}, {".......", ".......", "...1...", ".......", ".......", "......."}},
+      {{5, 4, 1, 1}, {".......", ".......", ".......", ".......", ".......", "......."}},
+  };
+  for (const Caso& c : casos) {
+    Quadro q = Quadro::novo(7, 6, 0);
+    q.contorno(c.r, 1);
+    EXPECT_EQ(ver(q), c.esperado) << c.r.x0 << "," << c.r.y0 << "," << c.r.x1 << "," << c.r.y1;
+  }
+}
+
+TEST(Quadro, ContornoPontilhado) {
+  Quadro q = Quadro::novo(9, 7, 0);
+  q.contorno_pontilhado({1, 1, 8, 6}, 1);
+  EXPECT_EQ(ver(q), (Imagem{".........", ".1.1.1.1.", ".........", ".1.....1.", ".........",
+                            ".1.1.1.1.", "........."}));
+  // Even sides: the far corner gets a dot only when one of its sides puts one there.
+  Quadro p = Quadro::novo(4, 4, 0);
+  p.contorno_pontilhado({0, 0, 4, 4}, 1);
+  EXPECT_EQ(ver(p), (Imagem{"1.11", "....", "1..1", "1.1."}));
+  Quadro vazio = Quadro::novo(4, 4, 0);
+  vazio.contorno_pontilhado({3, 3, 1, 1}, 1);
+  EXPECT_EQ(contar_nao_zero(vazio), 0u);
+}
+
+TEST(Quadro, ContornoXor) {
+  struct Caso {
+    Retangulo r;
+    unsigned fase;
+    Imagem esperado;
+  };
+  const Caso casos[] = {
+      {{0, 0, 3, 2}, 0, {".7.7", "7...", ".7.7"}},
+      {{0, 0, 3, 2}, 1, {"7.7.", "...7", "7.7."}},
+      {{0, 0, 3, 2}, 2, {".7.7", "7...", ".7.7"}},  // only the phase's lowest bit counts
+      // One row or one column is visited once, not twice.
+      {{0, 0, 3, 0}, 1, {"7.7.", "....", "...."}},
+      {{1, 0, 1, 2}, 0, {".7..", "....", ".7.."}},
+  };
+  for (const Caso& c : casos) {
+    Quadro q = Quadro::novo(4, 3, 0);
+    q.contorno_xor(c.r, 0xF7, c.fase);
+    EXPECT_EQ(ver(q), c.esperado) << c.r.x0 << "," << c.r.y1 << " fase " << c.fase;
+  }
+
+  // Twice restores; indices above 15 are never touched.
+  Quadro q = Quadro::novo(8, 6, 0);
+  for (std::size_t i = 0; i < q.pixels.size(); ++i) q.pixels[i] = static_cast<std::uint8_t>(i * 7);
+  const Bytes antes = q.pixels;
+  q.contorno_xor({1, 1, 6, 4}, 5, 0);
+  EXPECT_NE(q.pixels, antes);
+  for (std::size_t i = 0; i < q.pixels.size(); ++i) {
+    if (antes[i] > 15) {
+      EXPECT_EQ(q.pixels[i], antes[i]) << i;
+    }
+  }
+  q.contorno_xor({1, 1, 6, 4}, 5, 0);
+  EXPECT_EQ(q.pixels, antes);
+}
+
+TEST(Quadro, Relevo) {
+  const Imagem elevado{".........", ".ffffff8.", ".f.....8.", ".f.....8.",
+                       ".f.....8.", ".f.....8.", ".f888888.", "........."};
+  for (const std::uint8_t aneis : {std::uint8_t{0}, std::uint8_t{1}}) {
+    Quadro q = Quadro::novo(9, 8, 0);
+    q.relevo({1, 1, 8, 7}, aneis, false);
+    EXPECT_EQ(ver(q), elevado) << int{aneis};
+  }
+  Quadro a = Quadro::novo(9, 8, 0);
+  a.relevo({1, 1, 8, 7}, 1, true);
+  EXPECT_EQ(ver(a), (Imagem{".........", ".888888f.", ".8.....f.", ".8.....f.", ".8.....f.",
+                            ".8.....f.", ".8ffffff.", "........."}));
+
+  Quadro dois = Quadro::novo(6, 6, 0);
+  dois.relevo({0, 0, 6, 6}, 2, false);
+  EXPECT_EQ(ver(dois), (Imagem{"fffff8", "ffff88", "ff..88", "ff..88", "ff8888", "f88888"}));
+
+  // Rings that no longer fit draw nothing.
+  Quadro pequeno = Quadro::novo(2, 2, 0);
+  pequeno.relevo({0, 0, 2, 2}, 3, false);
+  EXPECT_EQ(ver(pequeno), (Imagem{"f8", "f8"}));
+}
+
+TEST(Quadro, Linha) {
+  Quadro q = Quadro::novo(8, 4, 0);
+  q.linha(0, 0, 7, 3, 1);
+  EXPECT_EQ(ver(q), (Imagem{"11......", "..11....", "....11..", "......11"}));
+
+  Quadro ponto = Quadro::novo(3, 3, 0);
+  ponto.linha(1, 1, 1, 1, 4);
+  EXPECT_EQ(ver(ponto), (Imagem{"...", ".4.", "..."}));
+
+  // Backwards and steep: both end points, one pixel per row.
+  Quadro ingreme = Quadro::novo(3, 5, 0);
+  ingreme.linha(2, 4, 0, 0, 1);
+  EXPECT_EQ(ingreme.pixel(2, 4), 1);
+  EXPECT_EQ(ingreme.pixel(0, 0), 1);
+  EXPECT_EQ(contar_nao_zero(ingreme), 5u);
+
+  // Mostly off the surface: only the part inside is drawn.
+  Quadro fora = Quadro::novo(5, 5, 0);
+  fora.linha(-10, -10, 20, 20, 2);
+  EXPECT_EQ(ver(fora), (Imagem{"2....", ".2...", "..2..", "...2.", "....2"}));
+  Quadro longe = Quadro::novo(5, 5, 0);
+  longe.linha(-100000, 2, 100000, 2, 3);
+  EXPECT_EQ(ver(longe, 0, 2, 5, 1), (Imagem{"33333"}));
+  EXPECT_EQ(contar_nao_zero(longe), 5u);
+}
+
+Bitmap imagem_3x2() {
+  return Bitmap{{1, 2, 3, 4, 5, 6}, 3, 2};
+}
+
+TEST(Quadro, Desenhar) {
+  Quadro q = Quadro::novo(4, 3, 0);
+  q.desenhar(imagem_3x2(), -1, -1);
+  EXPECT_EQ(ver(q), (Imagem{"56..", "....", "...."}));
+
+  Quadro canto = Quadro::novo(4, 3, 0);
+  canto.desenhar(imagem_3x2(), 2, 1);
+  EXPECT_EQ(ver(canto), (Imagem{"....", "..12", "..45"}));
+
+  Quadro t = Quadro::novo(4, 3, 9);
+  t.desenhar_transparente(imagem_3x2(), 0, 0, 5);
+  EXPECT_EQ(ver(t), (Imagem{"1239", "4969", "9999"}));
+
+  // Extreme positions are cut, never wrapped.
+  Quadro extremo = Quadro::novo(4, 3, 0);
+  for (const auto& [x, y] : {std::pair{INT32_MIN, INT32_MIN}, std::pair{INT32_MAX, INT32_MAX},
+                             std::pair{INT32_MAX, 0}, std::pair{0, INT32_MIN}}) {
+    extremo.desenhar(imagem_3x2(), x, y);
+    extremo.desenhar_transparente(imagem_3x2(), x, y, 0);
+  }
+  EXPECT_EQ(contar_nao_zero(extremo), 0u);
+
+  // A picture whose pixel list is short of its size is not drawn.
+  Quadro curto = Quadro::novo(4, 3, 0);
+  curto.desenhar(Bitmap{{1, 2, 3}, 3, 2}, 0, 0);
+  EXPECT_EQ(contar_nao_zero(curto), 0u);
+}
+
+TEST(Quadro, DesenharLadrilho) {
+  std::array<std::uint8_t, 256> ladrilho{};
+  for (std::size_t i = 0; i < 256; ++i) ladrilho[i] = static_cast<std::uint8_t>(i % 3);
+  Quadro opaco = Quadro::novo(20, 20, 7);
+  opaco.desenhar_ladrilho(ladrilho, 2, 3, false, 0);
+  Quadro transparente = Quadro::novo(20, 20, 7);
+  transparente.desenhar_ladrilho(ladrilho, 2, 3, true, 0);
+  for (std::int64_t y = 0; y < 20; ++y) {
+    for (std::int64_t x = 0; x < 20; ++x) {
+      const bool dentro = x >= 2 && x < 18 && y >= 3 && y < 19;
+      const std::uint8_t b =
+          dentro ? ladrilho[static_cast<std::size_t>((y - 3) * 16 + (x - 2))] : 7;
+      EXPECT_EQ(opaco.pixel(x, y), b) << x << "," << y;
+      EXPECT_EQ(transparente.pixel(x, y), b == 0 ? 7 : b) << x << "," << y;
+    }
+  }
+  Quadro canto = Quadro::novo(3, 3, 9);
+  canto.desenhar_ladrilho(ladrilho, -15, -15, false, 0);
+  EXPECT_EQ(ver(canto), (Imagem{".99", "999", "999"}));  // tile byte 255 is 0
+}
+
+Fonte fonte_teste() {
+  return *engine::formats::fonte::ler_fnt(manual::escrever_fnt(manual::fnt_teste()));
+}
+
+Bytes texto(std::string_view s) {
+  return Bytes(s.begin(), s.end());
+}
+
+TEST(Quadro, Escrever) {
+  const Fonte f = fonte_teste();  // "AB" is 5 x 4: .#.## / #.##. / ##### / #.###
+  struct Caso {
+    std::uint16_t alinhamento;
+    Retangulo r;
+    Imagem esperado;  // the surface, 20 x 8, filled with 9 first
+  };
+  const Caso casos[] = {
+      {1,
+       {0, 0, 20, 8},
+       {"99999999999999999999", "99999999999999999999", "9999.1.1199999999999",
+        "99991.11.99999999999", "99991111199999999999", "99991.11199999999999",
+        "99999999999999999999", "99999999999999999999"}},
+      {2,
+       {0, 0, 20, 8},
+       {"99999999999999999999", "99999999999999999999", "99999999999.1.119999",
+        "999999999991.11.9999", "99999999999111119999", "999999999991.1119999",
+        "99999999999999999999", "99999999999999999999"}},
+      // Centred: (0 + 20 - 5) >> 1 = 7; any alignment other than 1, 2 and 3 does the same.
+      {7,
+       {0, 0, 20, 8},
+       {"99999999999999999999", "99999999999999999999", "9999999.1.1199999999",
+        "99999991.11.99999999", "99999991111199999999", "99999991.11199999999",
+        "99999999999999999999", "99999999999999999999"}},
+      // Alignment 3 also paints the rest of the band.
+      {3,
+       {1, 0, 19, 8},
+       {"99999999999999999999", "99999999999999999999", "9.......1.11.......9",
+        "9......1.11........9", "9......11111.......9", "9......1.111.......9",
+        "99999999999999999999", "99999999999999999999"}},
+      // Odd sums round down; the top may go above the rectangle: (0 + 3 - 4) >> 1 = -1.
+      {1,
+       {0, 0, 20, 3},
+       {"99991.11.99999999999", "99991111199999999999", "99991.11199999999999",
+        "99999999999999999999", "99999999999999999999", "99999999999999999999",
+        "99999999999999999999", "99999999999999999999"}},
+  };
+  for (const Caso& c : casos) {
+    Quadro q = Quadro::novo(20, 8, 9);
+    q.escrever(c.r, f, texto("AB"), c.alinhamento, 1, 0);
+    EXPECT_EQ(ver(q), c.esperado) << "alinhamento " << c.alinhamento;
+  }
+}
+
+TEST(Quadro, EscreverBordas) {
+  const Fonte f = fonte_teste();
+  // Empty text, alignment 3: only the band of the font's height.
+  Quadro vazio = Quadro::novo(12, 10, 9);
+  vazio.escrever({2, 1, 10, 9}, f, {}, 3, 1, 0);
+  Imagem esperado(10, "999999999999");
+  for (std::size_t y = 3; y < 7; ++y) esperado[y] = "99........99";
+  EXPECT_EQ(ver(vazio), esperado);
+  Quadro nada = Quadro::novo(12, 10, 9);
+  nada.escrever({2, 1, 10, 9}, f, {}, 0, 1, 0);
+  EXPECT_EQ(nada.pixels, Bytes(120, 9));
+
+  // Right-aligned text wider than its rectangle starts at x0 and spills past x1.
+  Quadro largo = Quadro::novo(40, 4, 9);
+  largo.escrever({2, 0, 12, 4}, f, texto("DDD"), 2, 1, 0);
+  EXPECT_EQ(ver(largo, 0, 0, 3, 4), (Imagem{"991", "99.", "99.", "991"}));
+  EXPECT_EQ(ver(largo, 31, 0, 9, 4), (Imagem{"199999999", ".99999999", ".99999999", "199999999"}));
+  // A clip keeps it inside.
+  Quadro cortado = Quadro::novo(40, 4, 9);
+  cortado.recorte = Retangulo{2, 0, 12, 4};
+  cortado.escrever({2, 0, 12, 4}, f, texto("DDD"), 2, 1, 0);
+  EXPECT_EQ(ver(cortado, 12, 0, 28, 4), Imagem(4, std::string(28, '9')));
+
+  // The mask's colours are exactly the two given, for every pixel of the text box.
+  Quadro cores = Quadro::novo(10, 4, 9);
+  cores.escrever({0, 0, 10, 4}, f, texto("ABCD"), 0, 200, 201);
+  std::size_t tinta = 0;
+  for (const std::uint8_t p : cores.pixels) {
+    EXPECT_TRUE(p == 200 || p == 201) << int{p};
+    tinta += p == 200 ? 1 : 0;
+  }
+  EXPECT_GT(tinta, 0u);
+}
+
+TEST(Quadro, SetaRolagem) {
+  struct Caso {
+    std::uint8_t direcao;
+    Imagem esperado;  // offsets 4..10 of the button
+  };
+  const Caso casos[] = {
+      {0, {"...#...", "..###..", ".#####.", "#######", "..###..", "..###..", "..###.."}},
+      {1, {"..###..", "..###..", "..###..", "#######", ".#####.", "..###..", "...#..."}},
+      {2, {"...#...", "..##...", ".######", "#######", ".######", "..##...", "...#..."}},
+      {3, {"...#...", "...##..", "######.", "#######", "######.", "...##..", "...#..."}},
+  };
+  for (const Caso& c : casos) {
+    Quadro q = Quadro::novo(20, 20, 0);
+    q.seta_rolagem({2, 3, -50, 99}, c.direcao, 1);
+    Imagem visto = ver(q, 6, 7, 7, 7);
+    for (auto& l : visto)
+      for (auto& ch : l) ch = ch == '1' ? '#' : ch;
+    EXPECT_EQ(visto, c.esperado) << int{c.direcao};
+    std::size_t n = 0;
+    for (const auto& l : c.esperado)
+      n += static_cast<std::size_t>(std::count(l.begin(), l.end(), '#'));
+    EXPECT_EQ(contar_nao_zero(q), n) << int{c.direcao};
+  }
+  Quadro nenhum = Quadro::novo(20, 20, 0);
+  nenhum.seta_rolagem({2, 3, 0, 0}, 4, 1);
+  EXPECT_EQ(contar_nao_zero(nenhum), 0u);
+}
+
+TEST(Quadro, GlifoRestaurar) {
+  Quadro q = Quadro::novo(20, 20, 0);
+  q.glifo_restaurar(1, 2, 3);
+  EXPECT_EQ(ver(q, 6, 6, 7, 10), (Imagem{"...3...", "..333..", ".33333.", "3333333", ".......",
+                                         ".......", "3333333", ".33333.", "..333..", "...3..."}));
+  EXPECT_EQ(contar_nao_zero(q), 32u);
+  // Partly off the surface: cut, not wrapped.
+  Quadro corte = Quadro::novo(8, 8, 0);
+  corte.glifo_restaurar(-8, -6, 3);
+  EXPECT_EQ(ver(corte, 0, 0, 4, 8),
+            (Imagem{"333.", "3333", "....", "....", "3333", "333.", "33..", "3..."}));
+}
+
+}  // namespace

@@ -1,0 +1,497 @@
+#include "formats/fonte.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "manual/fontes.hpp"
+
+namespace {
+
+using engine::Bytes;
+using engine::formats::Span;
+using namespace engine::formats::fonte;
+
+Bytes codigos(std::string_view s) {
+  return Bytes(s.begin(), s.end());
+}
+
+// The mask as rows of '#' and '.'.
+std::vector<std::string> linhas(const Mascara& m) {
+  std::vector<std::string> saida;
+  for (std::size_t y = 0; y < m.altura; ++y) {
+    std::string l;
+    for (std::size_t x = 0; x < m.largura; ++x) l += m.pixels[y * m.largura + x] != 0 ? '#' : '.';
+    saida.push_back(l);
+  }
+  return saida;
+}
+
+Fonte fnt(const manual::Fnt& f) {
+  auto r = ler_fnt(manual::escrever_fnt(f));
+  EXPECT_TRUE(r.has_value()) << r.error();
+  return std::move(*r);
+}
+
+Fonte mac(const manual::Mac& m) {
+  auto r = ler_font_mac(manual::escrever_mac(m));
+  EXPECT_TRUE(r.has_value()) << r.error();
+  return std::move(*r);
+}
+
+Span prefixo(const Bytes& b, std::size_t n) {
+  return Span(b.data(), n);
+}
+
+// --- .FNT -------------------------------------------------------------------------------------
+
+TEST(FonteFnt, LeCabecalhoETabela) {
+  const Fonte f = fnt(manual::fnt_teste());
+  ASSERT_EQ(f.tipo(), TipoFonte::fnt);
+  const FonteFnt& d = *f.fnt();
+  EXPECT_EQ(d.nome, "Teste");
+  EXPECT_EQ(f.nome(), "Teste");
+  EXPECT_EQ(d.altura, 4);
+  EXPECT_EQ(d.ascendente, 3);
+  EXPECT_EQ(d.primeiro, 'A');
+  EXPECT_EQ(d.ultimo, 'D');
+  EXPECT_EQ(d.padrao, 'B');
+  EXPECT_EQ(d.negrito, 0);
+  ASSERT_EQ(d.tabela_de_glifos.size(), 5u);  // ('D' - 'A') + 2
+  EXPECT_EQ(d.tabela_de_glifos[3].largura, 10);
+  EXPECT_EQ(d.dados, manual::escrever_fnt(manual::fnt_teste()));
+  EXPECT_EQ(f.altura_pixels(), 4u);
+  EXPECT_EQ(f.altura(), 4u);
+  EXPECT_EQ(f.primeiro(), std::size_t{'A'});
+  EXPECT_EQ(f.ultimo(), std::size_t{'D'});
+  EXPECT_TRUE(f.tem_glifo('A'));
+  EXPECT_TRUE(f.tem_glifo('D'));
+  EXPECT_FALSE(f.tem_glifo('@'));
+  EXPECT_FALSE(f.tem_glifo('E'));
+}
+
+TEST(FonteFnt, ErrosPorTamanhoEVersao) {
+  const Bytes bom = manual::escrever_fnt(manual::fnt_teste());
+  const std::size_t fim_tabela = 118 + 5 * 4;
+  for (std::size_t n = 0; n < fim_tabela; ++n) {
+    auto r = ler_fnt(prefixo(bom, n));
+    ASSERT_FALSE(r.has_value()) << n;
+    const char* esperado = n >= 90 && n <= 97 ? "FNT" : "truncated font";
+    EXPECT_EQ(r.error(), esperado) << n;
+  }
+  EXPECT_TRUE(ler_fnt(prefixo(bom, fim_tabela)).has_value());
+
+  struct Caso {
+    std::uint16_t versao;
+    const char* mensagem;
+  };
+  for (const Caso& c : {Caso{0x0300, ".FNT version 0x300 not supported"},
+                        Caso{0x0100, ".FNT version 0x100 not supported"},
+                        Caso{0x0002, ".FNT version 0x2 not supported"}}) {
+    Bytes b = bom;
+    manual::u16le(b, 0, c.versao);
+    auto r = ler_fnt(b);
+    ASSERT_FALSE(r.has_value());
+    EXPECT_EQ(r.error(), c.mensagem);
+  }
+  // The version is checked before the size.
+  auto curto = ler_fnt(Bytes{0x00, 0x03});
+  EXPECT_EQ(curto.error(), ".FNT version 0x300 not supported");
+}
+
+TEST(FonteFnt, FaixaInvertidaRecusada) {
+  Bytes b = manual::escrever_fnt(manual::fnt_teste());
+  b[95] = 'D';
+  b[96] = 'A';
+  auto r = ler_fnt(b);
+  ASSERT_FALSE(r.has_value());
+  EXPECT_EQ(r.error(), ".FNT with characters 68..65 not supported");
+}
+
+TEST(FonteFnt, NomeForaDoArquivoOuInvalido) {
+  Bytes b = manual::escrever_fnt(manual::fnt_teste());
+  manual::u32le(b, 105, static_cast<std::uint32_t>(b.size()));
+  EXPECT_EQ(ler_fnt(b)->nome(), "");
+  manual::u32le(b, 105, 0xFFFFFFFF);
+  EXPECT_EQ(ler_fnt(b)->nome(), "");
+
+  manual::Fnt f = manual::fnt_teste();
+  f.nome = "Te\xFFst";
+  EXPECT_EQ(fnt(f).nome(), "Te\xEF\xBF\xBDst");
+  // A name running to the end of the resource without a zero ends there.
+  Bytes sem_zero = manual::escrever_fnt(manual::fnt_teste());
+  manual::u32le(sem_zero, 105, static_cast<std::uint32_t>(sem_zero.size() - 2));
+  sem_zero[sem_zero.size() - 2] = 'y';
+  sem_zero.back() = 'z';
+  EXPECT_EQ(ler_fnt(sem_zero)->nome().size(), 2u);
+}
+
+TEST(FonteFnt, LarguraComPadraoENegrito) {
+  struct Caso {
+    std::uint8_t padrao;
+    const char* texto;
+    std::size_t largura;
+  };
+  const Caso casos[] = {
+      {'B', "", 0},       {'B', "ABCD", 16}, {'B', "Z", 2},
+      {'B', "a@\xFF", 6}, {'@', "Z", 3},  // the default below the range is pulled to 'A'
+      {'Z', "Z", 10},                     // and above it to 'D'
+  };
+  for (const Caso& c : casos) {
+    manual::Fnt m = manual::fnt_teste();
+    m.padrao = c.padrao;
+    const Fonte f = fnt(m);
+    EXPECT_EQ(f.largura(codigos(c.texto)), c.largura) << c.texto;
+    EXPECT_EQ(f.renderizar(codigos(c.texto)).largura, c.largura) << c.texto;
+  }
+  Fonte f = fnt(manual::fnt_teste());
+  f.marcar_negrito();
+  EXPECT_EQ(f.negrito(), 1);
+  EXPECT_EQ(f.largura(codigos("ABCD")), 20u);  // 4 characters, 4 pixels wider
+}
+
+TEST(FonteFnt, Renderiza) {
+  Fonte f = fnt(manual::fnt_teste());
+  const std::vector<std::string> ab{".#.##", "#.##.", "#####", "#.###"};
+  EXPECT_EQ(linhas(f.renderizar(codigos("AB"))), ab);
+  // A code outside the range draws the default character.
+  EXPECT_EQ(linhas(f.renderizar(codigos("Ax"))), ab);
+  // 10 pixels wide: the last two columns come from the second byte column.
+  const std::vector<std::string> d{"#........#", ".#......#.", "..######..", "#.#....#.#"};
+  EXPECT_EQ(linhas(f.renderizar(codigos("D"))), d);
+
+  const Mascara vazia = f.renderizar({});
+  EXPECT_EQ(vazia.largura, 0u);
+  EXPECT_EQ(vazia.altura, 4u);
+  EXPECT_TRUE(vazia.pixels.empty());
+
+  f.marcar_negrito();
+  const std::vector<std::string> ab_negrito{".##.###", "######.", "#######", "#######"};
+  EXPECT_EQ(linhas(f.renderizar(codigos("AB"))), ab_negrito);
+}
+
+TEST(FonteFnt, BitsAlemDoRecursoLeemZero) {
+  manual::Fnt m = manual::fnt_teste();
+  m.glifos[0].largura = 3;
+  Bytes b = manual::escrever_fnt(m);
+  // Glyph 'A' points at the last byte: one row read, three past the end.
+  manual::u16le(b, 118 + 2, static_cast<std::uint16_t>(b.size() - 1));
+  b.back() = 0xE0;
+  const Fonte f = *ler_fnt(b);
+  const std::vector<std::string> esperado{"###", "...", "...", "..."};
+  EXPECT_EQ(linhas(f.renderizar(codigos("A"))), esperado);
+}
+
+// --- Macintosh FONT ---------------------------------------------------------------------------
+
+TEST(FonteMac, LeCabecalho) {
+  const Bytes b = manual::escrever_mac(manual::mac_teste());
+  const Fonte f = *ler_font_mac(b);
+  ASSERT_EQ(f.tipo(), TipoFonte::mac);
+  const FonteMac& m = *f.mac();
+  EXPECT_EQ(m.ultimo, 150u);
+  EXPECT_EQ(m.altura, 4u);
+  EXPECT_EQ(m.bytes_por_linha, 2u);  // 2 + 3 + 1 + 4 columns in one word
+  EXPECT_EQ(m.kern_max, 0);
+  EXPECT_EQ(m.locais.size(), 153u);
+  EXPECT_EQ(m.larguras.size(), 153u);
+  EXPECT_EQ(m.larguras[97], 0x0003);
+  EXPECT_EQ(m.larguras[98], 0x0104);
+  EXPECT_EQ(m.larguras[99], 0xFFFF);
+  EXPECT_EQ(m.bits.size(), 8u);
+  EXPECT_EQ(f.nome(), "");
+  EXPECT_EQ(f.altura_pixels(), 4u);
+  EXPECT_EQ(f.altura(), 3u);
+  EXPECT_EQ(f.primeiro(), 0u);
+  EXPECT_EQ(f.ultimo(), 150u);
+  EXPECT_TRUE(f.tem_glifo(142));
+  EXPECT_FALSE(f.tem_glifo(99));
+  EXPECT_FALSE(f.tem_glifo(151));  // the missing glyph is not a character
+  EXPECT_EQ(f.negrito(), 0);
+}
+
+TEST(FonteMac, Erros) {
+  const Bytes bom = manual::escrever_mac(manual::mac_teste());
+  for (std::size_t n = 0; n < bom.size(); ++n) {
+    auto r = ler_font_mac(prefixo(bom, n));
+    ASSERT_FALSE(r.has_value()) << n;
+    EXPECT_EQ(r.error(), n < 26 ? "truncated font" : "FONT truncated") << n;
+  }
+  manual::Mac m = manual::mac_teste(127);
+  m.primeiro = 32;
+  auto r = ler_font_mac(manual::escrever_mac(m));
+  ASSERT_FALSE(r.has_value());
+  EXPECT_EQ(r.error(), "FONT with characters 32..127 not supported");
+  // The range is checked as soon as 6 bytes are there.
+  auto curto = ler_font_mac(prefixo(manual::escrever_mac(m), 6));
+  EXPECT_EQ(curto.error(), "FONT with characters 32..127 not supported");
+}
+
+TEST(FonteMac, LarguraERenderizacao) {
+  const Fonte f = mac(manual::mac_teste());
+  EXPECT_EQ(f.largura(codigos("")), 0u);
+  EXPECT_EQ(f.largura(codigos("ab")), 7u);
+  // 'c' has no glyph and 200 lies past `ultimo`: both measure as the missing glyph.
+  EXPECT_EQ(f.largura(codigos("c")), 5u);
+  EXPECT_EQ(f.largura(Bytes{200}), 5u);
+  // Strike row 0 is never drawn; 'b' sits one pixel right of its pen (offset 1).
+  const std::vector<std::string> ab{"#...#.#", ".#..###", "##..#.."};
+  EXPECT_EQ(linhas(f.renderizar(codigos("ab"))), ab);
+  const std::vector<std::string> falta{"#..#.", "#..#.", "####."};
+  EXPECT_EQ(linhas(f.renderizar(codigos("c"))), falta);
+
+  // With a negative kernMax every glyph is one pixel wider and drawn without its offset.
+  const Fonte k = mac(manual::mac_teste(150, -1));
+  EXPECT_EQ(k.largura(codigos("ab")), 9u);
+  const std::vector<std::string> ab_k{"#...#.#..", ".#..###..", "##..#...."};
+  EXPECT_EQ(linhas(k.renderizar(codigos("ab"))), ab_k);
+
+  // A positive kernMax shifts every glyph right; pixels past the mask are cut.
+  const Fonte p = mac(manual::mac_teste(150, 2));
+  const std::vector<std::string> ab_p{"..#...#", "...#..#", "..##..#"};
+  EXPECT_EQ(linhas(p.renderizar(codigos("ab"))), ab_p);
+}
+
+TEST(FonteMac, AlturaDozeDaOnzeLinhas) {
+  manual::Mac m = manual::mac_teste();
+  m.altura = 12;
+  const Fonte f = mac(m);
+  EXPECT_EQ(f.renderizar(codigos("ab")).altura, 11u);
+  EXPECT_EQ(f.renderizar({}).altura, 11u);
+}
+
+TEST(FonteMac, GlifoAusenteDesenhadoModulo256) {
+  // With `ultimo` 255 the missing glyph is entry 256: it is measured there but drawn as glyph 0.
+  manual::Mac m = manual::mac_teste(255);
+  m.glifos[0] = manual::GlifoMac{{"#", "#", "#", "#"}, 0, 1};
+  const Fonte f = mac(m);
+  EXPECT_EQ(f.largura(codigos("c")), 5u);
+  const std::vector<std::string> esperado{"#....", "#....", "#...."};
+  EXPECT_EQ(linhas(f.renderizar(codigos("c"))), esperado);
+}
+
+// --- .FON -------------------------------------------------------------------------------------
+
+manual::Fnt face(std::string nome, std::uint16_t altura, std::uint16_t ascendente) {
+  manual::Fnt f = manual::fnt_teste();
+  f.nome = std::move(nome);
+  f.altura = altura;
+  f.ascendente = ascendente;
+  for (auto& g : f.glifos) g.linhas.resize(altura, std::string(10, '#'));
+  return f;
+}
+
+Bytes fon_teste(std::uint16_t deslocamento = 4) {
+  manual::Fon fon;
+  fon.deslocamento = deslocamento;
+  fon.fontes = {manual::escrever_fnt(face("Teste", 4, 1)),
+                manual::escrever_fnt(face("Outra", 6, 2)),
+                manual::escrever_fnt(face("Teste", 6, 3))};
+  return manual::escrever_fon(fon);
+}
+
+TEST(FonteFon, LeFontesEmOrdemPulandoOutrosTipos) {
+  Bytes alto = fon_teste(4);
+  alto[128] = 0x44;  // only the low six bits of the shift count are used
+  for (const Bytes& b : {fon_teste(0), fon_teste(4), alto}) {
+    auto r = ler_fon(b);
+    ASSERT_TRUE(r.has_value()) << r.error();
+    ASSERT_EQ(r->size(), 3u);
+    EXPECT_EQ((*r)[0].nome(), "Teste");
+    EXPECT_EQ((*r)[1].nome(), "Outra");
+    EXPECT_EQ((*r)[2].fnt()->ascendente, 3);
+    EXPECT_EQ((*r)[2].largura(codigos("AD")), 13u);
+  }
+  manual::Fon vazio;
+  vazio.bloco_estranho = false;
+  EXPECT_TRUE(ler_fon(manual::escrever_fon(vazio))->empty());
+}
+
+TEST(FonteFon, Erros) {
+  const Bytes bom = fon_teste();
+  struct Caso {
+    const char* nome;
+    std::function<void(Bytes&)> mudar;
+    const char* mensagem;
+  };
+  const Caso casos[] = {
+      {"61 bytes", [](Bytes& b) { b.resize(61); }, "truncated font"},
+      {"no NE", [](Bytes& b) { b[65] = 'X'; }, ".FON file is not NE"},
+      {"NE past the end", [](Bytes& b) { manual::u16le(b, 60, 0xFFFF); }, ".FON file is not NE"},
+      {"NE on the last byte",
+       [](Bytes& b) { manual::u16le(b, 60, static_cast<std::uint16_t>(b.size() - 1)); },
+       ".FON file is not NE"},
+      {"header cut before the table offset",
+       [](Bytes& b) {
+         b.resize(90);
+         manual::u16le(b, 60, 64);
+       },
+       "truncated font"},
+      {"table past the end", [](Bytes& b) { manual::u16le(b, 100, 0xFF00); }, "truncated font"},
+      {"block past the end",
+       [](Bytes& b) { manual::u16le(b, 132, 0xFFFF); },  // the first block skips 65,535 entries
+       "truncated font"},
+      {"font past the end", [](Bytes& b) { manual::u16le(b, 130 + 20 + 8 + 2, 0xFFFF); },
+       "FONT resource outside the file"},
+      {"shift overflow", [](Bytes& b) { manual::u16le(b, 128, 63); },
+       "FONT resource outside the file"},
+  };
+  for (const Caso& c : casos) {
+    Bytes b = bom;
+    c.mudar(b);
+    auto r = ler_fon(b);
+    ASSERT_FALSE(r.has_value()) << c.nome;
+    EXPECT_EQ(r.error(), c.mensagem) << c.nome;
+  }
+}
+
+TEST(FonteFon, UmaFonteRuimAnulaTodas) {
+  manual::Fon fon;
+  manual::Fnt velha = manual::fnt_teste();
+  velha.versao = 0x0300;
+  fon.fontes = {manual::escrever_fnt(manual::fnt_teste()), manual::escrever_fnt(velha)};
+  auto r = ler_fon(manual::escrever_fon(fon));
+  ASSERT_FALSE(r.has_value());
+  EXPECT_EQ(r.error(), ".FNT version 0x300 not supported");
+}
+
+TEST(FonteFon, Escolher) {
+  struct Caso {
+    const char* nome;
+    std::optional<std::uint64_t> altura;
+    int ascendente;  // identifies the chosen font; -1 = none
+  };
+  const Caso casos[] = {
+      {"Teste", std::nullopt, 1},
+      {"Teste", 6, 3},
+      {"Teste", 4, 1},
+      {"Outra", 6, 2},
+      {"Teste", 5, -1},
+      {"teste", std::nullopt, -1},
+      {"", std::nullopt, -1},
+  };
+  for (const Caso& c : casos) {
+    auto escolhida = escolher(*ler_fon(fon_teste()), c.nome, c.altura);
+    if (c.ascendente < 0) {
+      EXPECT_FALSE(escolhida.has_value()) << c.nome;
+    } else {
+      ASSERT_TRUE(escolhida.has_value()) << c.nome;
+      EXPECT_EQ(escolhida->fnt()->ascendente, c.ascendente) << c.nome;
+    }
+  }
+  // A FONT resource has no face name, so only the empty name can match it.
+  std::vector<Fonte> macs;
+  macs.push_back(mac(manual::mac_teste()));
+  EXPECT_TRUE(escolher(macs, "", 4).has_value());
+  EXPECT_FALSE(escolher(macs, "", 3).has_value());
+}
+
+// --- Character folding ------------------------------------------------------------------------
+
+TEST(Fonte, CodigoDoCaractere) {
+  struct Caso {
+    std::u32string_view letras;
+    char codigo;
+  };
+  const Caso casos[] = {
+      {U"ÀÁÂÃÄÅ", 'A'},   {U"àáâãäå", 'a'},
+      {U"ÈÉÊË", 'E'},     {U"èéêë", 'e'},
+      {U"ÌÍÎÏ", 'I'},     {U"ìíîï", 'i'},
+      {U"ÒÓÔÕÖ", 'O'},    {U"òóôõö", 'o'},
+      {U"ÙÚÛÜ", 'U'},     {U"ùúûü", 'u'},
+      {U"Ç", 'C'},        {U"ç", 'c'},
+      {U"ÑñÿÆæßØø", '?'}, {U"\u20AC\u00A0\u0080\U0001F600\uFFFD", '?'},
+  };
+  for (const Caso& c : casos) {
+    for (const char32_t l : c.letras) {
+      EXPECT_EQ(codigo_do_caractere(l), static_cast<std::uint8_t>(c.codigo))
+          << static_cast<std::uint32_t>(l);
+    }
+  }
+  for (char32_t c = 0; c < 128; ++c) EXPECT_EQ(codigo_do_caractere(c), c);
+}
+
+TEST(Fonte, Glifos) {
+  const Fonte f = fnt(manual::fnt_teste());
+  EXPECT_EQ(f.glifos("Olá Ñ, ç!"), codigos("Ola ?, c!"));
+  EXPECT_EQ(f.glifos(""), Bytes{});
+  // Ill-formed UTF-8 reads as one replacement character per bad sequence.
+  EXPECT_EQ(f.glifos("a\xC3"
+                     "b\xE2\x82"),
+            codigos("a?b?"));
+}
+
+// --- Hostile input ----------------------------------------------------------------------------
+
+// Parses the bytes and, when that works, measures and draws every code.
+template <class Ler>
+void exercitar(Ler&& ler, Span b) {
+  auto r = ler(b);
+  if (!r) {
+    EXPECT_FALSE(r.error().empty());
+    return;
+  }
+  std::vector<Fonte> fontes;
+  if constexpr (std::is_same_v<std::decay_t<decltype(*r)>, Fonte>) {
+    fontes.push_back(std::move(*r));
+  } else {
+    fontes = std::move(*r);
+  }
+  Bytes todos(256);
+  for (std::size_t i = 0; i < 256; ++i) todos[i] = static_cast<std::uint8_t>(i);
+  for (const Fonte& f : fontes) {
+    const std::size_t w = f.largura(todos);
+    if (w * f.altura() <= (std::size_t{1} << 22)) {
+      const Mascara m = f.renderizar(todos);
+      EXPECT_EQ(m.pixels.size(), m.largura * m.altura);
+    }
+  }
+}
+
+struct Leitor {
+  const char* nome;
+  Bytes bytes;
+  std::function<void(Span)> exercitar;
+};
+
+std::vector<Leitor> leitores() {
+  manual::Mac kern = manual::mac_teste(255, -2);
+  kern.glifos[0] = manual::GlifoMac{{"#", "#", "#", "#"}, 0, 1};
+  return {
+      {"fnt", manual::escrever_fnt(manual::fnt_teste()), [](Span b) { exercitar(ler_fnt, b); }},
+      {"mac", manual::escrever_mac(manual::mac_teste()),
+       [](Span b) { exercitar(ler_font_mac, b); }},
+      {"mac 255", manual::escrever_mac(kern), [](Span b) { exercitar(ler_font_mac, b); }},
+      {"fon", fon_teste(), [](Span b) { exercitar(ler_fon, b); }},
+  };
+}
+
+TEST(FonteHostil, CortadaEmCadaTamanho) {
+  for (const Leitor& l : leitores()) {
+    for (std::size_t n = 0; n <= l.bytes.size(); ++n) {
+      // A copy of exactly n bytes, so that the sanitizers see any read past it.
+      const Bytes b(l.bytes.begin(), l.bytes.begin() + static_cast<std::ptrdiff_t>(n));
+      l.exercitar(b);
+    }
+  }
+}
+
+TEST(FonteHostil, BytesTrocados) {
+  std::mt19937 gerador(12345);
+  for (const Leitor& l : leitores()) {
+    for (int i = 0; i < 3000; ++i) {
+      Bytes b = l.bytes;
+      const int trocas = 1 + static_cast<int>(gerador() % 4);
+      for (int t = 0; t < trocas; ++t) {
+        b[gerador() % b.size()] = static_cast<std::uint8_t>(gerador());
+      }
+      l.exercitar(b);
+    }
+  }
+}
+
+}  // namespace
