@@ -115,8 +115,10 @@ TEST(ImagensFixture, FormaEmpacotadaDecodificaParaOsPixelsEscritos) {
   for (std::size_t i = 0; i < listras.pixels.size(); ++i) {
     listras.pixels[i] = static_cast<std::uint8_t>((i / 48 / 3) % 16);
   }
-  espera_imagem(bitmap::decodificar(fixture::empacotar_bitmap(fixture::bitmap_planar(listras))),
-                listras, "stripes packed");
+  auto plano = fixture::bitmap_planar(listras);
+  auto empacotado = fixture::empacotar_bitmap(plano);
+  ASSERT_LT(empacotado.size(), plano.size() / 2) << "the stream should hold back-references";
+  espera_imagem(bitmap::decodificar(empacotado), listras, "stripes packed");
 }
 
 TEST(ImagensFixture, ImagensVaziasDecodificam) {
