@@ -25,7 +25,7 @@ std::string arquivo(int n, int valor) {
 
 void BM_CarregarComTresMods(benchmark::State& state) {
   fixture::Instalacao inst;
-  const std::string base = arquivo(700, 0);
+  const std::string base = arquivo(560, 0);
   inst.dado("tabela.json", base);
   inst.mod("a").dado("tabela.json", arquivo(100, 1000));
   inst.mod("b", "b", {"a"}).dado("tabela.json", arquivo(50, 2000));

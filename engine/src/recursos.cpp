@@ -35,7 +35,8 @@ Resultado<BancoObjetos> abrir_banco(const fs::path& pasta_jogo, std::string_view
   if (auto ok = verificar_nome(nome); !ok) return falha(std::move(ok.error()));
   fs::path base = pasta_jogo / caminho_de(nome);
   const auto com_extensao = [](fs::path p, const char* ext) { return p.replace_extension(ext); };
-  if (!arquivo_regular(com_extensao(base, ".NDX")) && !arquivo_regular(com_extensao(base, ".ndx"))) {
+  if (!arquivo_regular(com_extensao(base, ".NDX")) &&
+      !arquivo_regular(com_extensao(base, ".ndx"))) {
     if (auto achado = achar_arquivo(pasta_jogo, std::string(nome) + ".ndx"))
       base = achado->replace_extension();
   }
@@ -59,7 +60,8 @@ Resultado<Bytes> objeto_de(const BancoObjetos& banco, std::string_view nome, std
 
 }  // namespace
 
-Resultado<Recursos> Recursos::novo(fs::path pasta_jogo, std::span<const std::string> nomes_dos_bancos,
+Resultado<Recursos> Recursos::novo(fs::path pasta_jogo,
+                                   std::span<const std::string> nomes_dos_bancos,
                                    fs::path pasta_dados, std::optional<fs::path> pasta_mods,
                                    std::span<const std::string> mods_desligados) {
   Recursos r;
@@ -109,8 +111,7 @@ Resultado<std::shared_ptr<const Bytes>> Recursos::arquivo_do_jogo_em_cache(
   });
 }
 
-Resultado<std::optional<Bytes>> Recursos::objeto_de_mod(std::uint16_t id,
-                                                        std::uint8_t tipo) const {
+Resultado<std::optional<Bytes>> Recursos::objeto_de_mod(std::uint16_t id, std::uint8_t tipo) const {
   const std::string relativo = fmt::format("objetos/{}/{}.bin", tipo, id);
   for (const auto& mod : mods_ | std::views::reverse) {
     const fs::path arquivo =

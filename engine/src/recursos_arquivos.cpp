@@ -45,7 +45,9 @@ std::string minusculas_nome(const fs::path& nome) {
 #endif
 }
 
-bool eh_separador(char c) { return c == '/' || c == '\\'; }
+bool eh_separador(char c) {
+  return c == '/' || c == '\\';
+}
 
 }  // namespace
 

@@ -3,6 +3,8 @@
 // TEMPORARY: replaced by the language tables once they land.
 #include <map>
 
+#include <fmt/format.h>
+
 namespace engine::recursos {
 
 std::string texto_ui(std::string_view chave,
@@ -18,7 +20,7 @@ std::string texto_ui(std::string_view chave,
   };
   std::string t(textos.at(chave));
   for (const auto& [n, v] : params) {
-    const std::string p = "{" + std::string(n) + "}";
+    const std::string p = fmt::format("{{{}}}", n);
     if (auto i = t.find(p); i != std::string::npos) t.replace(i, p.size(), v);
   }
   return t;

@@ -75,8 +75,7 @@ struct SemReferencia {};
 Resultado<std::optional<SemReferencia>> reconhecer_referencia(const json::Json&) {
   return std::optional<SemReferencia>();
 }
-Resultado<json::Json> resolver_referencia(const Recursos&, const SemReferencia&,
-                                          std::string_view) {
+Resultado<json::Json> resolver_referencia(const Recursos&, const SemReferencia&, std::string_view) {
   erro_interno("no reference can be resolved yet");
 }
 

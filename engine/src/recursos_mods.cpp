@@ -51,7 +51,9 @@ void anexar_citado(std::string& saida, std::string_view nome) {
 
 }  // namespace
 
-Resultado<Manifesto> ler_manifesto(std::string_view texto) { return json::ler_texto<Manifesto>(texto); }
+Resultado<Manifesto> ler_manifesto(std::string_view texto) {
+  return json::ler_texto<Manifesto>(texto);
+}
 
 std::string mensagem_dependencia_circular(std::span<const std::string> nomes) {
   std::string lista = "[";
@@ -93,21 +95,21 @@ Resultado<std::vector<ModCarregado>> listar_mods(const fs::path& pasta_mods,
     }
     if (contem(mods_desligados, manifesto->nome)) continue;
     std::string nome = manifesto->nome;
-    tomados.emplace(std::move(nome),
-                    ModCarregado{std::move(manifesto->nome), std::move(manifesto->versao),
-                                 std::move(manifesto->dependencias),
-                                 std::move(manifesto->scripts), pasta});
+    tomados.emplace(
+        std::move(nome),
+        ModCarregado{std::move(manifesto->nome), std::move(manifesto->versao),
+                     std::move(manifesto->dependencias), std::move(manifesto->scripts), pasta});
   }
 
   for (const auto& [nome, mod] : tomados) {
     for (const auto& dependencia : mod.dependencias) {
       if (contem(mods_desligados, dependencia)) {
-        return falha(texto_ui("mods.dependencia_desligada",
-                              {{"nome", nome}, {"dependencia", dependencia}}));
+        return falha(
+            texto_ui("mods.dependencia_desligada", {{"nome", nome}, {"dependencia", dependencia}}));
       }
       if (!tomados.contains(dependencia)) {
-        return falha(texto_ui("mods.dependencia_ausente",
-                              {{"nome", nome}, {"dependencia", dependencia}}));
+        return falha(
+            texto_ui("mods.dependencia_ausente", {{"nome", nome}, {"dependencia", dependencia}}));
       }
     }
   }

@@ -20,8 +20,12 @@ inline engine::recursos::Recursos hub(const fixture::Instalacao& inst,
   return std::move(r).value();
 }
 
-inline std::string texto(const engine::Bytes& b) { return std::string(b.begin(), b.end()); }
+inline std::string texto(const engine::Bytes& b) {
+  return std::string(b.begin(), b.end());
+}
 
-inline engine::Bytes bytes(std::string_view t) { return engine::Bytes(t.begin(), t.end()); }
+inline engine::Bytes bytes(std::string_view t) {
+  return engine::Bytes(t.begin(), t.end());
+}
 
 }  // namespace teste

@@ -53,7 +53,9 @@ struct CasoNome {
   std::function<engine::Resultado<void>(const Recursos&, std::string_view)> consulta;
 };
 
-void PrintTo(const CasoNome& c, std::ostream* os) { *os << c.titulo; }
+void PrintTo(const CasoNome& c, std::ostream* os) {
+  *os << c.titulo;
+}
 
 template <class T>
 engine::Resultado<void> sem_valor(engine::Resultado<T> r) {
@@ -75,24 +77,24 @@ TEST_P(NomeInseguro, RecusadoPorCadaConsulta) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Caminhos, NomeInseguro,
-    testing::Values(
-        CasoNome{"arquivo_do_jogo",
-                 [](const Recursos& r, std::string_view n) {
-                   return sem_valor(r.ler_arquivo_do_jogo(n));
-                 }},
-        CasoNome{"arquivo_em_cache",
-                 [](const Recursos& r, std::string_view n) {
-                   return sem_valor(r.arquivo_do_jogo_em_cache(n));
-                 }},
-        CasoNome{"banco",
-                 [](const Recursos& r, std::string_view n) {
-                   return sem_valor(r.objeto_do_banco(n, 5, 2));
-                 }},
-        CasoNome{"dado", [](const Recursos& r,
-                            std::string_view n) { return sem_valor(r.carregar_json(n)); }}),
-    [](const auto& i) { return std::string(i.param.titulo); });
+INSTANTIATE_TEST_SUITE_P(Caminhos, NomeInseguro,
+                         testing::Values(CasoNome{"arquivo_do_jogo",
+                                                  [](const Recursos& r, std::string_view n) {
+                                                    return sem_valor(r.ler_arquivo_do_jogo(n));
+                                                  }},
+                                         CasoNome{"arquivo_em_cache",
+                                                  [](const Recursos& r, std::string_view n) {
+                                                    return sem_valor(r.arquivo_do_jogo_em_cache(n));
+                                                  }},
+                                         CasoNome{"banco",
+                                                  [](const Recursos& r, std::string_view n) {
+                                                    return sem_valor(r.objeto_do_banco(n, 5, 2));
+                                                  }},
+                                         CasoNome{"dado",
+                                                  [](const Recursos& r, std::string_view n) {
+                                                    return sem_valor(r.carregar_json(n));
+                                                  }}),
+                         [](const auto& i) { return std::string(i.param.titulo); });
 
 TEST(Caminhos, BancoDaListaComNomeInseguro) {
   Instalacao inst;
@@ -121,7 +123,9 @@ struct CasoLigacao {
   std::string nome;  // the name the error gives; empty when the lookup succeeds
 };
 
-void PrintTo(const CasoLigacao& c, std::ostream* os) { *os << c.titulo; }
+void PrintTo(const CasoLigacao& c, std::ostream* os) {
+  *os << c.titulo;
+}
 
 class Ligacao : public testing::TestWithParam<CasoLigacao> {};
 
@@ -188,8 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
                       fs::create_directories(m.pasta() / "objetos");
                       fs::create_directory_symlink(f, m.pasta() / "objetos" / "2");
                     },
-                    [](const Recursos& r) { return sem_valor(r.objeto(5, 2)); },
-                    "objetos/2/5.bin"},
+                    [](const Recursos& r) { return sem_valor(r.objeto(5, 2)); }, "objetos/2/5.bin"},
         CasoLigacao{"dado",
                     [](Instalacao& i, const fs::path& f) {
                       fs::create_symlink(f / "x.json", i.pasta_dados() / "x.json");

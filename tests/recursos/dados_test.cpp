@@ -81,7 +81,9 @@ struct CasoMescla {
   const char* esperado;
 };
 
-void PrintTo(const CasoMescla& c, std::ostream* os) { *os << c.titulo; }
+void PrintTo(const CasoMescla& c, std::ostream* os) {
+  *os << c.titulo;
+}
 
 class Mescla : public testing::TestWithParam<CasoMescla> {};
 
@@ -115,8 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoMescla{"chave_nova_sem_marcas", R"({"x": 1})",
                    R"({"y": {"_substituir": true, "z": [{"_substituir": false}]}})",
                    R"({"x": 1, "y": {"z": [{}]}})"},
-        CasoMescla{"marca_da_base_fica", R"({"x": {"_substituir": true, "a": 1}})",
-                   R"({"y": 2})", R"({"x": {"_substituir": true, "a": 1}, "y": 2})"}),
+        CasoMescla{"marca_da_base_fica", R"({"x": {"_substituir": true, "a": 1}})", R"({"y": 2})",
+                   R"({"x": {"_substituir": true, "a": 1}, "y": 2})"}),
     [](const auto& i) { return std::string(i.param.titulo); });
 
 TEST(Dados, CopiaQueNaoSeLeEncerraACarga) {
@@ -211,7 +213,9 @@ struct CasoCaminho {
   std::vector<std::string> visitados;
 };
 
-void PrintTo(const CasoCaminho& c, std::ostream* os) { *os << c.titulo; }
+void PrintTo(const CasoCaminho& c, std::ostream* os) {
+  *os << c.titulo;
+}
 
 class Referencias : public testing::TestWithParam<CasoCaminho> {};
 
@@ -238,19 +242,26 @@ TEST_P(Referencias, CaminhosDoPercurso) {
 INSTANTIATE_TEST_SUITE_P(
     Dados, Referencias,
     testing::Values(
-        CasoCaminho{"aninhado", R"({"janela": {"textos": [0, 1, {"ref": "x"}]}, "n": 1})",
+        CasoCaminho{"aninhado",
+                    R"({"janela": {"textos": [0, 1, {"ref": "x"}]}, "n": 1})",
                     R"({"janela": {"textos": [0, 1, ".janela.textos[2]"]}, "n": 1})",
                     {".janela.textos[2]"}},
         CasoCaminho{"lista_no_topo", R"([0, 1, {"ref": "x"}])", R"([0, 1, "[2]"])", {"[2]"}},
         CasoCaminho{"no_topo", R"({"ref": "x"})", R"("")", {""}},
-        CasoCaminho{"ordem_das_chaves", R"({"b": {"ref": "x"}, "a": [{"ref": "x"}]})",
-                    R"({"a": [".a[0]"], "b": ".b"})", {".a[0]", ".b"}},
+        CasoCaminho{"ordem_das_chaves",
+                    R"({"b": {"ref": "x"}, "a": [{"ref": "x"}]})",
+                    R"({"a": [".a[0]"], "b": ".b"})",
+                    {".a[0]", ".b"}},
         // The replacement is not walked again.
-        CasoCaminho{"nao_desce_na_troca", R"({"x": {"ref": "aninhado"}})",
-                    R"({"x": {"ref": "x"}})", {".x"}},
+        CasoCaminho{"nao_desce_na_troca",
+                    R"({"x": {"ref": "aninhado"}})",
+                    R"({"x": {"ref": "x"}})",
+                    {".x"}},
         CasoCaminho{"malformada", R"([0, 1, {"ref": 3}])", "![2]: \"ref\" must be a text", {}},
-        CasoCaminho{"erro_do_resolvedor", R"({"b": {"ref": "x"}, "a": {"ref": "falha"}})",
-                    "!.a: not resolved", {".a"}}),
+        CasoCaminho{"erro_do_resolvedor",
+                    R"({"b": {"ref": "x"}, "a": {"ref": "falha"}})",
+                    "!.a: not resolved",
+                    {".a"}}),
     [](const auto& i) { return std::string(i.param.titulo); });
 
 TEST(Dados, ObjetosComunsNaoSaoReferencias) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "ajuda.hpp"
+#include "fixture/janelas.hpp"
 
 namespace {
 
@@ -21,6 +22,10 @@ using teste::bytes;
 using teste::hub;
 using teste::texto;
 
+Bytes lista(const std::vector<std::string>& textos) {
+  return fixture::lista_de_textos(textos);
+}
+
 TEST(Hub, BancoQueFaltaImpedeAConstrucaoAntesDosMods) {
   Instalacao inst;
   inst.banco("SHARED", {});
@@ -30,8 +35,8 @@ TEST(Hub, BancoQueFaltaImpedeAConstrucaoAntesDosMods) {
   ASSERT_FALSE(r);
   EXPECT_NE(r.error().find("TERVOLD"), std::string::npos) << r.error();
   // Without the missing bank the broken mod is what fails.
-  auto so_shared =
-      Recursos::novo(inst.pasta_jogo(), {bancos.data(), 1}, inst.pasta_dados(), inst.pasta_mods(), {});
+  auto so_shared = Recursos::novo(inst.pasta_jogo(), {bancos.data(), 1}, inst.pasta_dados(),
+                                  inst.pasta_mods(), {});
   ASSERT_FALSE(so_shared);
   EXPECT_NE(so_shared.error().find("mod.json"), std::string::npos) << so_shared.error();
 }
@@ -72,7 +77,9 @@ struct CasoArquivo {
   std::string esperado;  // content, or "!" and the error
 };
 
-void PrintTo(const CasoArquivo& c, std::ostream* os) { *os << c.titulo; }
+void PrintTo(const CasoArquivo& c, std::ostream* os) {
+  *os << c.titulo;
+}
 
 class ArquivoDoJogo : public testing::TestWithParam<CasoArquivo> {};
 
@@ -118,8 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"X.BIN", "m2"}},
                     "x.bin",
                     "m2"},
-        CasoArquivo{"mod_sem_o_arquivo", {{"X.BIN", "jogo"}}, {{"Y.BIN", "m1"}}, {}, "x.bin",
-                    "jogo"},
+        CasoArquivo{
+            "mod_sem_o_arquivo", {{"X.BIN", "jogo"}}, {{"Y.BIN", "m1"}}, {}, "x.bin", "jogo"},
         CasoArquivo{"pasta_nao_e_arquivo",
                     {{"SONS/A.MID", "mid"}},
                     {},
@@ -177,7 +184,7 @@ class Objetos : public testing::Test {
  protected:
   void SetUp() override {
     inst.banco("SHARED", {{.tipo = 2, .id = 5, .dados = bytes("shared-5")},
-                          {.tipo = 4, .id = 1, .dados = fixture::lista_de_textos({"a", "bc"})}});
+                          {.tipo = 4, .id = 1, .dados = lista({"a", "bc"})}});
     inst.banco("TERVOLD", {{.tipo = 2, .id = 5, .dados = bytes("tervold-5")},
                            {.tipo = 2, .id = 6, .dados = bytes("tervold-6"), .comprimido = true}});
     inst.banco("SOUND", {{.tipo = 5, .id = 3, .dados = bytes("som")}});
@@ -239,7 +246,7 @@ TEST_F(Objetos, ListaDeTextosDoBancoOuDoMod) {
     EXPECT_EQ(r.lista_de_textos(1), (std::vector<Bytes>{bytes("a"), bytes("bc")}));
     EXPECT_TRUE(r.lista_de_textos(2).empty());
   }
-  inst.mod("m").objeto(4, 1, fixture::lista_de_textos({"x"})).objeto(4, 2, Bytes{7});
+  inst.mod("m").objeto(4, 1, lista({"x"})).objeto(4, 2, Bytes{7});
   const auto r = hub(inst, {"SHARED"});
   EXPECT_EQ(r.lista_de_textos(1), std::vector<Bytes>{bytes("x")});
   // One byte: no count, so no texts.
@@ -253,7 +260,9 @@ struct CasoLista {
   std::string erro;
 };
 
-void PrintTo(const CasoLista& c, std::ostream* os) { *os << c.titulo; }
+void PrintTo(const CasoLista& c, std::ostream* os) {
+  *os << c.titulo;
+}
 
 class ListaDeTextos : public testing::TestWithParam<CasoLista> {};
 
@@ -273,20 +282,19 @@ TEST_P(ListaDeTextos, LeOuRecusa) {
 
 INSTANTIATE_TEST_SUITE_P(
     Hub, ListaDeTextos,
-    testing::Values(CasoLista{"vazia", {}, {}, "string list without a count"},
-                    CasoLista{"um_byte", {9}, {}, "string list without a count"},
-                    CasoLista{"n_zero", {9, 0}, {}, ""},
-                    CasoLista{"dois", {0, 2, 1, 'a', 0, 0xE9}, {"a", ""}, ""},
-                    CasoLista{"sobra_ignorada", {0, 1, 2, 'a', 'b', 7, 7}, {"ab"}, ""},
-                    CasoLista{"terceira_passa_do_fim",
-                              {0, 3, 1, 'a', 1, 'b', 3, 'c', 'd'},
-                              {},
-                              "string 2 runs past the end of the list"},
-                    CasoLista{"sem_byte_de_tamanho",
-                              {0, 2, 1, 'a'},
-                              {},
-                              "string 1 runs past the end of the list"},
-                    CasoLista{"primeira", {0, 255, 200}, {}, "string 0 runs past the end of the list"}),
+    testing::Values(
+        CasoLista{"vazia", {}, {}, "string list without a count"},
+        CasoLista{"um_byte", {9}, {}, "string list without a count"},
+        CasoLista{"n_zero", {9, 0}, {}, ""},
+        CasoLista{"dois", {0, 2, 1, 'a', 0, 0xE9}, {"a", ""}, ""},
+        CasoLista{"sobra_ignorada", {0, 1, 2, 'a', 'b', 7, 7}, {"ab"}, ""},
+        CasoLista{"terceira_passa_do_fim",
+                  {0, 3, 1, 'a', 1, 'b', 3, 'c', 'd'},
+                  {},
+                  "string 2 runs past the end of the list"},
+        CasoLista{
+            "sem_byte_de_tamanho", {0, 2, 1, 'a'}, {}, "string 1 runs past the end of the list"},
+        CasoLista{"primeira", {0, 255, 200}, {}, "string 0 runs past the end of the list"}),
     [](const auto& i) { return std::string(i.param.titulo); });
 
 TEST(Hub, TextoAteNulo) {

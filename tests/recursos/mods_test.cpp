@@ -35,7 +35,9 @@ struct CasoOrdem {
   std::string erro;
 };
 
-void PrintTo(const CasoOrdem& c, std::ostream* os) { *os << c.titulo; }
+void PrintTo(const CasoOrdem& c, std::ostream* os) {
+  *os << c.titulo;
+}
 
 class Ordem : public testing::TestWithParam<CasoOrdem> {};
 
@@ -127,7 +129,9 @@ struct CasoManifesto {
   std::string erro;
 };
 
-void PrintTo(const CasoManifesto& c, std::ostream* os) { *os << c.titulo; }
+void PrintTo(const CasoManifesto& c, std::ostream* os) {
+  *os << c.titulo;
+}
 
 class Manifestos : public testing::TestWithParam<CasoManifesto> {};
 
