@@ -62,6 +62,11 @@ std::string mensagem_dependencia_circular(std::span<const std::string> nomes);
 // a ".." piece, an absolute or backslash-rooted path or a drive prefix is refused.
 Resultado<void> verificar_nome(std::string_view nome);
 
+// Refuses, with the same message for `nome`, a file whose real place (symbolic links followed)
+// lies outside the real place of `raiz`.
+Resultado<void> verificar_dentro(const std::filesystem::path& arquivo,
+                                 const std::filesystem::path& raiz, std::string_view nome);
+
 // The existing regular file that `caminho` ("/" between pieces) names under `pasta`, each piece
 // matched case-insensitively (full Unicode lower-casing) against the folder's entries; empty
 // pieces are skipped. A ".." piece finds nothing.

@@ -23,11 +23,6 @@ std::expected<Bytes, std::error_code> ler_bytes_do_sistema(const std::filesystem
 // A UTF-8 name as a path.
 std::filesystem::path caminho_de(std::string_view utf8);
 
-// Refuses (with the unsafe-name message for `nome`) a file whose real place, symbolic links
-// followed, lies outside the real place of `raiz`.
-Resultado<void> verificar_dentro(const std::filesystem::path& arquivo,
-                                 const std::filesystem::path& raiz, std::string_view nome);
-
 // True when `texto` is well-formed UTF-8.
 bool utf8_valido(std::string_view texto);
 
