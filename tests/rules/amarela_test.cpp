@@ -12,7 +12,9 @@
 
 #include <fmt/format.h>
 
+#include "fixture/instalacao.hpp"
 #include "json.hpp"
+#include "recursos.hpp"
 #include "rules/amarela_tabelas.hpp"
 #include "rules/comum.hpp"
 #include "rules/mensagem_faixa.hpp"
@@ -379,6 +381,111 @@ TEST(Validacao, MensagensEOrdem) {
     auto r = amarela::validar_tabelas(t);
     EXPECT_EQ(r ? "" : r.error(), c.mensagem) << c.nome;
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loading through the hub
+
+// An installation whose data folder holds the shipped comum.json and amarela.json.
+struct ComDados {
+  fixture::Instalacao inst;
+
+  explicit ComDados(bool com_amarela = true) {
+    inst.dado("comum.json", ler_texto(pasta_data() / "comum.json"));
+    if (com_amarela) inst.dado("amarela.json", ler_texto(pasta_data() / "amarela.json"));
+  }
+
+  engine::Resultado<TabelasAmarela> carregar() const {
+    const std::vector<std::string> nenhum;
+    auto hub = engine::recursos::Recursos::novo(inst.pasta_jogo(), nenhum, inst.pasta_dados(),
+                                                inst.pasta_mods(), nenhum);
+    if (!hub) return engine::falha(std::move(hub.error()));
+    return amarela::carregar_tabelas(*hub);
+  }
+};
+
+TEST(Carregar, ArquivosDistribuidos) {
+  ComDados d;
+  auto t = d.carregar();
+  ASSERT_TRUE(t.has_value()) << t.error();
+  EXPECT_EQ(*t, tabelas_da_distribuicao());
+}
+
+TEST(Carregar, ModsSobreOsArquivos) {
+  struct Caso {
+    const char* nome;
+    const char* arquivo;  // the mod's data file
+    const char* texto;
+    void (*mudar)(TabelasAmarela&);
+    const char* avisos;
+  };
+  const Caso casos[] = {
+      {"so vida_maxima", "amarela.json", R"({"regras": {"vida_maxima": 150}})",
+       [](TabelasAmarela& t) { t.regras.vida_maxima = 150; }, ""},
+      {"grupo_sem_carga do comum", "comum.json",
+       R"({"grupo_sem_carga": [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15]})",
+       [](TabelasAmarela& t) {
+         t.descarregar_grupo = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+       },
+       ""},
+      {"dx8 proprio", "amarela.json", R"({"dx8": [0, -1, -1, -1, 0, 1, 1, 1]})",
+       [](TabelasAmarela& t) { t.dx8 = {0, -1, -1, -1, 0, 1, 1, 1}; },
+       "\twarning: amarela.json has \"dx8\", which since mod API 0.20 lives in comum.json "
+       "(\"dx8\"); the copy applies to this part only\n"},
+      {"sons nulo", "amarela.json", R"({"sons": {"erro": null}})",
+       [](TabelasAmarela& t) { t.sons.erro.reset(); }, ""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    ComDados d;
+    d.inst.mod("m").dado(c.arquivo, c.texto);
+    testing::internal::CaptureStderr();
+    auto t = d.carregar();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.avisos);
+    ASSERT_TRUE(t.has_value()) << t.error();
+    TabelasAmarela esperado = tabelas_da_distribuicao();
+    c.mudar(esperado);
+    EXPECT_EQ(*t, esperado);
+  }
+}
+
+TEST(Carregar, Erros) {
+  struct Caso {
+    const char* nome;
+    const char* arquivo;  // the mod's data file
+    const char* texto;
+    const char* mensagem;
+  };
+  const Caso casos[] = {
+      {"desvios_busca de dois", "amarela.json", R"({"desvios_busca": [1, 2]})",
+       "amarela.json (merged with the mods m): invalid length 2, expected an array of length 8"},
+      {"dx9 do comum com 2", "comum.json", R"({"dx9": [0, 0, 1, 1, 1, 0, -1, -1, 2]})",
+       "amarela.json: dx8/dy8 (and dx9/dy9) must be in \u22121..1"},
+      {"morte_variacoes 0 com a descricao do mod", "amarela.json",
+       R"({"musicas": {"morte_variacoes": 0}})", "amarela.json: morte_variacoes must be > 0"},
+      {"comum vazio", "comum.json", R"({"_substituir": true})",
+       "comum.json: missing table \"dx8\" (used by amarela.json)"},
+      {"amarela em lista", "amarela.json", R"([1])", "amarela.json: expected a JSON object"},
+      {"animacao sem janela", "amarela.json",
+       R"({"animacao": {"_substituir": true, "quadros_luta": 1}})",
+       "amarela.json (merged with the mods m): missing field `janela_edicao_na_frente`"},
+  };
+  for (const auto& c : casos) {
+    ComDados d;
+    d.inst.mod("m").dado(c.arquivo, c.texto);
+    testing::internal::CaptureStderr();
+    auto t = d.carregar();
+    testing::internal::GetCapturedStderr();
+    ASSERT_FALSE(t.has_value()) << c.nome;
+    EXPECT_EQ(t.error(), c.mensagem) << c.nome;
+  }
+}
+
+TEST(Carregar, SemArquivoNaoUsaACopiaEmbutida) {
+  ComDados d(false);
+  auto t = d.carregar();
+  ASSERT_FALSE(t.has_value());
+  EXPECT_TRUE(t.error().ends_with("amarela.json: data file not found")) << t.error();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -4,17 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
 
+#include "fixture/instalacao.hpp"
 #include "json.hpp"
+#include "recursos.hpp"
 #include "rules/comum.hpp"
 #include "rules/estado.hpp"
 
@@ -284,6 +290,144 @@ TEST(Mesclar, TabelaAusenteSoFalhaQuemAUsa) {
                   fmt::format("comum.json: missing table \"{}\" (used by {})", c.chave, p.arquivo));
       }
     }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loading through the hub
+
+struct SoDirecoes {
+  std::array<std::int8_t, 8> dx8{};
+  std::array<std::int8_t, 8> dy8{};
+};
+
+}  // namespace
+
+template <>
+struct engine::json::Registro<SoDirecoes> {
+  static constexpr std::string_view nome = "SoDirecoes";
+  static constexpr auto campos =
+      std::make_tuple(obrigatorio("dx8", &SoDirecoes::dx8), obrigatorio("dy8", &SoDirecoes::dy8));
+};
+
+namespace {
+
+// An installation whose data folder holds the shipped comum.json.
+struct ComDados {
+  fixture::Instalacao inst;
+
+  ComDados() { inst.dado("comum.json", ler_texto(pasta_data() / "comum.json")); }
+
+  engine::recursos::Recursos hub() const {
+    const std::vector<std::string> nenhum;
+    auto r = engine::recursos::Recursos::novo(inst.pasta_jogo(), nenhum, inst.pasta_dados(),
+                                              inst.pasta_mods(), nenhum);
+    if (!r) ADD_FAILURE() << r.error();
+    return std::move(*r);
+  }
+};
+
+TEST(CarregarComComum, ComumDeModMudaAsTabelasDeCadaParte) {
+  ComDados d;
+  for (const auto& p : comum::PARTES) d.inst.dado(p.arquivo, "{}");
+  // This part keeps its own dx8 for itself.
+  d.inst.dado("geracao.json", R"({"dx8": [0, 0, 0, 0, 0, 0, 0, 0]})");
+  d.inst.mod("m").dado("comum.json", R"({"dx8": [1, 1, 1, 1, 1, 1, 1, 1]})");
+  const auto hub = d.hub();
+  const Json do_mod = analisado("[1, 1, 1, 1, 1, 1, 1, 1]");
+  for (const auto& p : comum::PARTES) {
+    SCOPED_TRACE(p.arquivo);
+    testing::internal::CaptureStderr();
+    auto v = comum::carregar_com_comum<Json>(hub, p.arquivo, p.pares);
+    const std::string avisos = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(v.has_value()) << v.error();
+    if (p.arquivo == "geracao.json") {
+      EXPECT_EQ((*v)["dx8"], analisado("[0, 0, 0, 0, 0, 0, 0, 0]"));
+      EXPECT_EQ(avisos, aviso("geracao.json", "dx8", "dx8"));
+    } else if (p.arquivo == "superficie.json") {
+      EXPECT_FALSE(v->contains("dx8"));
+      EXPECT_EQ(avisos, "");
+    } else {
+      EXPECT_EQ((*v)["dx8"], do_mod);
+      EXPECT_EQ(avisos, "");
+    }
+    // Tables the mod did not touch keep the data folder's values.
+    for (const auto& par : p.pares) {
+      if (par.chave == "dx8") continue;
+      EXPECT_EQ((*v)[std::string(par.campo)], comum::valor_embutido()[std::string(par.chave)]);
+    }
+  }
+}
+
+TEST(CarregarComComum, ErroDeLeituraComADescricaoDaParte) {
+  ComDados d;
+  d.inst.dado("quintal.json", "{}");
+  auto mod = d.inst.mod("m");
+  mod.dado("comum.json", R"({"dx8": [0, 1, 1, 1, 0]})");
+  auto r = comum::carregar_com_comum<SoDirecoes>(d.hub(), "quintal.json", comum::PARES_QUINTAL);
+  ASSERT_FALSE(r.has_value());
+  EXPECT_EQ(r.error(), "quintal.json: invalid length 5, expected an array of length 8");
+  // A mod's copy of the part file shows in the description.
+  mod.dado("quintal.json", R"({"_nota": 1})");
+  r = comum::carregar_com_comum<SoDirecoes>(d.hub(), "quintal.json", comum::PARES_QUINTAL);
+  ASSERT_FALSE(r.has_value());
+  EXPECT_EQ(r.error(),
+            "quintal.json (merged with the mods m): invalid length 5, expected an array of "
+            "length 8");
+}
+
+TEST(CarregarComComum, LidaComAsTabelasDoComum) {
+  ComDados d;
+  d.inst.dado("quintal.json", R"({"outra": 1})");
+  auto r = comum::carregar_com_comum<SoDirecoes>(d.hub(), "quintal.json", comum::PARES_QUINTAL);
+  ASSERT_TRUE(r.has_value()) << r.error();
+  EXPECT_EQ(r->dx8, (std::array<std::int8_t, 8>{0, 1, 1, 1, 0, -1, -1, -1}));
+  EXPECT_EQ(r->dy8, (std::array<std::int8_t, 8>{-1, -1, 0, 1, 1, 1, 0, -1}));
+}
+
+TEST(CarregarComComum, ErrosDoCarregadorEDaMescla) {
+  {  // No part file: the loader's own text.
+    ComDados d;
+    const auto hub = d.hub();
+    auto r = comum::carregar_com_comum<Json>(hub, "quintal.json", comum::PARES_QUINTAL);
+    ASSERT_FALSE(r.has_value());
+    EXPECT_EQ(r.error(), hub.carregar_json("quintal.json").error());
+    EXPECT_TRUE(r.error().ends_with("quintal.json: data file not found")) << r.error();
+  }
+  {  // No comum.json anywhere.
+    fixture::Instalacao inst;
+    inst.dado("quintal.json", "{}");
+    const std::vector<std::string> nenhum;
+    auto hub = engine::recursos::Recursos::novo(inst.pasta_jogo(), nenhum, inst.pasta_dados(),
+                                                inst.pasta_mods(), nenhum);
+    ASSERT_TRUE(hub.has_value()) << hub.error();
+    auto r = comum::carregar_com_comum<Json>(*hub, "quintal.json", comum::PARES_QUINTAL);
+    ASSERT_FALSE(r.has_value());
+    EXPECT_EQ(r.error(), hub->carregar_json("comum.json").error());
+  }
+  {  // A mod's copy that does not parse.
+    ComDados d;
+    d.inst.dado("quintal.json", "{}");
+    d.inst.mod("m").dado("quintal.json", "{");
+    const auto hub = d.hub();
+    auto r = comum::carregar_com_comum<Json>(hub, "quintal.json", comum::PARES_QUINTAL);
+    ASSERT_FALSE(r.has_value());
+    EXPECT_EQ(r.error(), hub.carregar_json("quintal.json").error());
+  }
+  {  // A part in the array form.
+    ComDados d;
+    d.inst.dado("quintal.json", "[[0, 1, 1, 1, 0, -1, -1, -1]]");
+    auto r = comum::carregar_com_comum<SoDirecoes>(d.hub(), "quintal.json", comum::PARES_QUINTAL);
+    ASSERT_FALSE(r.has_value());
+    EXPECT_EQ(r.error(), "quintal.json: expected a JSON object");
+  }
+  {  // A mod's comum.json that replaces the file without dx8.
+    ComDados d;
+    d.inst.dado("quintal.json", "{}");
+    d.inst.mod("m").dado("comum.json", R"({"_substituir": true, "dy8": [0,0,0,0,0,0,0,0]})");
+    auto r = comum::carregar_com_comum<SoDirecoes>(d.hub(), "quintal.json", comum::PARES_QUINTAL);
+    ASSERT_FALSE(r.has_value());
+    EXPECT_EQ(r.error(), "comum.json: missing table \"dx8\" (used by quintal.json)");
   }
 }
 

@@ -88,6 +88,12 @@ const TabelasAmarela& tabelas_embutidas() {
   return tabelas;
 }
 
-// HUB
+Resultado<TabelasAmarela> carregar_tabelas(const recursos::Recursos& recursos) {
+  auto tabelas =
+      comum::carregar_com_comum<TabelasAmarela>(recursos, ARQUIVO_AMARELA, comum::PARES_AMARELA);
+  if (!tabelas) return falha(std::move(tabelas.error()));
+  if (auto v = validar_tabelas(*tabelas); !v) return falha(std::move(v.error()));
+  return std::move(*tabelas);
+}
 
 }  // namespace engine::rules::amarela

@@ -12,6 +12,10 @@
 #include "json.hpp"
 #include "rules/mensagem_faixa.hpp"
 
+namespace engine::recursos {
+class Recursos;
+}
+
 namespace engine::rules::amarela {
 
 using mensagem_faixa::MensagemFaixa;
@@ -154,7 +158,10 @@ Resultado<TabelasAmarela> tabelas_embutidas(std::string_view texto);
 // failure there ends the program with an internal error.
 const TabelasAmarela& tabelas_embutidas();
 
-// HUB
+// Loads amarela.json and comum.json through the hub (mods and overrides merged into both), copies
+// in the eight shared tables, reads and checks the record. Each call loads both files anew; the
+// built-in copy is never used.
+Resultado<TabelasAmarela> carregar_tabelas(const recursos::Recursos& recursos);
 
 }  // namespace engine::rules::amarela
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -42,7 +43,17 @@ const json::Json& valor_embutido() {
   return valor;
 }
 
-// HUB
+Resultado<json::Json> carregar_mesclado(const recursos::Recursos& recursos,
+                                        std::string_view arquivo, std::span<const ParComum> pares) {
+  auto parte = recursos.carregar_config<json::Json>(arquivo);
+  if (!parte) return falha(std::move(parte.error()));
+  // comum.json goes through the same loader, so mods and overrides reach it too.
+  auto fonte = recursos.carregar_config<json::Json>(ARQUIVO_COMUM);
+  if (!fonte) return falha(std::move(fonte.error()));
+  if (auto m = mesclar_tabelas(arquivo, *parte, *fonte, pares); !m)
+    return falha(std::move(m.error()));
+  return std::move(*parte);
+}
 
 JanelaVista janela_do_mapa(const estado::Estado& estado) {
   return {estado.vista_mapa.MapPnt.x, estado.vista_mapa.MapPnt.y, estado.vista_mapa.MapPlane};

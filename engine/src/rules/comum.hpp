@@ -11,6 +11,7 @@
 
 #include "base.hpp"
 #include "json.hpp"
+#include "recursos.hpp"
 #include "rules/estado.hpp"
 
 namespace engine::rules::comum {
@@ -104,7 +105,22 @@ Resultado<void> mesclar_tabelas(std::string_view arquivo, json::Json& parte,
 // The built-in comum.json, parsed on first use and shared read-only afterwards.
 const json::Json& valor_embutido();
 
-// HUB
+// Loads `arquivo` and comum.json through the hub (mods and overrides merged into both) and merges
+// the pairs into the part; the loader's and the merge's errors come unchanged.
+Resultado<json::Json> carregar_mesclado(const recursos::Recursos& recursos,
+                                        std::string_view arquivo, std::span<const ParComum> pares);
+
+// The part file read as a T after the merge; a reading error is "<description>: <message>", the
+// description naming the mods that carry the file. The caller runs the table's own checks.
+template <class T>
+Resultado<T> carregar_com_comum(const recursos::Recursos& recursos, std::string_view arquivo,
+                                std::span<const ParComum> pares) {
+  auto valor = carregar_mesclado(recursos, arquivo, pares);
+  if (!valor) return falha(std::move(valor.error()));
+  auto tabela = json::ler<T>(*valor);
+  if (!tabela) return falha("{}: {}", recursos.descrever_dado(arquivo), tabela.error());
+  return std::move(*tabela);
+}
 
 // The visible map window against which the rules test where a balloon subject stands.
 struct JanelaVista {
@@ -113,7 +129,9 @@ struct JanelaVista {
   std::int16_t plano = 0;
 };
 
-// The state's remembered view: MapPnt and MapPlane.
+// The state's remembered view: MapPnt and MapPlane. A tick's live view starts as a copy of these,
+// and the nest and surface steps that mark subjects run before the yellow ant can scroll it; a
+// caller holding another window (a script's own view) passes it to the overload below.
 JanelaVista janela_do_mapa(const estado::Estado& estado);
 
 // Records where balloon subject `a` (0..3) was seen: nothing when its seen flag is set or the cell
