@@ -2,9 +2,94 @@
 // The resource hub: the game's installation, the data folder and the enabled mods, through which
 // every game file, bank object and data file is found.
 
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "base.hpp"
+#include "formats/banco.hpp"
+#include "formats/bytes.hpp"
 #include "json.hpp"
 
 namespace engine::recursos {
+
+// ---------------------------------------------------------------------------------------------
+// Mods
+
+// A mod's mod.json.
+struct Manifesto {
+  std::string nome;
+  std::string versao;
+  std::vector<std::string> dependencias;
+  std::vector<std::string> scripts;
+};
+
+// An enabled mod: its manifest's fields and its folder.
+struct ModCarregado {
+  std::string nome;
+  std::string versao;
+  std::vector<std::string> dependencias;
+  std::vector<std::string> scripts;
+  std::filesystem::path pasta;
+};
+
+// The enabled mods of `pasta_mods` in load order: every mod after the mods it depends on, ties
+// broken by name. A mod named in `mods_desligados` is dropped.
+Resultado<std::vector<ModCarregado>> listar_mods(const std::filesystem::path& pasta_mods,
+                                                 std::span<const std::string> mods_desligados);
+
+// Reads mod.json's text strictly: a repeated key or trailing text is an error.
+Resultado<Manifesto> ler_manifesto(std::string_view texto);
+
+// "circular dependency between mods: [\"a\", \"b\"]"
+std::string mensagem_dependencia_circular(std::span<const std::string> nomes);
+
+// ---------------------------------------------------------------------------------------------
+// Files
+
+// Names that come from data files and mods must stay inside the folder they are looked up in:
+// a ".." piece, an absolute or backslash-rooted path or a drive prefix is refused.
+Resultado<void> verificar_nome(std::string_view nome);
+
+// Refuses, with the same message for `nome`, a file whose real place (symbolic links followed)
+// lies outside the real place of `raiz`.
+Resultado<void> verificar_dentro(const std::filesystem::path& arquivo,
+                                 const std::filesystem::path& raiz, std::string_view nome);
+
+// The existing regular file that `caminho` ("/" between pieces) names under `pasta`, each piece
+// matched case-insensitively (full Unicode lower-casing) against the folder's entries; empty
+// pieces are skipped. A ".." piece finds nothing.
+std::optional<std::filesystem::path> achar_arquivo(const std::filesystem::path& pasta,
+                                                   std::string_view caminho);
+
+// A whole file: "{path}: {system error}" when it cannot be read.
+Resultado<Bytes> ler_bytes(const std::filesystem::path& caminho);
+
+// A whole file as UTF-8 text parsed as one JSON value; errors "{path}: {cause}".
+Resultado<json::Json> ler_json(const std::filesystem::path& caminho);
+
+// The texts of a string-list object: a count at byte 1, then length-prefixed texts.
+Resultado<std::vector<Bytes>> ler_lista_de_textos(formats::Span bytes);
+
+// A fixed-width text field up to its first zero byte.
+Bytes texto_ate_nulo(formats::Span bytes);
+
+// A path as the system writes it, in UTF-8.
+std::string texto_do_caminho(const std::filesystem::path& caminho);
+
+// ---------------------------------------------------------------------------------------------
+// Data-file merging and references
 
 // Merges `sobre` into `base`: objects member by member, recursively; a member "_substituir" set to
 // true in `sobre` replaces instead; anything else (arrays and null included) replaces.
@@ -13,4 +98,170 @@ void mesclar_json(json::Json& base, json::Json sobre);
 // Removes every "_substituir" member from every object in `valor`, at any depth.
 void tirar_marcas(json::Json& valor);
 
+// Walks `valor` and replaces each object that is a reference by what it names. `caminho` holds
+// the path of `valor` (".janela.textos[2]"; empty at the top) and is restored on return.
+// - `reconhecer(objeto)` -> Resultado<std::optional<R>>: a reference, none for an ordinary
+//   object, or an error for a malformed reference (returned as "{path}: {error}").
+// - `resolvedor(contexto, referencia, caminho)` -> Resultado<json::Json>: the replacement, or an
+//   error that already names the path (returned unchanged).
+template <class C, class Reconhecer, class Resolver>
+Resultado<void> resolver_referencias(json::Json& valor, std::string& caminho, C& contexto,
+                                     Reconhecer& reconhecer, Resolver& resolvedor) {
+  if (valor.is_array()) {
+    auto& elementos = valor.get_ref<json::Json::array_t&>();
+    for (std::size_t i = 0; i < elementos.size(); ++i) {
+      const std::size_t antes = caminho.size();
+      caminho += fmt::format("[{}]", i);
+      auto r = resolver_referencias(elementos[i], caminho, contexto, reconhecer, resolvedor);
+      caminho.resize(antes);
+      if (!r) return r;
+    }
+  } else if (valor.is_object()) {
+    auto referencia = reconhecer(std::as_const(valor));
+    if (!referencia) return falha("{}: {}", caminho, referencia.error());
+    if (*referencia) {
+      auto substituto = resolvedor(contexto, **referencia, std::string_view(caminho));
+      if (!substituto) return falha(std::move(substituto.error()));
+      valor = std::move(*substituto);
+      return {};
+    }
+    for (auto& [chave, membro] : valor.get_ref<json::Json::object_t&>()) {
+      const std::size_t antes = caminho.size();
+      caminho += '.';
+      caminho += chave;
+      auto r = resolver_referencias(membro, caminho, contexto, reconhecer, resolvedor);
+      caminho.resize(antes);
+      if (!r) return r;
+    }
+  }
+  return {};
+}
+
+// ---------------------------------------------------------------------------------------------
+// The hub
+
+// A mutex that stays broken once a holder ended abnormally (an exception while holding it).
+class TravaComEnvenenamento {
+ public:
+  // Runs `f` while holding the lock; `f` returns a Resultado. A broken lock gives
+  // "text cache poisoned" without running `f`.
+  template <class F>
+  std::invoke_result_t<F&> com(F&& f) {
+    std::lock_guard trava(mutex_);
+    if (envenenada_) return falha("text cache poisoned");
+    const Sentinela sentinela(envenenada_);
+    return f();
+  }
+
+  bool envenenada() const {
+    std::lock_guard trava(mutex_);
+    return envenenada_;
+  }
+
+ private:
+  // Marks the lock broken when its scope is left by an exception.
+  struct Sentinela {
+    bool& envenenada;
+    int excecoes = std::uncaught_exceptions();
+    explicit Sentinela(bool& e) : envenenada(e) {}
+    Sentinela(const Sentinela&) = delete;
+    Sentinela& operator=(const Sentinela&) = delete;
+    ~Sentinela() {
+      if (std::uncaught_exceptions() > excecoes) envenenada = true;
+    }
+  };
+
+  mutable std::mutex mutex_;
+  bool envenenada_ = false;
+};
+
+// A data file loaded with its mods and overrides merged and its references resolved.
+struct DadoCarregado {
+  json::Json valor;
+  // The data path, with the mods merged over it and the command-line overrides noted.
+  std::string descricao;
+};
+
+class Recursos {
+ public:
+  // Opens the named banks of `pasta_jogo` and lists the mods of `pasta_mods` (none when it is not
+  // given or not a folder).
+  static Resultado<Recursos> novo(std::filesystem::path pasta_jogo,
+                                  std::span<const std::string> nomes_dos_bancos,
+                                  std::filesystem::path pasta_dados,
+                                  std::optional<std::filesystem::path> pasta_mods,
+                                  std::span<const std::string> mods_desligados);
+
+  // A game file ("/" between folders), from the last mod that replaces it, else the installation.
+  Resultado<Bytes> ler_arquivo_do_jogo(std::string_view nome) const;
+  // The same, read once per name and shared.
+  Resultado<std::shared_ptr<const Bytes>> arquivo_do_jogo_em_cache(std::string_view nome) const;
+
+  // A bank object from the last mod that replaces it, else the first bank of the list holding it.
+  Resultado<Bytes> objeto(std::uint16_t id, std::uint8_t tipo) const;
+  // A bank object of the named bank (mods first); a bank outside the list opens on demand.
+  Resultado<Bytes> objeto_do_banco(std::string_view banco, std::uint16_t id,
+                                   std::uint8_t tipo) const;
+  // The texts of string-list object `id`; empty when it cannot be had.
+  std::vector<Bytes> lista_de_textos(std::uint16_t id) const;
+
+  // True when the data file is in the data folder or in any enabled mod's data folder.
+  bool existe_dado(std::string_view arquivo) const;
+  // Adds a command-line override, merged over every later load of `arquivo`.
+  void sobrepor_dado(std::string arquivo, json::Json valor);
+
+  // The data file with the mods' copies and the overrides merged and its references resolved.
+  Resultado<DadoCarregado> carregar_json(std::string_view arquivo) const;
+
+  // The data file read as a T; a reader error reads "{description}: {message}".
+  template <class T>
+  Resultado<T> carregar_config(std::string_view arquivo) const {
+    auto dado = carregar_json(arquivo);
+    if (!dado) return falha(std::move(dado.error()));
+    auto registro = json::ler<T>(dado->valor);
+    if (!registro) return falha("{}: {}", dado->descricao, registro.error());
+    return std::move(*registro);
+  }
+
+  // The name, with the mods that carry the file noted, for messages about a data file.
+  std::string descrever_dado(std::string_view arquivo) const;
+
+  const std::vector<formats::banco::BancoObjetos>& bancos() const { return bancos_; }
+  const std::filesystem::path& pasta_jogo() const { return pasta_jogo_; }
+  const std::filesystem::path& pasta_dados() const { return pasta_dados_; }
+  const std::vector<ModCarregado>& mods() const { return mods_; }
+  const std::vector<std::pair<std::string, json::Json>>& sobreposicoes() const {
+    return sobreposicoes_;
+  }
+
+ private:
+  struct Cache {
+    TravaComEnvenenamento trava;
+    // Guarded by `trava`.
+    std::unordered_map<std::string, std::shared_ptr<const Bytes>> arquivos;
+    std::unordered_map<std::string, formats::banco::BancoObjetos> bancos_abertos;
+  };
+
+  Recursos() = default;
+
+  Resultado<std::optional<Bytes>> objeto_de_mod(std::uint16_t id, std::uint8_t tipo) const;
+
+  std::vector<formats::banco::BancoObjetos> bancos_;
+  std::filesystem::path pasta_jogo_;
+  std::filesystem::path pasta_dados_;
+  std::vector<ModCarregado> mods_;
+  std::vector<std::pair<std::string, json::Json>> sobreposicoes_;
+  std::unique_ptr<Cache> cache_ = std::make_unique<Cache>();
+};
+
 }  // namespace engine::recursos
+
+template <>
+struct engine::json::Registro<engine::recursos::Manifesto> {
+  static constexpr std::string_view nome = "Manifesto";
+  static constexpr auto campos =
+      std::make_tuple(obrigatorio("nome", &engine::recursos::Manifesto::nome),
+                      obrigatorio("versao", &engine::recursos::Manifesto::versao),
+                      padrao("dependencias", &engine::recursos::Manifesto::dependencias),
+                      padrao("scripts", &engine::recursos::Manifesto::scripts));
+};

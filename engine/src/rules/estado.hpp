@@ -19,6 +19,7 @@
 
 #include <fmt/format.h>
 
+#include "formats/save.hpp"
 #include "rules/grade.hpp"
 #include "rules/rng.hpp"
 
@@ -774,6 +775,43 @@ struct Estado {
 
   // A snapshot of a plane with the yellow ant's values; nothing for a plane other than 0..3.
   std::optional<Instantaneo> tirar_instantaneo(std::int32_t plano) const;
+
+  // Saved games (estado_save.cpp). A load builds the state from an image: the occupant grids from
+  // the image's lists, every mapped block into its field as stored, everything else as novo();
+  // the first failing block gives its message and no state. A save writes every mapped block of a
+  // zero image of the layout; blocks nothing maps stay zero.
+  static Resultado<Estado> carregar(const formats::save::ImagemSave& imagem);
+  Resultado<formats::save::ImagemSave> gravar_save(const formats::save::LayoutSave& layout) const;
+
+  // Exact-size transfers between one block and the state: the block must exist ("block {} does
+  // not exist in the layout") and hold exactly the elements' bytes ("block {} has {} bytes; the
+  // state expects {}"); values are little-endian and copied unchanged.
+  static Resultado<void> ler_bytes_save(const formats::save::ImagemSave& imagem,
+                                        std::string_view simbolo, std::span<std::uint8_t> destino);
+  static Resultado<void> ler_i16_save(const formats::save::ImagemSave& imagem,
+                                      std::string_view simbolo, std::span<std::int16_t> destino);
+  static Resultado<void> ler_u16_save(const formats::save::ImagemSave& imagem,
+                                      std::string_view simbolo, std::span<std::uint16_t> destino);
+  static Resultado<void> ler_i32_save(const formats::save::ImagemSave& imagem,
+                                      std::string_view simbolo, std::span<std::int32_t> destino);
+  static Resultado<void> gravar_bytes_save(formats::save::ImagemSave& imagem,
+                                           std::string_view simbolo,
+                                           std::span<const std::uint8_t> origem);
+  static Resultado<void> gravar_i16_save(formats::save::ImagemSave& imagem,
+                                         std::string_view simbolo,
+                                         std::span<const std::int16_t> origem);
+  static Resultado<void> gravar_u16_save(formats::save::ImagemSave& imagem,
+                                         std::string_view simbolo,
+                                         std::span<const std::uint16_t> origem);
+  static Resultado<void> gravar_i32_save(formats::save::ImagemSave& imagem,
+                                         std::string_view simbolo,
+                                         std::span<const std::int32_t> origem);
+  // A largura × altura grid of the block's bytes, in cell order.
+  static Resultado<Grade> ler_grade_save(const formats::save::ImagemSave& imagem,
+                                         std::string_view simbolo, std::size_t largura,
+                                         std::size_t altura);
+  static Resultado<void> gravar_grade_save(formats::save::ImagemSave& imagem,
+                                           std::string_view simbolo, const Grade& grade);
 
   // The held antlion's row and type share bytes with saved fields: the high byte of
   // LastThemeSong and the top byte of BoyMsgCnt.
