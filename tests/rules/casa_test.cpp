@@ -11,7 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "fixture/instalacao.hpp"
 #include "json.hpp"
+#include "recursos.hpp"
 #include "rules/grade.hpp"
 #include "rules/rng.hpp"
 
@@ -901,6 +903,57 @@ TEST(CasaPadrao, OsTrintaEOitoProgramas) {
   ASSERT_TRUE(rodar(c2, t, t.patches[4]).has_value());
   EXPECT_NE(c1.grade, c2.grade);
   EXPECT_NE(c1.palavra, 0x1234);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loading through the data-file loader
+
+engine::recursos::Recursos hub(const fixture::Instalacao& inst) {
+  auto r = engine::recursos::Recursos::novo(inst.pasta_jogo(), {}, inst.pasta_dados(),
+                                            inst.pasta_mods(), {});
+  EXPECT_TRUE(r.has_value()) << (r ? "" : r.error());
+  return std::move(*r);
+}
+
+TEST(CasaCarregar, ArquivoEModsMesclados) {
+  {
+    fixture::Instalacao inst;
+    inst.dado("casa.json", arquivo_casa());
+    auto t = casa::carregar_tabelas(hub(inst));
+    ASSERT_TRUE(t.has_value()) << t.error();
+    EXPECT_EQ(*t, TabelasCasa::padrao());
+  }
+  {  // a mod adds a shape: objects merge member by member
+    fixture::Instalacao inst;
+    inst.dado("casa.json", arquivo_casa());
+    inst.mod("m").dado("casa.json",
+                       R"({"formas": {"nova": {"largura": 1, "altura": 1, "celulas": [7]}}})");
+    auto t = casa::carregar_tabelas(hub(inst));
+    ASSERT_TRUE(t.has_value()) << t.error();
+    EXPECT_EQ(t->formas.size(), 6u);
+    EXPECT_EQ(t->patches, TabelasCasa::padrao().patches);
+  }
+  {  // arrays are replaced whole, and the check refuses the result
+    fixture::Instalacao inst;
+    inst.dado("casa.json", arquivo_casa());
+    inst.mod("m").dado("casa.json", R"({"patches": [[], [], []]})");
+    EXPECT_EQ(erro_de(casa::carregar_tabelas(hub(inst))), "casa.json: expected 38 patches, got 3");
+  }
+  {  // a reader error names the file and the mods merged into it
+    fixture::Instalacao inst;
+    inst.dado("casa.json", arquivo_casa());
+    inst.mod("m").dado("casa.json", R"({"formas": 5})");
+    const std::string erro = erro_de(casa::carregar_tabelas(hub(inst)));
+    EXPECT_TRUE(erro.starts_with((inst.pasta_dados() / "casa.json").string())) << erro;
+    EXPECT_TRUE(
+        erro.ends_with(" (merged with the mods m): invalid type: integer `5`, expected a map"))
+        << erro;
+  }
+  {
+    fixture::Instalacao inst;
+    const std::string erro = erro_de(casa::carregar_tabelas(hub(inst)));
+    EXPECT_TRUE(erro.ends_with("casa.json: data file not found")) << erro;
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "recursos.hpp"
 #include "rules/rng.hpp"
 
 namespace engine::embutido {
@@ -501,6 +502,14 @@ TabelasCasa TabelasCasa::padrao() {
 Resultado<TabelasCasa> ler_padrao(std::string_view texto) {
   auto t = TabelasCasa::ler_texto(texto);
   if (!t) return falha("casa.json: {}", t.error());
+  auto ok = validar_programa(*t);
+  if (!ok) return std::unexpected(std::move(ok).error());
+  return t;
+}
+
+Resultado<TabelasCasa> carregar_tabelas(const recursos::Recursos& recursos) {
+  auto t = recursos.carregar_config<TabelasCasa>("casa.json");
+  if (!t) return t;
   auto ok = validar_programa(*t);
   if (!ok) return std::unexpected(std::move(ok).error());
   return t;

@@ -18,6 +18,10 @@
 #include "json.hpp"
 #include "rules/grade.hpp"
 
+namespace engine::recursos {
+class Recursos;
+}
+
 namespace engine::rules::casa {
 
 // The house patch grid that programs address: x 0..127, y 0..63.
@@ -188,6 +192,9 @@ Resultado<void> validar_programa(const TabelasCasa& tabelas);
 // pass.
 Resultado<void> verificar_aninhamento(const TabelasCasa& tabelas, std::string_view nome,
                                       std::int32_t nivel);
+
+// Reads `casa.json` through the data-file loader (mods merged) and checks it.
+Resultado<TabelasCasa> carregar_tabelas(const recursos::Recursos& recursos);
 
 // Reads a built-in copy's text and checks it; a reading failure gets "casa.json: " in front.
 Resultado<TabelasCasa> ler_padrao(std::string_view texto);
