@@ -136,7 +136,9 @@ TEST(Config, ArquivosRuins) {
   const auto tirar = [&](const char* pai, const char* chave) {
     return [=](Json& j) { j[ponteiro(pai)].erase(chave); };
   };
-  const auto por = [&](const char* p, Json v) { return [=](Json& j) { j[ponteiro(p)] = v; }; };
+  const auto por = [&](const char* p, const Json& v) {
+    return [=](Json& j) { j[ponteiro(p)] = v; };
+  };
   const Caso casos[] = {
       {"texto", [](Json& j) { j = "x"; },
        R"(invalid type: string "x", expected struct ConfigAvisos)"},
@@ -171,15 +173,16 @@ TEST(Config, ArquivosRuins) {
       {"fator fracionario", por("/pontuacao/fator_peso", 1.5),
        "invalid type: floating point `1.5`, expected i64"},
       {"sem outros.divisor", tirar("/pontuacao/outros", "divisor"), "missing field `divisor`"},
-      {"full.divisor_tempo 0", por("/pontuacao/full/divisor_tempo", 0),
+      {"full.divisor_tempo 0", por("/pontuacao/full/divisor_tempo", Json(std::int64_t{0})),
        "pontuacao.full.divisor_tempo is 0 (it divides the score)"},
-      {"full.divisor 0", por("/pontuacao/full/divisor", 0),
+      {"full.divisor 0", por("/pontuacao/full/divisor", Json(std::int64_t{0})),
        "pontuacao.full.divisor is 0 (it divides the score)"},
-      {"outros.divisor_multiplicador 0", por("/pontuacao/outros/divisor_multiplicador", 0),
+      {"outros.divisor_multiplicador 0",
+       por("/pontuacao/outros/divisor_multiplicador", Json(std::int64_t{0})),
        "pontuacao.outros.divisor_multiplicador is 0 (it divides the score)"},
-      {"outros.divisor_tempo 0", por("/pontuacao/outros/divisor_tempo", 0),
+      {"outros.divisor_tempo 0", por("/pontuacao/outros/divisor_tempo", Json(std::int64_t{0})),
        "pontuacao.outros.divisor_tempo is 0 (it divides the score)"},
-      {"outros.divisor 0", por("/pontuacao/outros/divisor", 0),
+      {"outros.divisor 0", por("/pontuacao/outros/divisor", Json(std::int64_t{0})),
        "pontuacao.outros.divisor is 0 (it divides the score)"},
       {"colunas_quintal demais", por("/pontuacao/colunas_quintal", 4097),
        "pontuacao.colunas_quintal 4097 is above 4096"},
@@ -244,7 +247,7 @@ TEST(Carregar, ErrosComOrigem) {
   EXPECT_EQ(ausente.error(), hub->carregar_json(avisos::ARQUIVO_MENSAGENS).error());
 
   auto j = distribuido();
-  j["pontuacao"]["full"]["divisor"] = 0;
+  j["pontuacao"]["full"]["divisor"] = Json(std::int64_t{0});
   d.inst.dado("mensagens.json", j.dump());
   auto ruim = ConfigAvisos::carregar(*hub, avisos::ARQUIVO_MENSAGENS);
   ASSERT_FALSE(ruim.has_value());

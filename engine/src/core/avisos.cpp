@@ -17,6 +17,17 @@ U64 soma(U64 a, U64 b) {
   return a > std::numeric_limits<U64>::max() - b ? std::numeric_limits<U64>::max() : a + b;
 }
 
+// The picture of a message: the first lesson naming it, else the table; 0 or none is no picture.
+std::optional<std::uint16_t> imagem_da_mensagem(std::uint16_t texto, const ConfigQuadro& q,
+                                                std::span<const LicaoAviso> licoes) {
+  const auto licao = std::ranges::find_if(
+      licoes, [&](const LicaoAviso& l) { return l.texto == texto || l.texto2 == texto; });
+  if (licao != licoes.end()) return licao->imagem;
+  const auto i = q.imagens.find(chave_decimal(texto));
+  if (i == q.imagens.end()) return std::nullopt;
+  return i->second;
+}
+
 }  // namespace
 
 void Avisos::anexar(std::vector<Evento> novos) {
@@ -26,14 +37,7 @@ void Avisos::anexar(std::vector<Evento> novos) {
 bool Avisos::pedir_mensagem(std::uint16_t texto, bool eventos, std::span<const LicaoAviso> licoes) {
   const auto& q = config.quadro;
   if (!eventos && std::ranges::find(q.nao_forcadas, texto) != q.nao_forcadas.end()) return false;
-  std::optional<std::uint16_t> imagem;
-  const auto licao = std::ranges::find_if(
-      licoes, [&](const LicaoAviso& l) { return l.texto == texto || l.texto2 == texto; });
-  if (licao != licoes.end()) {
-    imagem = licao->imagem;
-  } else if (const auto i = q.imagens.find(chave_decimal(texto)); i != q.imagens.end()) {
-    imagem = i->second;
-  }
+  const auto imagem = imagem_da_mensagem(texto, q, licoes);
   const bool tem = imagem && *imagem != 0;
   fila.emplace_back(Aviso::Caixa{texto, static_cast<std::uint16_t>(tem ? 1 : 0),
                                  static_cast<std::uint16_t>(tem ? *imagem : 0)});

@@ -80,8 +80,8 @@ struct TextoFaixa {
   };
   std::variant<Lista, Literal> v;
 
-  TextoFaixa(Lista l) : v(l) {}               // NOLINT(google-explicit-constructor)
-  TextoFaixa(Literal l) : v(std::move(l)) {}  // NOLINT(google-explicit-constructor)
+  TextoFaixa(Lista l) : v(l) {}           // NOLINT(google-explicit-constructor)
+  TextoFaixa(const Literal& l) : v(l) {}  // NOLINT(google-explicit-constructor)
   friend bool operator==(const TextoFaixa&, const TextoFaixa&) = default;
 };
 

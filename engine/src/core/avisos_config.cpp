@@ -111,21 +111,10 @@ Resultado<std::optional<ConfigAnimado>> ConfigAnimado::ler_opcional(const json::
 }
 
 const ConfigAnimado* ConfigQuadrosAnimados::animado(std::uint8_t animacao) const {
-  const std::optional<ConfigAnimado>* r = nullptr;
-  switch (animacao) {
-    case 0:
-      r = &aranha;
-      break;
-    case 1:
-      r = &formiga_leao;
-      break;
-    case 2:
-      r = &vitoria;
-      break;
-    default:
-      return nullptr;
-  }
-  return *r ? &**r : nullptr;
+  const std::array<const std::optional<ConfigAnimado>*, 3> registros{&aranha, &formiga_leao,
+                                                                     &vitoria};
+  if (animacao >= registros.size() || !*registros[animacao]) return nullptr;
+  return &**registros[animacao];
 }
 
 Resultado<ConfigQuadrosAnimados> ConfigQuadrosAnimados::ler_json(const json::Json& valor) {
