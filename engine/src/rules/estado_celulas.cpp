@@ -265,9 +265,9 @@ std::int32_t Estado::melhor_direcao(const Vizinhanca& tabelas, std::int32_t plan
     const std::int32_t d = dist(nx, ny);
     if (d >= e) continue;
     e = d;
-    if (const auto o = ocupantes(plano)->ler(nx, ny); o && *o != 0)
-      g = k;
-    else if (celula_livre(plano, nx, ny))
+    // Any occupant byte, the yellow ant's marks included, makes the direction a fallback.
+    const auto o = ocupantes(plano)->ler(nx, ny);
+    if (!(o && *o != 0) && celula_livre(plano, nx, ny))
       h = k;
     else
       g = k;
