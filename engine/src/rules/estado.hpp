@@ -819,6 +819,106 @@ struct Estado {
   void definir_linha_leao_preso(std::uint8_t linha);
   std::uint8_t tipo_leao_preso() const;
   void definir_tipo_leao_preso(std::uint8_t tipo);
+
+  // -------------------------------------------------------------------------------------------
+  // Cells, occupants, ant lists, nest digging and holes (estado_celulas.cpp, estado_ninho.cpp).
+  // Coordinates are signed and may be anything: a cell outside its grid reads as absent and is
+  // never written; list marks and planes from saved games are bounded before use.
+
+  // The table values these operations read, taken from whichever rules table the caller holds:
+  // each part's table carries its own copies of dx8, dy8 and, for some, borda_buraco and the dig
+  // sound, and every such table converts implicitly.
+  struct Vizinhanca {
+    std::array<std::int32_t, 8> dx8{};
+    std::array<std::int32_t, 8> dy8{};
+    std::array<std::uint8_t, 8> borda_buraco{};
+    std::optional<std::uint16_t> som_cavar;
+
+    Vizinhanca() = default;
+    template <class T>
+    requires requires(const T& t) {
+      t.dx8[0];
+      t.dy8[0];
+    }
+    Vizinhanca(const T& t) {  // NOLINT(google-explicit-constructor): any rules table serves
+      for (std::size_t k = 0; k < 8; ++k) {
+        dx8[k] = static_cast<std::int32_t>(t.dx8[k]);
+        dy8[k] = static_cast<std::int32_t>(t.dy8[k]);
+      }
+      if constexpr (requires { t.borda_buraco[0]; })
+        for (std::size_t k = 0; k < 8; ++k)
+          borda_buraco[k] = static_cast<std::uint8_t>(t.borda_buraco[k]);
+      if constexpr (requires { t.sons.cavar; }) som_cavar = t.sons.cavar;
+    }
+  };
+  using Borda = std::array<std::uint8_t, 8>;
+
+  // An ant can enter the cell: plane 0..3, inside the plane, terrain below 16 (yard) or 8
+  // (nest), and no listed ant on it (the yellow ant's marks 254 and 255 count as empty).
+  bool celula_livre(std::int32_t plano, std::int32_t x, std::int32_t y) const;
+  // Writes an occupant byte; a listed ant set on diggable nest earth (28..46) opens the
+  // entrance or digs there (amarela::abrir_entrada) and requests the dig sound.
+  void definir_ocupante(const Vizinhanca& tabelas, std::int32_t plano, std::int32_t x,
+                        std::int32_t y, std::uint8_t valor);
+  // Clears the yellow ant's mark 255 at the cell and, for type 96, its tail mark 254 one step
+  // behind; any other occupant stays.
+  void limpar_ocupante(const Vizinhanca& tabelas, std::int32_t plano, std::int32_t x,
+                       std::int32_t y, std::int32_t tipo, std::int32_t direcao);
+  // Appends at the high-water mark of list 0 (yard), 1 (black nest) or 2 (red nest) and marks
+  // the ant's cell; false when the list is full or no such list exists.
+  bool adicionar_formiga(std::int32_t lista, const EntradaFormiga& entrada);
+  // A dead-ant mark of colony 0 (black) or 1 (red) on a yard cell, erasing the oldest of the
+  // last 100 marks.
+  void marcar_morta(std::int32_t x, std::int32_t y, std::int32_t colonia);
+  // One food unit on a yard cell (FoodA counts it); false where the cell takes none.
+  bool depositar_comida(std::int32_t x, std::int32_t y);
+  // Takes one unit from a nest food pile; returns the colony's Food afterwards.
+  std::int16_t consumir_celula_ninho(std::int32_t colonia, std::int32_t x, std::int32_t y);
+  // Opens a nest hole in the yard at (x, y) (the yellow ant's doing) and digs the nest column
+  // below it; false where no hole can be made.
+  bool abrir_quintal(const Vizinhanca& tabelas, std::int32_t x, std::int32_t y);
+  void escrever_celula_ninho(std::int32_t colonia, std::int32_t x, std::int32_t y,
+                             std::uint8_t valor);
+
+  // The yard cell is open ground (below 16) with no listed ant.
+  bool celula_livre_quintal(std::int32_t x, std::int32_t y) const;
+  // The yard cell and its eight neighbours are all free, as celula_livre_quintal.
+  bool area_livre_quintal(const Vizinhanca& tabelas, std::int32_t x, std::int32_t y) const;
+  // The direction 0..7 that brings a walker closest to the target, preferring a free cell; -1
+  // at the target, -2 when no direction gets closer.
+  std::int32_t melhor_direcao(const Vizinhanca& tabelas, std::int32_t plano, std::int32_t x,
+                              std::int32_t y, std::int32_t alvo_x, std::int32_t alvo_y) const;
+  // Digs nest cell (x, y) of the colony and adds a new ant (mode 8) there; refused for row 0,
+  // a cell outside the nest or a list of 500 or more.
+  void inserir_formiga_ninho(const Vizinhanca& tabelas, std::int32_t colonia, std::int32_t x,
+                             std::int32_t y, std::uint8_t tipo);
+  // Puts a new ant on the first neighbour of (x, y) below terrain 80, compacting a full yard
+  // list; false when there is no such neighbour (a full list loses the ant but answers true).
+  bool inserir_formiga_quintal(const Vizinhanca& tabelas, std::int32_t x, std::int32_t y,
+                               std::uint8_t tipo, std::uint8_t modo, std::uint8_t s);
+  // Where the yellow ant may put down food, and anything else it carries.
+  bool celula_para_comida(std::int32_t plano, std::int32_t x, std::int32_t y) const;
+  bool celula_para_carga(std::int32_t plano, std::int32_t x, std::int32_t y) const;
+
+  // Nest digging (estado_ninho.cpp). Colony 0 is black, any other value red.
+  // Re-tiles a nest cell after a neighbouring change: row 0 becomes entrance, solid earth takes
+  // the tile of its solid sides (or opens when none is solid).
+  void moldar_celula_ninho(std::int32_t colonia, std::int32_t x, std::int32_t y);
+  // Recomputes one cell of the colony's exit grid.
+  void atualizar_saida_ninho(const Vizinhanca& tabelas, std::int32_t colonia, std::int32_t x,
+                             std::int32_t y);
+  // Digs a soil cell (32..46) into tunnel, counts it, and refreshes its neighbours and exit cell.
+  void cavar_ninho(const Vizinhanca& tabelas, std::int32_t colonia, std::int32_t x, std::int32_t y);
+  // The nest ants' digging step with its admission rules; true when it dug.
+  bool cavar_ninho_colonia(const Vizinhanca& tabelas, const Borda& borda, std::int32_t colonia,
+                           std::int32_t x, std::int32_t y);
+  // Opens a colony hole in yard row y (its strip of the yard, from a random start) and digs the
+  // nest cell (y, 1) below it; nothing but the random word changes when no place suits.
+  void abrir_buraco(const Vizinhanca& tabelas, const Borda& borda, std::int32_t colonia,
+                    std::int32_t y);
+  // The ring of rim tiles around a yard hole, on neighbours below 80.
+  void carimbar_borda_buraco(const Vizinhanca& tabelas, const Borda& borda, std::int32_t x,
+                             std::int32_t y);
 };
 
 // Recounts the three ant lists and the steered yellow ant by group, fills each colony's CastePop
