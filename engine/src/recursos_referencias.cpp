@@ -74,7 +74,7 @@ Resultado<std::optional<std::string>> ler_formato(const Json& objeto) {
   const auto it = objeto.find("formato");
   if (it == objeto.end()) return std::optional<std::string>();
   if (!it->is_string() || it->get_ref<const std::string&>().find("{}") == std::string::npos)
-    return falha("\"formato\" must be a text with {{}}");
+    return falha("\"formato\" must be a text with {}");
   return std::optional<std::string>(it->get<std::string>());
 }
 
