@@ -15,6 +15,7 @@
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "base.hpp"
@@ -138,6 +139,69 @@ Resultado<void> resolver_referencias(json::Json& valor, std::string& caminho, C&
 }
 
 // ---------------------------------------------------------------------------------------------
+// References into the game's files
+
+// An object of a data file that stands for a text or data of the game's files.
+struct Referencia {
+  // Text `indice` of string-list object (kind 4, `id`) of bank `banco`.
+  struct Textos {
+    std::string banco;
+    std::uint16_t id = 0;
+    std::uint64_t indice = 0;
+    std::optional<std::string> formato;
+    friend bool operator==(const Textos&, const Textos&) = default;
+  };
+  // The text of element `objeto` of window-layout object (kind 0, `id`) of bank `banco`.
+  struct Janela {
+    std::string banco;
+    std::uint16_t id = 0;
+    std::uint64_t objeto = 0;
+    std::optional<std::string> formato;
+    friend bool operator==(const Janela&, const Janela&) = default;
+  };
+  // Bytes of segment `segmento` of executable `exe` from `offset`, or 8x8 pieces there.
+  struct Exe {
+    std::string exe;
+    std::uint16_t segmento = 0;
+    std::uint64_t offset = 0;
+    std::optional<std::uint64_t> tamanho;
+    std::optional<std::vector<std::optional<std::string>>> pecas_8x8;
+    std::optional<std::string> formato;
+    friend bool operator==(const Exe&, const Exe&) = default;
+  };
+  // The title of help file `hlp`.
+  struct Hlp {
+    std::string hlp;
+    std::optional<std::string> formato;
+    friend bool operator==(const Hlp&, const Hlp&) = default;
+  };
+
+  std::variant<Textos, Janela, Exe, Hlp> variante;
+
+  friend bool operator==(const Referencia&, const Referencia&) = default;
+
+  // None when `objeto` is not a reference; an error for a malformed one.
+  static Resultado<std::optional<Referencia>> de_json(const json::Json& objeto);
+};
+
+// A member read as an unsigned 64-bit number: a JSON integer, or a decimal or "0x" text.
+Resultado<std::uint64_t> ler_numero(const json::Json& objeto, std::string_view chave);
+
+// "SHARED 4/12[3]", "SHARED 0/5 objeto 2", "DUDORUD.EXE 3:01a0", "MYRKOL.HLP title".
+std::string descrever_referencia(const Referencia& referencia);
+
+// Named 8x8 pieces, 16 bytes each (two per row), piece i at byte 16 * i; null names are skipped.
+// Each becomes 8 row texts: "." bit clear in the second byte, "#" set there only, "o" set in both.
+Resultado<json::Json> pecas_8x8(formats::Span bytes,
+                                std::span<const std::optional<std::string>> nomes);
+
+class Recursos;
+
+// The loader's resolver: a failure names the path and the reference and hints at mods.
+Resultado<json::Json> resolver_com_caminho(const Recursos& hub, const Referencia& referencia,
+                                           std::string_view caminho);
+
+// ---------------------------------------------------------------------------------------------
 // The hub
 
 // A mutex that stays broken once a holder ended abnormally (an exception while holding it).
@@ -222,6 +286,9 @@ class Recursos {
     if (!registro) return falha("{}: {}", dado->descricao, registro.error());
     return std::move(*registro);
   }
+
+  // The text or data that a reference names, from the mods or the installation.
+  Resultado<json::Json> resolver_referencia(const Referencia& referencia) const;
 
   // The name, with the mods that carry the file noted, for messages about a data file.
   std::string descrever_dado(std::string_view arquivo) const;

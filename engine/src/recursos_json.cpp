@@ -69,16 +69,6 @@ std::string juntar(const std::vector<std::string_view>& nomes) {
   return r;
 }
 
-// REFERENCES: the reference reader and resolver of the loader. Until references are built no
-// object is one; `Referencia::de_json` and `resolver_com_caminho` take the place of these two.
-struct SemReferencia {};
-Resultado<std::optional<SemReferencia>> reconhecer_referencia(const json::Json&) {
-  return std::optional<SemReferencia>();
-}
-Resultado<json::Json> resolver_referencia(const Recursos&, const SemReferencia&, std::string_view) {
-  erro_interno("no reference can be resolved yet");
-}
-
 }  // namespace
 
 Resultado<DadoCarregado> Recursos::carregar_json(std::string_view arquivo) const {
@@ -127,8 +117,8 @@ Resultado<DadoCarregado> Recursos::carregar_json(std::string_view arquivo) const
 
   std::string caminho;
   const Recursos& contexto = *this;
-  auto reconhecer = reconhecer_referencia;
-  auto resolver = resolver_referencia;
+  auto reconhecer = Referencia::de_json;
+  auto resolver = resolver_com_caminho;
   if (auto ok = resolver_referencias(*base, caminho, contexto, reconhecer, resolver); !ok)
     return falha("{}: {}", descricao, ok.error());
   return DadoCarregado{std::move(*base), std::move(descricao)};

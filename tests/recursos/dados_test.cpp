@@ -266,7 +266,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Dados, ObjetosComunsNaoSaoReferencias) {
   Instalacao inst;
-  inst.dado("x.json", R"({"exe": "DUDORUD.EXE", "banco": "SHARED", "tipo": 4, "id": 1})");
+  // No "segmento" beside "exe", a "banco" that is not a text, no "hlp": an ordinary object.
+  inst.dado("x.json", R"({"exe": "DUDORUD.EXE", "banco": 3, "tipo": 4, "id": 1})");
   auto d = hub(inst).carregar_json("x.json");
   ASSERT_TRUE(d) << d.error();
   EXPECT_EQ(d->valor["tipo"], 4);

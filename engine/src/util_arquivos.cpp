@@ -1,0 +1,138 @@
+// The small routines that touch the file system or the system's drive list.
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#include "recursos_interno.hpp"
+#include "util.hpp"
+
+namespace engine::dialogos {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool eh_save(const fs::path& nome) {
+  const std::string texto = nome.filename().string();
+  const std::size_t ponto = texto.rfind('.');
+  // A dot that starts the name does not start an extension.
+  if (ponto == std::string::npos || ponto == 0) return false;
+  const std::string_view extensao = std::string_view(texto).substr(ponto + 1);
+  if (extensao.size() != 3) return false;
+  const auto maiuscula = [](char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  };
+  return maiuscula(extensao[0]) == 'M' && maiuscula(extensao[1]) == 'Y' &&
+         maiuscula(extensao[2]) == 'K';
+}
+
+}  // namespace
+
+std::vector<fs::path> saves_da_pasta(const fs::path& pasta) {
+  std::vector<fs::path> saves;
+  std::error_code ec;
+  fs::directory_iterator it(pasta, ec);
+  if (ec) return saves;
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    const fs::path nome = it->path().filename();
+    if (!eh_save(nome)) continue;
+    std::error_code ec_tipo;
+    // Links are followed; an entry whose information cannot be read is not taken.
+    if (!fs::is_regular_file(it->path(), ec_tipo) || ec_tipo) continue;
+    saves.push_back(pasta / nome);
+  }
+  return saves;
+}
+
+std::vector<Unidade> listar_unidades(std::uint32_t mascara, const TipoDeUnidade& tipo_de_unidade) {
+  std::vector<Unidade> unidades;
+  for (unsigned b = 0; b < 26; ++b) {
+    if ((mascara & (1u << b)) == 0) continue;
+    const auto letra = static_cast<char>('a' + b);
+    const std::u16string raiz{static_cast<char16_t>(letra), u':', u'\\'};
+    unidades.push_back(Unidade{letra, tipo_de_unidade(raiz) != kUnidadeRemovivel});
+  }
+  return unidades;
+}
+
+std::vector<Unidade> unidades_do_sistema() {
+#ifdef _WIN32
+  return listar_unidades(static_cast<std::uint32_t>(GetLogicalDrives()),
+                         [](const std::u16string& raiz) {
+                           const std::wstring w(raiz.begin(), raiz.end());
+                           return static_cast<std::uint32_t>(GetDriveTypeW(w.c_str()));
+                         });
+#else
+  // No drive letters here.
+  return listar_unidades(0, [](const std::u16string&) { return std::uint32_t{0}; });
+#endif
+}
+
+}  // namespace engine::dialogos
+
+namespace engine::scripts {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool eh_separador(char c) {
+  return c == '/' || c == '\\';
+}
+
+// A relative path of plain names: no drive, no root, no ".." piece, no leading "." piece.
+bool caminho_simples(std::string_view entrada) {
+  if (!recursos::verificar_nome(entrada)) return false;
+  std::size_t fim = 0;
+  while (fim < entrada.size() && !eh_separador(entrada[fim])) ++fim;
+  return entrada.substr(0, fim) != ".";
+}
+
+}  // namespace
+
+Resultado<Script> ler_script(const recursos::ModCarregado& mod, std::string_view entrada) {
+  if (entrada.size() < 4 || !entrada.ends_with(".lua") || !caminho_simples(entrada)) {
+    return falha(recursos::texto_ui("mods.caminho_de_script", {{"arquivo", entrada}}));
+  }
+  const fs::path caminho = mod.pasta / recursos::caminho_de(entrada);
+  auto bytes = recursos::ler_bytes_do_sistema(caminho);
+  if (!bytes) {
+    return falha("{}: {}", recursos::texto_do_caminho(caminho), bytes.error().message());
+  }
+  std::string texto(bytes->begin(), bytes->end());
+  if (!recursos::utf8_valido(texto)) {
+    return falha("{}: stream did not contain valid UTF-8", recursos::texto_do_caminho(caminho));
+  }
+  return Script{std::string(entrada), std::move(texto)};
+}
+
+std::vector<ScriptsDoMod> ler_scripts_dos_mods(std::span<const recursos::ModCarregado> mods) {
+  std::vector<ScriptsDoMod> r;
+  r.reserve(mods.size());
+  for (const auto& mod : mods) {
+    std::vector<Script> scripts;
+    scripts.reserve(mod.scripts.size());
+    Resultado<std::vector<Script>> resultado;
+    for (const auto& entrada : mod.scripts) {
+      auto script = ler_script(mod, entrada);
+      if (!script) {
+        resultado = falha(std::move(script.error()));
+        break;
+      }
+      scripts.push_back(std::move(*script));
+    }
+    if (resultado) resultado = std::move(scripts);
+    r.push_back(ScriptsDoMod{mod.nome, std::move(resultado)});
+  }
+  return r;
+}
+
+}  // namespace engine::scripts
