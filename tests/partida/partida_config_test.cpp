@@ -160,7 +160,7 @@ TEST(ConfigPartida, RelogioEPadroes) {
   {
     // Odd but readable values are kept for their users.
     Json v = base();
-    v["relogio"]["intervalo_mensagem_ms"] = 0;
+    v["relogio"]["intervalo_mensagem_ms"] = std::uint32_t{0};
     v["relogio"]["voltas_por_periodo"] = Json::array();
     v["marcadores"]["objetos"] = Json::parse(R"(["1","2","3","4","5","6","7","8"])");
     v["botoes_usuario"]["funcoes"] = Json::parse("[1, 2, 3, 4]");
