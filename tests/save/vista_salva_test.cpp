@@ -77,9 +77,9 @@ TEST(PlanoSalvo, CopiaOsTresPlanosEmOrdemDeCelulas) {
     std::size_t celula;
     std::uint8_t valor;
   } const casos[] = {
-      {AreaMapa::Superficie, "Superficie", 8192, 127 * 64 + 63, 9},
-      {AreaMapa::NinhoPreto, "NinhoPreto", 4096, 1 * 64 + 2, 7},
-      {AreaMapa::NinhoVermelho, "NinhoVermelho", 4096, 63 * 64, 5},
+      {AreaMapa::Superficie, "Superficie", 8192, (127 * 64) + 63, 9},
+      {AreaMapa::NinhoPreto, "NinhoPreto", 4096, (1 * 64) + 2, 7},
+      {AreaMapa::NinhoVermelho, "NinhoVermelho", 4096, std::size_t{63} * 64, 5},
   };
   for (const auto& c : casos) {
     EXPECT_EQ(am::texto(c.area), c.texto);
