@@ -241,8 +241,9 @@ Resultado<MundoGerado> gerar_mundo(std::int16_t tipo, std::uint32_t& rrand, std:
   for (auto& s : m.YMapSeeds)
     s = static_cast<std::int16_t>((rng::RRand(rrand, 32767) + 16384) % 32768);
   m.MeNestStarted = tipo != 2 ? 1 : 0;
-  const auto semente =
-      m.YMapSeeds[static_cast<std::size_t>(LINHA_INICIAL * COLUNAS_PATCHES + COLUNA_INICIAL)];
+  constexpr std::size_t inicial =
+      std::size_t{LINHA_INICIAL} * COLUNAS_PATCHES + std::size_t{COLUNA_INICIAL};
+  const std::int16_t semente = m.YMapSeeds[inicial];
   if (auto r = gerar_patch(m, srand1, tabelas, semente, tipo != 2 ? 1 : 0, 1, COLUNA_INICIAL,
                            LINHA_INICIAL);
       !r)
@@ -475,8 +476,9 @@ void criar_rainha(MundoGerado& m, std::uint16_t& srand1, const TabelasGeracao& t
       mover(e);
     }
   }
-  const std::int32_t ex = t.dx8[6];
-  const std::int32_t ey = t.dy8[6];
+  // The step of direction 6 (left); the tables hold signed steps.
+  const std::int32_t ex = t.dx8[6];  // NOLINT(bugprone-signed-char-misuse)
+  const std::int32_t ey = t.dy8[6];  // NOLINT(bugprone-signed-char-misuse)
   cavar_celula(m, srand1, t, cor, d, k + 7);
   cavar_celula(m, srand1, t, cor, d + 1, k + 8);
   cavar_celula(m, srand1, t, cor, d + 2, k + 9);
