@@ -486,6 +486,22 @@ TEST(GeracaoComida, ZeroItensAindaMoveAPalavra) {
   EXPECT_TRUE(m == antes);
 }
 
+TEST(GeracaoComida, SemTabelaDeSenosCalculaOsMesmosValores) {
+  // The state's form without generation tables computes the wave the game's object stores.
+  for (bool aleatorio : {true, false}) {
+    MundoGerado a = geracao::novo_mundo(1);
+    MundoGerado b = geracao::novo_mundo(1);
+    std::uint16_t wa = 2024;
+    std::uint16_t wb = 2024;
+    geracao::espalhar_comida_no_quintal({a.MapA, a.LifeMapA, a.FoodA, a.LastFoodDrop, false}, wa,
+                                        nullptr, aleatorio, 500);
+    geracao::espalhar_comida(b, wb, tabelas(), aleatorio, 500);
+    EXPECT_TRUE(a == b);
+    EXPECT_EQ(wa, wb);
+    EXPECT_GT(a.FoodA, 0);
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Grid operations
 
