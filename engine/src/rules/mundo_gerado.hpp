@@ -4,6 +4,7 @@
 // world record.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -18,8 +19,8 @@ using estado::PassoTerra;
 using estado::Ponto;
 
 // Flat grids, cell (x, y) at x × 64 + y.
-inline constexpr std::size_t BYTES_QUINTAL = 128 * 64;
-inline constexpr std::size_t BYTES_NINHO = 64 * 64;
+inline constexpr std::size_t BYTES_QUINTAL = estado::LARGURA_QUINTAL * estado::ALTURA_PLANO;
+inline constexpr std::size_t BYTES_NINHO = estado::LARGURA_NINHO * estado::ALTURA_PLANO;
 
 // One colony's dig statistics.
 struct EscavacaoColonia {
