@@ -10,7 +10,6 @@ namespace engine::core::avisos {
 namespace {
 
 using U64 = std::uint64_t;
-__extension__ using U128 = unsigned __int128;
 
 // Waits come from data files: a sum past the range means "never" rather than a wrapped time.
 U64 soma(U64 a, U64 b) {
@@ -158,11 +157,7 @@ std::optional<TextoFaixa> Avisos::texto_faixa(U64 agora) {
 
 U64 Avisos::prazo(U64 duracao, U64 agora) const {
   const auto& f = config.faixa.fator_duracao;
-  // 128-bit so that the product cannot wrap before the division.
-  const U128 produto = static_cast<U128>(duracao) * f[0];
-  const U128 ticks = produto / (f[1] == 0 ? 1 : f[1]);
-  const U64 maximo = std::numeric_limits<U64>::max();
-  return soma(agora, ticks > maximo ? maximo : static_cast<U64>(ticks));
+  return rules::mensagem_faixa::prazo_texto(agora, duracao, {f[0], f[1]});
 }
 
 void Avisos::definir_texto_faixa(std::optional<TextoFaixa> texto, std::optional<U64> duracao,
@@ -178,12 +173,13 @@ void Avisos::limpar_faixa() {
 
 bool Avisos::pedir_mensagem_faixa(const rules::mensagem_faixa::MensagemFaixa& m, U64 agora,
                                   bool mensagens) {
-  const bool limpar = m.lista == 0;
-  if (!m.importante && (!mensagens || texto_faixa_atual) && (!limpar || prazo_faixa)) return false;
-  if (limpar) {
+  namespace faixa = rules::mensagem_faixa;
+  if (!faixa::executar(m, mensagens, texto_faixa_atual.has_value(), prazo_faixa.has_value()))
+    return false;
+  if (m.lista == 0) {
     definir_texto_faixa(std::nullopt, std::nullopt, agora);
   } else {
-    const bool cronometrado = m.duracao != DURACAO_SEM_LIMITE;
+    const bool cronometrado = m.duracao != faixa::SEM_LIMITE;
     definir_texto_faixa(TextoFaixa::Lista{m.lista, m.indice},
                         cronometrado ? std::optional<U64>(m.duracao) : std::nullopt, agora);
   }

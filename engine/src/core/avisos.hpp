@@ -99,7 +99,7 @@ struct SequenciaAtual {
 };
 
 // The duration value that keeps a strip text until it is replaced.
-inline constexpr std::uint16_t DURACAO_SEM_LIMITE = 0xFFFE;
+inline constexpr std::uint16_t DURACAO_SEM_LIMITE = rules::mensagem_faixa::SEM_LIMITE;
 
 class Avisos {
  public:
