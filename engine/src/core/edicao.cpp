@@ -1,0 +1,153 @@
+#include "core/edicao.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+namespace engine::core::edicao {
+
+namespace {
+
+using I32 = std::numeric_limits<std::int32_t>;
+
+// Sums are taken in 64 bits and stored saturated, so that no window size or cell a caller hands
+// in can overflow.
+std::int32_t saturar(std::int64_t v) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, I32::min(), I32::max()));
+}
+
+// The bounded set: the value within 0..limit, a negative limit read as 0.
+std::int32_t limitar(std::int64_t valor, std::int64_t limite) {
+  return saturar(std::clamp<std::int64_t>(valor, 0, std::max<std::int64_t>(limite, 0)));
+}
+
+// Stores the value and tells whether it differed.
+bool trocar(std::int32_t& campo, std::int32_t valor) {
+  const bool mudou = campo != valor;
+  campo = valor;
+  return mudou;
+}
+
+std::int64_t sinal(std::int64_t v) {
+  return (v > 0) - (v < 0);
+}
+
+// Whether the plane or the visible rectangle differ.
+bool diferentes(const VistaEdicao& a, const VistaEdicao& b) {
+  return a.plano != b.plano || a.area != b.area || a.x != b.x || a.y != b.y ||
+         a.colunas != b.colunas || a.linhas != b.linhas;
+}
+
+}  // namespace
+
+void VistaEdicao::ajustar() {
+  if (x < 0) {
+    x = 0;
+  } else if (std::int64_t{x} + colunas > largura()) {
+    x = saturar(std::int64_t{largura()} - colunas);
+  }
+  if (y < 0) {
+    y = 0;
+  } else if (std::int64_t{y} + linhas > rules::area_mapa::ALTURA) {
+    y = saturar(std::int64_t{rules::area_mapa::ALTURA} - linhas);
+  }
+}
+
+bool VistaEdicao::centralizar(std::int32_t cx, std::int32_t cy) {
+  const std::int64_t dx = std::int64_t{cx} - x - colunas / 2;
+  const std::int64_t dy = std::int64_t{cy} - y - linhas / 2;
+  if (dx == 0 && dy == 0) return false;
+  const auto ax = static_cast<std::uint64_t>(dx < 0 ? -dx : dx);
+  const auto ay = static_cast<std::uint64_t>(dy < 0 ? -dy : dy);
+  const bool x_maior = ax > ay;  // on a tie y is the major axis
+  const std::uint64_t maior = x_maior ? ax : ay;
+  const std::uint64_t menor = x_maior ? ay : ax;
+  const std::uint64_t passo = (menor << 16) / maior;
+  // The 16.16 accumulator gains `passo` (at most 1.0) per step of the major axis and moves the
+  // minor one at each carry: floor(maior × passo / 65536) carries in all, counted at once so that
+  // a far cell costs no loop.
+  const auto desvio = static_cast<std::int64_t>((maior * passo) >> 16);
+  if (x_maior) {
+    y = saturar(y + sinal(dy) * desvio);
+    x = saturar(x + dx);
+  } else {
+    x = saturar(x + sinal(dx) * desvio);
+    y = saturar(y + dy);
+  }
+  ajustar();
+  return true;
+}
+
+bool VistaEdicao::mudar_plano(std::int16_t p) {
+  if (p < 1 || p > 3) return false;
+  const VistaEdicao antes = *this;
+  plano = p;
+  area = static_cast<AreaMapa>(p - 1);
+  const PontoVista alvo = pontos[static_cast<std::size_t>(p)];
+  centralizar(alvo.x, alvo.y);
+  centralizar(alvo.x, alvo.y);
+  ajustar();
+  return diferentes(antes, *this);
+}
+
+bool VistaEdicao::mostrar_ponto(std::int16_t p, std::int32_t cx, std::int32_t cy) {
+  const VistaEdicao antes = *this;
+  if (p > 0 && p == plano) {
+    centralizar(cx, cy);
+    ajustar();
+    return diferentes(antes, *this);
+  }
+  if (p < 1 || p > 3) return false;
+  plano = p;
+  area = static_cast<AreaMapa>(p - 1);
+  centralizar(cx, cy);
+  ajustar();
+  return diferentes(antes, *this);
+}
+
+bool VistaEdicao::rolar_para(std::uint8_t eixo, std::int32_t valor) {
+  if (eixo == EIXO_X) return trocar(x, limitar(valor, std::int64_t{largura()} - colunas));
+  return trocar(y, limitar(valor, std::int64_t{rules::area_mapa::ALTURA} - linhas));
+}
+
+bool VistaEdicao::definir_tamanho(std::int32_t c, std::int32_t l) {
+  const VistaEdicao antes = *this;
+  colunas = c;
+  linhas = l;
+  ajustar();
+  return diferentes(antes, *this);
+}
+
+bool VistaEdicao::executar_acao(std::uint8_t acao) {
+  const std::int64_t limite_x = std::int64_t{largura()} - colunas;
+  const std::int64_t limite_y = std::int64_t{rules::area_mapa::ALTURA} - linhas;
+  // Line moves never clamp: a view already outside the bounds stays there.
+  switch (acao) {
+    case 0:  // linha_acima
+      return y > 0 && trocar(y, y - 1);
+    case 1:  // linha_abaixo
+      return y < limite_y && trocar(y, saturar(std::int64_t{y} + 1));
+    case 2:  // linha_esquerda
+      return x > 0 && trocar(x, x - 1);
+    case 3:  // linha_direita
+      return x < limite_x && trocar(x, saturar(std::int64_t{x} + 1));
+    case 4:  // pagina_acima
+      return trocar(y, limitar(std::int64_t{y} - linhas, limite_y));
+    case 5:  // pagina_abaixo
+      return trocar(y, limitar(std::int64_t{y} + linhas, limite_y));
+    case 6:  // pagina_esquerda
+      return trocar(x, limitar(std::int64_t{x} - colunas, limite_x));
+    case 7:  // pagina_direita
+      return trocar(x, limitar(std::int64_t{x} + colunas, limite_x));
+    case 8:  // superficie
+      return mudar_plano(1);
+    case 9:  // ninho_preto
+      return mudar_plano(2);
+    case ACAO_NINHO_VERMELHO:
+      return mudar_plano(3);
+    default:
+      return false;
+  }
+}
+
+}  // namespace engine::core::edicao
