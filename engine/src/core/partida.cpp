@@ -78,7 +78,7 @@ void Partida::escrever_vista_no_estado() {
 }
 
 void Partida::ler_vista_do_estado() {
-  const auto ponto = [](rules::estado::Ponto p) { return pendente::PontoVista{p.x, p.y}; };
+  const auto ponto = [](rules::estado::Ponto p) { return edicao::PontoVista{p.x, p.y}; };
   vista.pontos[0] = ponto(estado.vista_mapa.YMapPnt);
   vista.pontos[1] = ponto(estado.vista_mapa.AMapPnt);
   vista.pontos[2] = ponto(estado.colonia_preta.MapPnt);
@@ -90,7 +90,7 @@ void Partida::centrar_mapa(std::int16_t plano, std::int16_t x, std::int16_t y) {
     if (tabelas_amarela.sons.erro) pedidos.push_back(Evento::som(*tabelas_amarela.sons.erro));
     return;
   }
-  if (plano > 0 && plano == static_cast<std::int32_t>(vista.plano)) alternancia_mapa = false;
+  if (plano > 0 && plano == vista.plano) alternancia_mapa = false;
   redesenhar |= vista.mostrar_ponto(plano, x, y);
   escrever_vista_no_estado();
 }

@@ -17,24 +17,28 @@
 #include <vector>
 
 #include "base.hpp"
+#include "core/edicao.hpp"
 #include "core/partida_pendente.hpp"
+#include "partida_config.hpp"
 #include "rules/amarela_tabelas.hpp"
 #include "rules/estado.hpp"
+#include "rules/geracao.hpp"
+#include "rules/regras.hpp"
 
 namespace engine::core::partida {
 
 using rules::estado::Estado;
 using rules::estado::Evento;
 
+using core::edicao::VistaEdicao;
+using ::engine::partida::ConfigPartida;
 using pendente::Avisos;
 using pendente::ConfigAvisos;
-using pendente::ConfigPartida;
 using pendente::ConfigSimulacao;
-using pendente::MarcaLicao;
-using pendente::PassosTick;
-using pendente::Regras;
-using pendente::VistaEdicao;
 using rules::amarela::TabelasAmarela;
+using rules::regras::MarcaLicao;
+using rules::regras::PassosTick;
+using rules::regras::Regras;
 
 // One whole-plane frame shown instead of the live plane.
 using QuadroMapa = rules::estado::Instantaneo;
@@ -78,6 +82,8 @@ struct Trapacas {
 struct Partida {
   // Rules and state
   Regras regras;
+  // pending: Regras::geracao (h/tick); the generation tables the patch change needs.
+  std::optional<rules::geracao::TabelasGeracao> geracao;
   Estado estado = Estado::novo();
   Avisos avisos{ConfigAvisos{}};
   TabelasAmarela tabelas_amarela;

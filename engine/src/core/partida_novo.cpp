@@ -79,7 +79,7 @@ Resultado<Estado> novo_jogo_semente(std::int16_t tipo, std::uint16_t semente,
                                     const ConfigSimulacao& config_simulacao,
                                     const TabelasQuintal& tabelas_quintal) {
   rules::rng::Palavras p = rules::rng::semear(semente);
-  auto mundo = pd::gerar_mundo(tipo, p.rrand, p.srand1, tabelas_geracao);
+  auto mundo = rules::geracao::gerar_mundo(tipo, p.rrand, p.srand1, tabelas_geracao);
   if (!mundo) return falha(std::move(mundo.error()));
   return estado_do_mundo(*mundo, p.srand1, p.rrand, config_simulacao, tabelas_quintal);
 }
@@ -91,7 +91,7 @@ Resultado<Estado> novo_jogo_mantendo(std::int16_t tipo, const Estado& atual,
                                      std::int32_t linhas) {
   std::uint32_t rrand = atual.semente_rrand;
   std::uint16_t srand = atual.semente_srand1;
-  auto mundo = pd::gerar_mundo(tipo, rrand, srand, tabelas_geracao);
+  auto mundo = rules::geracao::gerar_mundo(tipo, rrand, srand, tabelas_geracao);
   if (!mundo) return falha(std::move(mundo.error()));
   auto novo = estado_do_mundo(*mundo, srand, rrand, config_simulacao, tabelas_quintal);
   if (!novo) return novo;
@@ -163,7 +163,7 @@ void copiar_valores(Estado& novo, const Estado& atual) {
 Resultado<std::pair<std::uint16_t, std::uint32_t>> sementes_do_mundo(
     std::uint32_t rrand, std::int16_t tipo, const TabelasGeracao& tabelas_geracao) {
   std::uint16_t srand = 0;
-  auto mundo = pd::gerar_mundo(tipo, rrand, srand, tabelas_geracao);
+  auto mundo = rules::geracao::gerar_mundo(tipo, rrand, srand, tabelas_geracao);
   if (!mundo) return falha(std::move(mundo.error()));
   return std::pair{srand, rrand};
 }

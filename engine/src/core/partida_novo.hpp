@@ -12,14 +12,15 @@
 #include "base.hpp"
 #include "core/partida_pendente.hpp"
 #include "rules/estado.hpp"
+#include "rules/geracao.hpp"
 
 namespace engine::core::carregar {
 
 using engine::core::partida::pendente::ConfigSimulacao;
-using engine::core::partida::pendente::MundoGerado;
-using engine::core::partida::pendente::TabelasGeracao;
 using engine::core::partida::pendente::TabelasQuintal;
 using rules::estado::Estado;
+using rules::geracao::MundoGerado;
+using rules::geracao::TabelasGeracao;
 
 // Game kinds: 0 tutorial, 1 quick, 2 full, 3 experimental.
 Resultado<Estado> novo_jogo_semente(std::int16_t tipo, std::uint16_t semente,

@@ -13,30 +13,12 @@
 
 #include "base.hpp"
 #include "rules/estado.hpp"
+#include "rules/geracao.hpp"
 
 namespace engine::core::partida::pendente {
 
 using rules::estado::Estado;
 using rules::estado::Evento;
-
-// ---------------------------------------------------------------------------------------------
-// pending: h/geracao (TabelasGeracao, MundoGerado, geracao::gerar_mundo)
-
-struct TabelasGeracao {};
-
-struct MundoGerado {
-  Estado estado = Estado::novo();
-};
-
-// Draws from the two words as the world generator would; the stand-in steps each once.
-inline Resultado<MundoGerado> gerar_mundo(std::int16_t tipo, std::uint32_t& rrand,
-                                          std::uint16_t& srand, const TabelasGeracao&) {
-  MundoGerado m;
-  rules::rng::avancar_rrand(rrand);
-  rules::rng::avancar_srand1(srand);
-  m.estado.CurGameType = tipo;
-  return m;
-}
 
 // ---------------------------------------------------------------------------------------------
 // pending: h/simulacao (ConfigSimulacao, ValoresIniciais, Estado::novo_jogo)
@@ -50,9 +32,11 @@ struct ConfigSimulacao {
   ValoresIniciais inicial;
 };
 
-inline Resultado<Estado> novo_jogo(const MundoGerado& mundo, std::uint16_t srand,
+inline Resultado<Estado> novo_jogo(const rules::geracao::MundoGerado& mundo, std::uint16_t srand,
                                    std::uint32_t rrand, const ValoresIniciais& inicial) {
-  Estado e = mundo.estado;
+  Estado e = Estado::novo();
+  e.MapA = mundo.MapA;
+  e.amarela.MePlane = mundo.MePlane;
   e.semente_srand1 = srand;
   e.semente_rrand = rrand;
   e.GameSpeed = inicial.velocidade;
@@ -61,7 +45,7 @@ inline Resultado<Estado> novo_jogo(const MundoGerado& mundo, std::uint16_t srand
 }
 
 // ---------------------------------------------------------------------------------------------
-// pending: h/tick (Regras, PassosTick, regras::tick, ConfigPartida, TabelasQuintal)
+// pending: the yard tables of quintal.json (TabelasQuintal) in Regras; only their start values.
 
 struct InicialQuintal {
   std::int16_t menino_x = 0, menino_y = 0, menino_dir = 0, menino_giro = 0, menino_espera = 0;
@@ -71,66 +55,6 @@ struct InicialQuintal {
 
 struct TabelasQuintal {
   InicialQuintal inicial;
-};
-
-// The lessons' advice timer.
-struct MarcaLicao {
-  bool ativa = false;
-  std::uint32_t duracao = 0;
-  std::uint32_t marca = 0;
-};
-
-class PassosTick {
- public:
-  virtual ~PassosTick() = default;
-  virtual void quintal(Estado&) {}
-  virtual void conselhos(Estado&) {}
-};
-
-struct Regras : PassosTick {
-  MarcaLicao marca_licao;
-  TabelasQuintal quintal_tabelas;
-  std::optional<TabelasGeracao> geracao;
-};
-
-inline void tick(PassosTick& passos, Estado& e) {
-  e.Cycle = static_cast<std::int16_t>(e.Cycle + 1 >= 4097 ? 0 : e.Cycle + 1);
-  ++e.GameTime;
-  passos.quintal(e);
-  passos.conselhos(e);
-  if (e.IsGameOver != 0) e.empurrar_evento(Evento::fim_de_jogo());
-  e.alterado = true;
-}
-
-enum class ModoRitmo : std::uint8_t { original = 0, proporcional = 1 };
-
-struct RitmoVelocidades {
-  ModoRitmo modo = ModoRitmo::original;
-  double ticks_por_segundo_normal = 0;
-  std::vector<std::optional<double>> multiplicadores;
-};
-
-struct ConfigRelogio {
-  std::uint32_t intervalo_mensagem_ms = 55;
-  std::uint32_t intervalo_sem_foco_ms = 55;
-  std::uint32_t resolucao_timer_ms = 1;
-  std::vector<std::uint32_t> voltas_por_periodo;
-  std::uint32_t max_mensagens_por_avanco = 1;
-  std::vector<std::uint32_t> redesenho_mapa_a_cada;
-  std::uint32_t redesenho_sem_foco_a_cada = 1;
-  RitmoVelocidades ritmo_velocidades;
-  std::optional<std::int16_t> sem_foco_velocidade;
-};
-
-struct BotoesUsuario {
-  std::vector<std::string> objetos;
-  std::vector<std::uint16_t> funcoes;
-};
-
-struct ConfigPartida {
-  ConfigRelogio relogio;
-  BotoesUsuario botoes_usuario;
-  std::optional<BotoesUsuario> botoes_usuario_quintal;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -220,36 +144,6 @@ class Avisos {
 inline std::int64_t pontuacao(const Estado& e, const ConfigAvisos&) {
   return e.OverallScore;
 }
-
-// ---------------------------------------------------------------------------------------------
-// pending: h/vista (VistaEdicao)
-
-struct PontoVista {
-  std::int32_t x = 0;
-  std::int32_t y = 0;
-  friend bool operator==(const PontoVista&, const PontoVista&) = default;
-};
-
-struct VistaEdicao {
-  std::array<PontoVista, 4> pontos{};
-  std::int32_t x = 0;
-  std::int32_t y = 0;
-  std::int32_t colunas = 25;
-  std::int32_t linhas = 19;
-  std::uint8_t estreita = 0;
-  std::uint16_t plano = 0;
-
-  bool mostrar_ponto(std::int16_t p, std::int16_t cx, std::int16_t cy) {
-    const VistaEdicao antes = *this;
-    if (p >= 0 && p <= 3) plano = static_cast<std::uint16_t>(p);
-    estreita = plano >= 2 ? 1 : 0;
-    const std::int32_t w = plano >= 2 ? 64 : 128;
-    x = std::clamp(cx - colunas / 2, 0, std::max(0, w - colunas));
-    y = std::clamp(cy - linhas / 2, 0, std::max(0, 64 - linhas));
-    return !(antes == *this);
-  }
-  friend bool operator==(const VistaEdicao&, const VistaEdicao&) = default;
-};
 
 // ---------------------------------------------------------------------------------------------
 // pending: troca_patch (Part 2.153's PedidoTrocaPatch and its outcome)

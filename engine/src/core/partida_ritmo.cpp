@@ -40,10 +40,10 @@ std::uint64_t Partida::periodo_ms() const {
 
 void Partida::rodar_regras() {
   if (passos_substitutos) {
-    pendente::tick(*passos_substitutos, estado);
+    rules::regras::tick(*passos_substitutos, estado);
     aplicar_acoes_mods();
   } else {
-    pendente::tick(regras, estado);
+    rules::regras::tick(regras, estado);
   }
 }
 
@@ -107,7 +107,7 @@ void Partida::concluir_tick() {
 ResultadoRepeticao Partida::repetir_tick_com_patch(std::int16_t x, std::int16_t y) {
   std::unique_ptr<CopiaPreTick> copia = std::move(copia_pre_tick);
   if (!copia) return SemEfeito{};
-  if (!regras.geracao) return std::string("generation tables not loaded (patch change)");
+  if (!geracao) return std::string("generation tables not loaded (patch change)");
   estado = std::move(copia->estado);
   regras.marca_licao = copia->marca_licao;
   estado.contexto_troca = rules::estado::Anexo::de(pendente::PedidoTrocaPatch{
@@ -241,7 +241,7 @@ std::uint32_t Partida::avancar_periodo() {
 
   std::uint64_t n = 0;
   const auto& rv = r.ritmo_velocidades;
-  const bool proporcional = s >= 0 && rv.modo == pendente::ModoRitmo::proporcional &&
+  const bool proporcional = s >= 0 && rv.modo == ::engine::partida::ModoRitmo::proporcional &&
                             static_cast<std::size_t>(s) < rv.multiplicadores.size() &&
                             rv.multiplicadores[static_cast<std::size_t>(s)].has_value();
   if (proporcional) {
