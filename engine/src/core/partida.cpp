@@ -122,6 +122,19 @@ void Partida::aplicar_pausa_pendente() {
   redesenhar = true;
 }
 
+std::uint8_t Partida::fechar_aviso() {
+  redesenhar = true;
+  const std::uint8_t tipo = avisos.fechar_atual();
+  if (tipo != 255) processar_pendencias();
+  auto& m = regras.marca_licao;
+  if (m.ativa != 0) {
+    m.ativa = 0;
+    m.marca = static_cast<std::int64_t>(m.espera) + tickcount_estado();
+  }
+  aplicar_pausa_pendente();
+  return tipo;
+}
+
 std::uint32_t entrada_por_velocidade(const std::vector<std::uint32_t>& lista,
                                      std::int32_t velocidade) {
   if (lista.empty()) return 1;

@@ -168,6 +168,8 @@ struct Partida {
   void mostrar_texto_pausa();
   // When a pause waits and no notice is queued: pauses now.
   void aplicar_pausa_pendente();
+  // The player closes the notice on screen; the kind closed, 255 when none was open.
+  std::uint8_t fechar_aviso();
   // Seams of later work; they do nothing yet.
   void avisar_amarela() {}
   void aplicar_acoes_mods() {}
