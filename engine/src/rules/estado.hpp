@@ -630,6 +630,19 @@ struct Evento {
 // ---------------------------------------------------------------------------------------------
 // The state
 
+}  // namespace engine::rules::estado
+
+// A new game's inputs: the generated world and the initial values of simulacao.json.
+namespace engine::rules::geracao {
+struct MundoGerado;
+}
+namespace engine::rules::simulacao {
+struct ValoresIniciais;
+struct ConfigSimulacao;
+}  // namespace engine::rules::simulacao
+
+namespace engine::rules::estado {
+
 struct Estado {
   // Yard: terrain, occupants (not saved) and its ant list.
   Grade MapA = Grade::zerada(LARGURA_QUINTAL, ALTURA_PLANO);
@@ -835,6 +848,17 @@ struct Estado {
   void definir_linha_leao_preso(std::uint8_t linha);
   std::uint8_t tipo_leao_preso() const;
   void definir_tipo_leao_preso(std::uint8_t tipo);
+
+  // New game (estado_novo_jogo.cpp). A fresh state filled from the generated world, the two
+  // generator words the generation ended with and the initial values, then counted by the census.
+  // Fails only on a world grid of the wrong size ("{}×{} grid with {} bytes"); world lists longer
+  // than the state's are cut at its capacity.
+  static Resultado<Estado> novo_jogo(const geracao::MundoGerado& mundo,
+                                     std::uint16_t palavra_srand1, std::uint32_t palavra_rrand,
+                                     const simulacao::ValoresIniciais& inicial);
+  static Resultado<Estado> novo_jogo(const geracao::MundoGerado& mundo,
+                                     std::uint16_t palavra_srand1, std::uint32_t palavra_rrand,
+                                     const simulacao::ConfigSimulacao& config);
 };
 
 // Recounts the three ant lists and the steered yellow ant by group, fills each colony's CastePop

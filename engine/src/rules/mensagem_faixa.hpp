@@ -3,8 +3,11 @@
 // running game (event kind 11).
 
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <string_view>
 #include <tuple>
+#include <utility>
 
 #include "json.hpp"
 #include "rules/estado.hpp"
@@ -24,6 +27,32 @@ struct MensagemFaixa {
 
   friend bool operator==(const MensagemFaixa&, const MensagemFaixa&) = default;
 };
+
+// The `duracao` of a text that stays until another text replaces it.
+inline constexpr std::uint16_t SEM_LIMITE = 65534;
+
+// The deadline of the text on the notices clock: agora + duracao × fator.first / fator.second in
+// integer arithmetic (a divisor 0 read as 1), held at the clock's largest value rather than
+// wrapping; none for a text without limit and for a clearing request (`lista` 0).
+inline std::optional<std::uint64_t> prazo(const MensagemFaixa& m, std::uint64_t agora,
+                                          std::pair<std::uint64_t, std::uint64_t> fator_duracao) {
+  if (m.lista == 0 || m.duracao == SEM_LIMITE) return std::nullopt;
+  __extension__ using U128 = unsigned __int128;
+  const std::uint64_t divisor = fator_duracao.second == 0 ? 1 : fator_duracao.second;
+  const U128 p = U128{agora} + U128{m.duracao} * fator_duracao.first / divisor;
+  constexpr std::uint64_t maximo = std::numeric_limits<std::uint64_t>::max();
+  return p > maximo ? maximo : static_cast<std::uint64_t>(p);
+}
+
+// Whether the running game carries the request out. An important one always is; another one is
+// ignored while the messages option is off or the strip holds a text, except a clearing request
+// when the current text has no deadline.
+constexpr bool executar(const MensagemFaixa& m, bool mensagens_ligadas, bool faixa_com_texto,
+                        bool texto_com_prazo) {
+  if (m.importante) return true;
+  if (m.lista == 0 && !texto_com_prazo) return true;
+  return mensagens_ligadas && !faixa_com_texto;
+}
 
 // The request that puts the message on the strip.
 inline estado::Evento evento(const MensagemFaixa& m) {
