@@ -33,7 +33,8 @@ inline pt::ConfigAvisos config_avisos() {
   a.faixa.ferramenta_troca = 2;
   a.faixa.ferramenta_alvo = 3;
   a.faixa.fator_duracao = {2, 1};
-  a.fim_de_jogo = {7, 8};
+  a.fim_de_jogo.musica_vitoria = 7;
+  a.fim_de_jogo.musica_derrota = 8;
   return a;
 }
 
@@ -79,5 +80,10 @@ class Passos final : public rg::PassosTick {
   rg::Regras r_;
   std::function<void(es::Estado&)> extra_;
 };
+
+inline std::optional<engine::core::avisos::TextoFaixa> faixa(std::uint16_t lista,
+                                                          std::uint64_t indice) {
+  return engine::core::avisos::TextoFaixa{engine::core::avisos::TextoFaixa::Lista{lista, indice}};
+}
 
 }  // namespace apoio_partida

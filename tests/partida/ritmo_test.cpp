@@ -96,7 +96,7 @@ TEST(PartidaIniciar, SemAvisoPausaEMostraOTextoDaPausa) {
   EXPECT_FALSE(p.pausa_pendente);
   EXPECT_EQ(p.regras.marca_licao.marca, 300);
   EXPECT_EQ(p.estado.ultimo_total_vermelhas, std::optional<std::int16_t>(1));
-  EXPECT_EQ(std::get<pt::pendente::RefFaixa>(p.avisos.faixa()), (pt::pendente::RefFaixa{1000, 1}));
+  EXPECT_EQ(p.avisos.texto_faixa_atual, faixa(1000, 1));
 }
 
 TEST(PartidaIniciar, AvisoNaAberturaAdiaAPausaAteFechar) {
@@ -107,11 +107,11 @@ TEST(PartidaIniciar, AvisoNaAberturaAdiaAPausaAteFechar) {
   p.iniciar();
   EXPECT_EQ(p.estado.GamePaused, 0);
   EXPECT_TRUE(p.pausa_pendente);
-  EXPECT_EQ(p.avisos.na_fila(), 1u);
+  EXPECT_EQ(p.avisos.fila.size(), 1u);
   EXPECT_EQ(p.fechar_aviso(), 0);
   EXPECT_EQ(p.estado.GamePaused, 1);
   EXPECT_FALSE(p.pausa_pendente);
-  EXPECT_EQ(std::get<pt::pendente::RefFaixa>(p.avisos.faixa()), (pt::pendente::RefFaixa{1000, 3}));
+  EXPECT_EQ(p.avisos.texto_faixa_atual, faixa(1000, 3));
 }
 
 TEST(Ritmo, EntradaPorVelocidade) {

@@ -41,7 +41,7 @@ void Partida::iniciar() {
   mover_eventos_para_pendencias();
   processar_pendencias();
   avisar_amarela();
-  if (avisos.na_fila() > 0) {
+  if (!avisos.fila.empty()) {
     pausa_pendente = true;
   } else {
     estado.GamePaused = 1;
@@ -51,7 +51,7 @@ void Partida::iniciar() {
 }
 
 std::pair<std::uint64_t, std::uint64_t> Partida::contagem_ticks() const {
-  const std::uint64_t d = std::max<std::uint64_t>(avisos.config().ms_por_tickcount, 1);
+  const std::uint64_t d = std::max<std::uint64_t>(avisos.config.ms_por_tickcount, 1);
   return {relogio_ms / d, relogio_ms % d};
 }
 
@@ -96,8 +96,8 @@ void Partida::centrar_mapa(std::int16_t plano, std::int16_t x, std::int16_t y) {
 }
 
 void Partida::mostrar_texto_pausa() {
-  const auto& f = avisos.config().faixa;
-  std::uint16_t indice = 0;
+  const auto& f = avisos.config.faixa;
+  std::uint64_t indice = 0;
   switch (estado.CurGameTool) {
     case 10:
       indice = f.ferramenta_troca;
@@ -111,11 +111,12 @@ void Partida::mostrar_texto_pausa() {
     default:
       return;
   }
-  avisos.definir_faixa(pendente::RefFaixa{f.lista, indice}, std::nullopt);
+  avisos.definir_texto_faixa(avisos::TextoFaixa::Lista{f.lista, indice}, std::nullopt,
+                             contagem_ticks().first);
 }
 
 void Partida::aplicar_pausa_pendente() {
-  if (!pausa_pendente || avisos.na_fila() > 0) return;
+  if (!pausa_pendente || !avisos.fila.empty()) return;
   pausa_pendente = false;
   estado.GamePaused = 1;
   mostrar_texto_pausa();
@@ -124,7 +125,7 @@ void Partida::aplicar_pausa_pendente() {
 
 std::uint8_t Partida::fechar_aviso() {
   redesenhar = true;
-  const std::uint8_t tipo = avisos.fechar_atual();
+  const std::uint8_t tipo = avisos::tipo(avisos.fechar_atual());
   if (tipo != 255) processar_pendencias();
   auto& m = regras.marca_licao;
   if (m.ativa != 0) {

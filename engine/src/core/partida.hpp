@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base.hpp"
+#include "core/avisos.hpp"
 #include "core/edicao.hpp"
 #include "core/partida_pendente.hpp"
 #include "partida_config.hpp"
@@ -24,21 +25,22 @@
 #include "rules/estado.hpp"
 #include "rules/geracao.hpp"
 #include "rules/regras.hpp"
+#include "rules/simulacao.hpp"
 
 namespace engine::core::partida {
 
 using rules::estado::Estado;
 using rules::estado::Evento;
 
+using core::avisos::Avisos;
+using core::avisos::ConfigAvisos;
 using core::edicao::VistaEdicao;
 using ::engine::partida::ConfigPartida;
-using pendente::Avisos;
-using pendente::ConfigAvisos;
-using pendente::ConfigSimulacao;
 using rules::amarela::TabelasAmarela;
 using rules::regras::MarcaLicao;
 using rules::regras::PassosTick;
 using rules::regras::Regras;
+using rules::simulacao::ConfigSimulacao;
 
 // One whole-plane frame shown instead of the live plane.
 using QuadroMapa = rules::estado::Instantaneo;

@@ -16,11 +16,11 @@
 
 namespace engine::core::carregar {
 
-using engine::core::partida::pendente::ConfigSimulacao;
 using engine::core::partida::pendente::TabelasQuintal;
 using rules::estado::Estado;
 using rules::geracao::MundoGerado;
 using rules::geracao::TabelasGeracao;
+using rules::simulacao::ConfigSimulacao;
 
 // Game kinds: 0 tutorial, 1 quick, 2 full, 3 experimental.
 Resultado<Estado> novo_jogo_semente(std::int16_t tipo, std::uint16_t semente,

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "core/partida.hpp"
+#include "rules/mensagem_faixa.hpp"
 
 namespace engine::core::partida {
 
@@ -20,17 +21,10 @@ constexpr std::int16_t tipo(TipoEvento t) {
   return static_cast<std::int16_t>(t);
 }
 
-// a × b / c in 64 bits, the product saturating, a divisor of 0 read as 1.
-std::uint64_t escalar(std::uint64_t a, std::uint64_t b, std::uint64_t c) {
-  const std::uint64_t max = std::numeric_limits<std::uint64_t>::max();
-  const std::uint64_t produto = b != 0 && a > max / b ? max : a * b;
-  return produto / std::max<std::uint64_t>(c, 1);
-}
-
 }  // namespace
 
 bool Partida::livre() const {
-  return animacoes.empty() && avisos.na_fila() == 0 && !escolha_pendente;
+  return animacoes.empty() && avisos.fila.empty() && !escolha_pendente;
 }
 
 void Partida::mover_eventos_para_pendencias() {
@@ -39,31 +33,9 @@ void Partida::mover_eventos_para_pendencias() {
 }
 
 void Partida::executar_faixa(const Evento& e) {
-  const std::uint64_t t = contagem_ticks().first;
-  const std::uint16_t lista = e.valor1;
-  const std::uint16_t duracao = e.valor2;
-  const auto indice = static_cast<std::uint16_t>(e.valor3 & 0xFFu);
-  const bool importante = (e.valor3 >> 8) != 0;
-  const auto prazo = avisos.prazo_faixa();
-  const bool mostra =
-      !std::holds_alternative<std::monostate>(avisos.faixa()) && (!prazo || t < *prazo);
-  const bool mensagens = estado.OptionStates[4] != 0;
-  if (!importante && (!mensagens || mostra) && (lista != 0 || prazo.has_value())) {
-    redesenhar = true;
-    return;
-  }
-  if (lista == 0) {
-    avisos.definir_faixa(std::monostate{}, std::nullopt);
-  } else if (duracao == 0xFFFE) {
-    avisos.definir_faixa(pendente::RefFaixa{lista, indice}, std::nullopt);
-  } else {
-    const auto& f = avisos.config().faixa.fator_duracao;
-    const std::uint64_t d = escalar(duracao, f[0], f[1]);
-    avisos.definir_faixa(pendente::RefFaixa{lista, indice},
-                         t > std::numeric_limits<std::uint64_t>::max() - d
-                             ? std::numeric_limits<std::uint64_t>::max()
-                             : t + d);
-  }
+  const rules::mensagem_faixa::MensagemFaixa m{
+      e.valor1, e.valor2, static_cast<std::uint8_t>(e.valor3 & 0xFFu), (e.valor3 >> 8) != 0};
+  avisos.pedir_mensagem_faixa(m, contagem_ticks().first, estado.OptionStates[4] != 0);
   redesenhar = true;
 }
 
@@ -79,11 +51,11 @@ void Partida::executar_pendencia(Evento e) {
   const bool eventos = estado.OptionStates[3] != 0;
   switch (e.tipo) {
     case tipo(TipoEvento::mensagem):
-      avisos.pedir_mensagem(e.valor1, eventos);
+      avisos.pedir_mensagem(e.valor1, eventos, {});  // the lessons come with their tables
       pedidos.push_back(std::move(e));
       break;
     case tipo(TipoEvento::quadro_amarela):
-      if (eventos) avisos.pedir_quadro_amarela(e.valor1, static_cast<std::int16_t>(e.valor2));
+      if (eventos) avisos.pedir_quadro_amarela(e.valor1, e.valor2);
       pedidos.push_back(std::move(e));
       break;
     case tipo(TipoEvento::dialogo_aranha):
@@ -91,11 +63,11 @@ void Partida::executar_pendencia(Evento e) {
       pedidos.push_back(std::move(e));
       break;
     case tipo(TipoEvento::quadro_formiga_leao):
-      avisos.pedir_quadro_animado(1);
+      avisos.pedir_animacao(1, false, 0);
       pedidos.push_back(std::move(e));
       break;
     case tipo(TipoEvento::animacao_vitoria):
-      avisos.pedir_quadro_animado(2);
+      avisos.pedir_animacao(2, false, 0);
       pedidos.push_back(std::move(e));
       break;
     case tipo(TipoEvento::escolher_colonia):
@@ -106,14 +78,13 @@ void Partida::executar_pendencia(Evento e) {
       if (fim_mostrado) break;
       fim_mostrado = true;
       pedidos.push_back(std::move(e));
-      const auto& fim = avisos.config().fim_de_jogo;
+      const auto& fim = avisos.config.fim_de_jogo;
       if (estado.OptionStates[1] != 0) {
         pedidos.push_back(
             Evento::musica(estado.BlackWon != 0 ? fim.musica_vitoria : fim.musica_derrota));
       }
-      avisos.definir_faixa(std::monostate{}, std::nullopt);
-      const std::int64_t pontos = pendente::pontuacao(estado, avisos.config());
-      avisos.pedir_fim_de_jogo(estado.BlackWon != 0, estado.CurGameType, pontos);
+      avisos.pedir_fim_de_jogo(estado.BlackWon != 0, static_cast<std::uint16_t>(estado.CurGameType),
+                               pendente::pontuacao(estado));
       break;
     }
     case tipo(TipoEvento::centralizar_na_amarela):

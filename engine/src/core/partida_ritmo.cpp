@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 #include "core/partida.hpp"
 
@@ -175,15 +176,19 @@ std::pair<std::uint32_t, std::uint32_t> Partida::avancar(std::uint64_t ms) {
   }
   if (!pendencias.empty()) processar_pendencias();
 
-  const bool visivel_antes = avisos.visivel();
-  const auto animacao_antes = avisos.estado_animacao();
-  if (avisos.avancar(contagem_ticks().first) != 255) {
+  const auto visivel = [this] {
+    return std::tuple(avisos.fila.size(), avisos.animacao, avisos.animacao_aberta,
+                      avisos.sobreposta_mostrada);
+  };
+  const auto antes = visivel();
+  if (avisos.avancar(contagem_ticks().first)) {
     redesenhar = true;
     processar_pendencias();
     aplicar_pausa_pendente();
   }
-  redesenhar |= visivel_antes != avisos.visivel() || animacao_antes != avisos.estado_animacao();
-  for (Evento& e : avisos.tirar_pedidos()) pedidos.push_back(std::move(e));
+  redesenhar |= antes != visivel();
+  for (Evento& e : avisos.pedidos) pedidos.push_back(std::move(e));
+  avisos.pedidos.clear();
 
   if (!animacoes.empty()) return {0, 0};
   const auto fim_do_periodo = [this] {
@@ -191,7 +196,7 @@ std::pair<std::uint32_t, std::uint32_t> Partida::avancar(std::uint64_t ms) {
     em_periodo = false;
     mensagens_total = voltas_total = mensagens_atrasadas = 0;
   };
-  if (avisos.na_fila() > 0 || escolha_pendente || retencao || !pendencias.empty()) {
+  if (!avisos.fila.empty() || escolha_pendente || retencao || !pendencias.empty()) {
     fim_do_periodo();
     return {0, 0};
   }
@@ -213,7 +218,7 @@ std::pair<std::uint32_t, std::uint32_t> Partida::avancar(std::uint64_t ms) {
       acumulado_ms = 0;
       return {i, ticks};
     }
-    if (!pendencias.empty() || avisos.na_fila() > 0) {
+    if (!pendencias.empty() || !avisos.fila.empty()) {
       fim_do_periodo();
       redesenhar = true;
       return {i, ticks};
@@ -260,7 +265,7 @@ std::uint32_t Partida::avancar_periodo() {
   }
   n = std::min<std::uint64_t>(n, LIMITE_VOLTAS_POR_PERIODO);
 
-  const bool aviso_no_inicio = avisos.na_fila() > 0;
+  const bool aviso_no_inicio = !avisos.fila.empty();
   std::uint32_t contagem = 0;
   const auto fim_do_periodo = [this] {
     em_periodo = false;
@@ -281,7 +286,7 @@ std::uint32_t Partida::avancar_periodo() {
       ++contagem;
       const bool parar =
           espera_ms != 0 ||
-          (aviso_no_inicio ? !pendencias.empty() : !pendencias.empty() || avisos.na_fila() > 0);
+          (aviso_no_inicio ? !pendencias.empty() : !pendencias.empty() || !avisos.fila.empty());
       if (parar) {
         fim_do_periodo();
         return contagem;
@@ -313,7 +318,7 @@ std::uint32_t Partida::avancar_ticks_pedidos() {
   std::uint32_t feitos = 0;
   for (std::uint64_t i = 0; i < n; ++i) {
     if (ticks_pedidos == 0) break;
-    if (estado.IsGameOver != 0 || avisos.na_fila() > 0) {
+    if (estado.IsGameOver != 0 || !avisos.fila.empty()) {
       ticks_pedidos = 0;
       break;
     }
