@@ -1,0 +1,148 @@
+#include "core/partida.hpp"
+
+#include <algorithm>
+
+namespace engine::core::partida {
+
+namespace {
+
+std::int16_t i16(std::int32_t v) {
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(v)));
+}
+
+}  // namespace
+
+Partida Partida::nova(Estado estado, VistaEdicao vista, Regras regras,
+                      TabelasAmarela tabelas_amarela, ConfigSimulacao config_simulacao,
+                      ConfigPartida config, ConfigAvisos config_avisos) {
+  Partida p;
+  p.base_tickcount = std::max({std::int32_t{0}, estado.menino.BoyMsgCnt, estado.animais.CatDelay,
+                               estado.animais.DogBarkDelay});
+  p.avisos = Avisos(std::move(config_avisos));
+  p.regras = std::move(regras);
+  p.estado = std::move(estado);
+  p.tabelas_amarela = std::move(tabelas_amarela);
+  p.config_simulacao = std::move(config_simulacao);
+  p.config = std::move(config);
+  p.vista = vista;
+  p.funcoes_botoes = p.config.botoes_usuario.funcoes;
+  if (p.config.botoes_usuario_quintal) {
+    p.funcoes_botoes_quintal = p.config.botoes_usuario_quintal->funcoes;
+  }
+  p.escrever_vista_no_estado();
+  return p;
+}
+
+void Partida::iniciar() {
+  regras.marca_licao.marca = 300;
+  estado.ultimo_total_vermelhas = 1;
+  escrever_vista_no_estado();
+  rules::estado::censo(estado);
+  mover_eventos_para_pendencias();
+  processar_pendencias();
+  avisar_amarela();
+  if (!avisos.fila.empty()) {
+    pausa_pendente = true;
+  } else {
+    estado.GamePaused = 1;
+    mostrar_texto_pausa();
+  }
+  redesenhar = true;
+}
+
+std::pair<std::uint64_t, std::uint64_t> Partida::contagem_ticks() const {
+  const std::uint64_t d = std::max<std::uint64_t>(avisos.config.ms_por_tickcount, 1);
+  return {relogio_ms / d, relogio_ms % d};
+}
+
+std::uint32_t Partida::tickcount_estado() const {
+  return static_cast<std::uint32_t>(base_tickcount) +
+         static_cast<std::uint32_t>(3 * (relogio_ms / 55));
+}
+
+void Partida::escrever_vista_no_estado() {
+  auto& v = estado.vista_mapa;
+  const std::int16_t plano = i16(vista.plano);
+  if (plano != v.MapPlane) v.MapMode = plano;
+  v.MapPlane = plano;
+  v.MapPnt = {i16(vista.x), i16(vista.y)};
+  estado.baloes.largura_vista = i16(vista.colunas);
+  estado.baloes.altura_vista = i16(vista.linhas);
+  const auto ponto = [&](std::size_t i) {
+    return rules::estado::Ponto{i16(vista.pontos[i].x), i16(vista.pontos[i].y)};
+  };
+  v.AMapPnt = ponto(1);
+  v.YMapPnt = ponto(0);
+  estado.colonia_preta.MapPnt = ponto(2);
+  estado.colonia_vermelha.MapPnt = ponto(3);
+}
+
+void Partida::ler_vista_do_estado() {
+  const auto ponto = [](rules::estado::Ponto p) { return edicao::PontoVista{p.x, p.y}; };
+  vista.pontos[0] = ponto(estado.vista_mapa.YMapPnt);
+  vista.pontos[1] = ponto(estado.vista_mapa.AMapPnt);
+  vista.pontos[2] = ponto(estado.colonia_preta.MapPnt);
+  vista.pontos[3] = ponto(estado.colonia_vermelha.MapPnt);
+}
+
+void Partida::centrar_mapa(std::int16_t plano, std::int16_t x, std::int16_t y) {
+  if (estado.CurGameType == 3) {
+    if (tabelas_amarela.sons.erro) pedidos.push_back(Evento::som(*tabelas_amarela.sons.erro));
+    return;
+  }
+  if (plano > 0 && plano == vista.plano) alternancia_mapa = false;
+  redesenhar |= vista.mostrar_ponto(plano, x, y);
+  escrever_vista_no_estado();
+}
+
+void Partida::mostrar_texto_pausa() {
+  const auto& f = avisos.config.faixa;
+  std::uint64_t indice = 0;
+  switch (estado.CurGameTool) {
+    case 10:
+      indice = f.ferramenta_troca;
+      break;
+    case 11:
+      indice = f.ferramenta_alvo;
+      break;
+    case -1:
+      indice = f.pausado;
+      break;
+    default:
+      return;
+  }
+  avisos.definir_texto_faixa(avisos::TextoFaixa::Lista{f.lista, indice}, std::nullopt,
+                             contagem_ticks().first);
+}
+
+void Partida::aplicar_pausa_pendente() {
+  if (!pausa_pendente || !avisos.fila.empty()) return;
+  pausa_pendente = false;
+  estado.GamePaused = 1;
+  mostrar_texto_pausa();
+  redesenhar = true;
+}
+
+std::uint8_t Partida::fechar_aviso() {
+  redesenhar = true;
+  const std::uint8_t tipo = avisos::tipo(avisos.fechar_atual());
+  if (tipo != 255) processar_pendencias();
+  auto& m = regras.marca_licao;
+  if (m.ativa != 0) {
+    m.ativa = 0;
+    m.marca = static_cast<std::int64_t>(m.espera) + tickcount_estado();
+  }
+  aplicar_pausa_pendente();
+  return tipo;
+}
+
+std::uint32_t entrada_por_velocidade(const std::vector<std::uint32_t>& lista,
+                                     std::int32_t velocidade) {
+  if (lista.empty()) return 1;
+  const std::uint32_t v = velocidade >= 0 && static_cast<std::size_t>(velocidade) < lista.size()
+                              ? lista[static_cast<std::size_t>(velocidade)]
+                              : lista.back();
+  return v == 0 ? 1 : v;
+}
+
+}  // namespace engine::core::partida

@@ -1,0 +1,217 @@
+#pragma once
+// The running game: rules tables, state, notices, configuration, edit view, the queues of events
+// and session requests, and the clocks that turn wall time into ticks. The session owns one and
+// drives it per frame (avancar) and per player action; it reads the flags and drains the
+// requests. Nothing here draws, plays or touches files.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "base.hpp"
+#include "core/avisos.hpp"
+#include "core/edicao.hpp"
+#include "core/partida_pendente.hpp"
+#include "partida_config.hpp"
+#include "rules/amarela_tabelas.hpp"
+#include "rules/estado.hpp"
+#include "rules/geracao.hpp"
+#include "rules/regras.hpp"
+#include "rules/simulacao.hpp"
+
+namespace engine::core::partida {
+
+using rules::estado::Estado;
+using rules::estado::Evento;
+
+using core::avisos::Avisos;
+using core::avisos::ConfigAvisos;
+using core::edicao::VistaEdicao;
+using ::engine::partida::ConfigPartida;
+using rules::amarela::TabelasAmarela;
+using rules::regras::MarcaLicao;
+using rules::regras::PassosTick;
+using rules::regras::Regras;
+using rules::simulacao::ConfigSimulacao;
+
+// One whole-plane frame shown instead of the live plane.
+using QuadroMapa = rules::estado::Instantaneo;
+using AnimacaoMapa = rules::estado::AnimacaoMapa;
+
+// A map bookmark: the view's scroll origin and plane when it was stored.
+struct Marcador {
+  std::int32_t x = 0;
+  std::uint16_t plano = 0;
+  std::int32_t y = 0;
+  friend bool operator==(const Marcador&, const Marcador&) = default;
+};
+
+// The state before a tick that asked for a colony choice, kept to replay that tick.
+struct CopiaPreTick {
+  MarcaLicao marca_licao;
+  Estado estado;
+  std::uint64_t indice = 0;  // of the colony-choice event in the tick's event list
+};
+
+// The outcome of a replayed tick: nothing stored, the patch change's outcome, or an error.
+struct SemEfeito {
+  friend bool operator==(SemEfeito, SemEfeito) = default;
+};
+using ResultadoRepeticao = std::variant<SemEfeito, pendente::ResultadoTroca, std::string>;
+
+// The frame the edit view shows instead of the live state.
+struct QuadroAnimacao {
+  std::uint16_t plano = 0;
+  const QuadroMapa* quadro = nullptr;
+};
+
+// Later work keeps its place here: the mods' scripts (absent: no mod has scripts) and the cheat
+// tables with their typing ring.
+struct ScriptsMods {};
+struct Trapacas {
+  std::array<std::uint8_t, 4> anel{};
+};
+
+// Number of notices queued and of requests waiting; what the pacing checks between ticks.
+struct Partida {
+  // Rules and state
+  Regras regras;
+  // pending: Regras::geracao (h/tick); the generation tables the patch change needs.
+  std::optional<rules::geracao::TabelasGeracao> geracao;
+  Estado estado = Estado::novo();
+  Avisos avisos{ConfigAvisos{}};
+  TabelasAmarela tabelas_amarela;
+  Trapacas trapacas;
+
+  // Configuration
+  ConfigPartida config;
+  ConfigSimulacao config_simulacao;
+
+  // View and input
+  VistaEdicao vista;
+  std::array<std::optional<Marcador>, 7> marcadores{};
+  std::vector<std::uint16_t> funcoes_botoes;
+  std::vector<std::uint16_t> funcoes_botoes_quintal;
+  std::uint16_t estado_comando_amarela = 0;
+
+  // Queues and outputs
+  std::deque<Evento> pendencias;
+  std::deque<Evento> pedidos;
+  std::vector<std::string> linhas_registro;
+  std::vector<AnimacaoMapa> animacoes;
+  std::uint16_t plano_instantaneo = 0;
+  std::optional<QuadroMapa> quadro_instantaneo;
+  std::optional<std::pair<std::uint64_t, std::uint64_t>> quadro_mostrado;
+  std::optional<ScriptsMods> scripts;
+  // The step implementation used in place of `regras` when set: the seam of the mods' wrapper.
+  std::shared_ptr<PassosTick> passos_substitutos;
+
+  // Clocks, pacing and flags
+  std::uint64_t relogio_ms = 0;
+  std::uint64_t acumulado_ms = 0;
+  std::uint64_t espera_ms = 0;
+  std::uint64_t inicio_animacao_ms = 0;
+  std::int32_t base_tickcount = 0;
+  double fracao_ticks = 0;
+  std::int32_t periodos_desde_tick = 0;
+  std::uint32_t ticks_pedidos = 0;
+  std::uint64_t ticks_totais = 0;
+  std::uint32_t ticks_desde_redesenho = 0;
+  bool em_periodo = false;
+  std::uint32_t mensagens_atrasadas = 0;
+  std::uint32_t mensagens_total = 0;
+  std::uint32_t voltas_total = 0;
+  std::unique_ptr<CopiaPreTick> copia_pre_tick;
+  bool redesenhar = true;
+  bool redesenhar_mapa = false;
+  bool alternancia_mapa = false;
+  bool foco = true;
+  bool minimizada = false;
+  bool janela_mapa_aberta = false;
+  bool janela_mapa_no_topo = false;
+  bool janela_edicao_aberta = true;
+  bool janela_edicao_no_topo = true;
+  bool janela_extra_aberta = false;
+  bool janela_extra_no_topo = false;
+  bool mensagem_chegou = false;
+  bool retencao = false;
+  bool pausa_pendente = false;
+  bool fim_mostrado = false;
+  bool escolha_pendente = false;
+  bool executando_pedidos = false;
+  bool mini_mapa = false;
+  std::uint64_t estado_baloes = 0;
+
+  // ---- Part: the running game (partida.cpp)
+
+  // Takes over every argument; never fails.
+  static Partida nova(Estado estado, VistaEdicao vista, Regras regras,
+                      TabelasAmarela tabelas_amarela, ConfigSimulacao config_simulacao,
+                      ConfigPartida config, ConfigAvisos config_avisos);
+  // The opening refresh of a loaded game and of the tutorial, once, right after nova.
+  void iniciar();
+  // relogio_ms / ms_por_tickcount (0 read as 1) and the remainder.
+  std::pair<std::uint64_t, std::uint64_t> contagem_ticks() const;
+  // The state tickcount: base_tickcount + 3 × (relogio_ms / 55), in 32 bits.
+  std::uint32_t tickcount_estado() const;
+  void escrever_vista_no_estado();
+  void ler_vista_do_estado();
+  // Shows a cell of a plane (the target of event kind 10).
+  void centrar_mapa(std::int16_t plano, std::int16_t x, std::int16_t y);
+  // The pause text of the current game tool into the strip.
+  void mostrar_texto_pausa();
+  // When a pause waits and no notice is queued: pauses now.
+  void aplicar_pausa_pendente();
+  // The player closes the notice on screen; the kind closed, 255 when none was open.
+  std::uint8_t fechar_aviso();
+  // Seams of later work; they do nothing yet.
+  void avisar_amarela() {}
+  void aplicar_acoes_mods() {}
+  void recolher_saidas_mods() {}
+
+  // ---- Part: tick driver and pacing (partida_ritmo.cpp)
+
+  // Returns (periods processed, ticks run).
+  std::pair<std::uint32_t, std::uint32_t> avancar(std::uint64_t ms);
+  void tick();
+  void concluir_tick();
+  std::uint32_t avancar_periodo();
+  std::uint32_t avancar_ticks_pedidos();
+  ResultadoRepeticao repetir_tick_com_patch(std::int16_t x, std::int16_t y);
+  // The period length in milliseconds for the current focus.
+  std::uint64_t periodo_ms() const;
+
+  // ---- Part: pending events and session requests (partida_pendencias.cpp)
+
+  void executar_pendencia(Evento evento);
+  void processar_pendencias();
+  void entregar_eventos();
+  std::vector<Evento> tirar_pedidos_interface();
+  QuadroAnimacao quadro_animacao() const;
+
+ private:
+  void mover_eventos_para_pendencias();
+  void executar_faixa(const Evento& e);
+  void rodar_regras();
+  // No notice, animation or colony choice holds the pending events back.
+  bool livre() const;
+};
+
+// The entry of a per-speed list: L[speed] in range, else the last entry, else 1; 0 read as 1.
+std::uint32_t entrada_por_velocidade(const std::vector<std::uint32_t>& lista,
+                                     std::int32_t velocidade);
+
+// The log line of a session request, without the line end; none for kinds that write no line.
+// `tick` is the game's tick number, `texto` the message's text for kind 0.
+std::optional<std::string> linha_pedido(const Evento& pedido, std::uint64_t tick,
+                                        std::string_view texto);
+
+}  // namespace engine::core::partida

@@ -1,0 +1,193 @@
+// Events from the rules to in-game effects and session requests, one at a time, held back while
+// a notice, a map animation or a colony choice waits for the player.
+
+#include <algorithm>
+#include <limits>
+
+#include <fmt/format.h>
+
+#include "core/partida.hpp"
+#include "rules/mensagem_faixa.hpp"
+
+namespace engine::core::partida {
+
+namespace {
+
+using rules::estado::TipoEvento;
+
+constexpr std::int16_t VAZIO = -1;  // kind 0xFFFF
+
+constexpr std::int16_t tipo(TipoEvento t) {
+  return static_cast<std::int16_t>(t);
+}
+
+}  // namespace
+
+bool Partida::livre() const {
+  return animacoes.empty() && avisos.fila.empty() && !escolha_pendente;
+}
+
+void Partida::mover_eventos_para_pendencias() {
+  for (Evento& e : estado.eventos) pendencias.push_back(std::move(e));
+  estado.eventos.clear();
+}
+
+void Partida::executar_faixa(const Evento& e) {
+  const rules::mensagem_faixa::MensagemFaixa m{
+      e.valor1, e.valor2, static_cast<std::uint8_t>(e.valor3 & 0xFFu), (e.valor3 >> 8) != 0};
+  avisos.pedir_mensagem_faixa(m, contagem_ticks().first, estado.OptionStates[4] != 0);
+  redesenhar = true;
+}
+
+void Partida::executar_pendencia(Evento e) {
+  if (e.de_tipo(TipoEvento::instantaneo)) {
+    plano_instantaneo = e.valor1;
+    quadro_instantaneo.reset();
+    if (const QuadroMapa* q = e.instantaneo_carregado()) quadro_instantaneo = *q;
+    redesenhar = true;
+    return;
+  }
+  // The mods' ao_evento hook observes the event here once scripts exist.
+  const bool eventos = estado.OptionStates[3] != 0;
+  switch (e.tipo) {
+    case tipo(TipoEvento::mensagem):
+      avisos.pedir_mensagem(e.valor1, eventos, {});  // the lessons come with their tables
+      pedidos.push_back(std::move(e));
+      break;
+    case tipo(TipoEvento::quadro_amarela):
+      if (eventos) avisos.pedir_quadro_amarela(e.valor1, e.valor2);
+      pedidos.push_back(std::move(e));
+      break;
+    case tipo(TipoEvento::dialogo_aranha):
+      avisos.pedir_animacao(0, true, e.valor1);
+      pedidos.push_back(std::move(e));
+      break;
+    case tipo(TipoEvento::quadro_formiga_leao):
+      avisos.pedir_animacao(1, false, 0);
+      pedidos.push_back(std::move(e));
+      break;
+    case tipo(TipoEvento::animacao_vitoria):
+      avisos.pedir_animacao(2, false, 0);
+      pedidos.push_back(std::move(e));
+      break;
+    case tipo(TipoEvento::escolher_colonia):
+      escolha_pendente = true;
+      pedidos.push_back(std::move(e));
+      break;
+    case tipo(TipoEvento::fim_de_jogo): {
+      if (fim_mostrado) break;
+      fim_mostrado = true;
+      pedidos.push_back(std::move(e));
+      const auto& fim = avisos.config.fim_de_jogo;
+      if (estado.OptionStates[1] != 0) {
+        pedidos.push_back(
+            Evento::musica(estado.BlackWon != 0 ? fim.musica_vitoria : fim.musica_derrota));
+      }
+      avisos.pedir_fim_de_jogo(estado.BlackWon != 0, static_cast<std::uint16_t>(estado.CurGameType),
+                               pendente::pontuacao(estado));
+      break;
+    }
+    case tipo(TipoEvento::centralizar_na_amarela):
+      centrar_mapa(static_cast<std::int16_t>(e.valor1), static_cast<std::int16_t>(e.valor2),
+                   static_cast<std::int16_t>(e.valor3));
+      break;
+    case tipo(TipoEvento::mensagem_faixa):
+      executar_faixa(e);
+      break;
+    case tipo(TipoEvento::animacao): {
+      const AnimacaoMapa* a = e.animacao_carregada();
+      if (executando_pedidos || a == nullptr || a->quadros.empty()) break;
+      inicio_animacao_ms = relogio_ms;
+      espera_ms += static_cast<std::uint64_t>(a->quadros.size() - 1) * a->espera_ms;
+      animacoes.push_back(*a);
+      quadro_mostrado.reset();
+      redesenhar = true;
+      // The sounds that go with the animation leave when it starts.
+      while (!pendencias.empty()) {
+        const std::int16_t t = pendencias.front().tipo;
+        if (t != tipo(TipoEvento::som) && t != tipo(TipoEvento::espera) && t != VAZIO) break;
+        Evento s = std::move(pendencias.front());
+        pendencias.pop_front();
+        if (t != VAZIO) executar_pendencia(std::move(s));
+      }
+      break;
+    }
+    default:
+      pedidos.push_back(std::move(e));
+      break;
+  }
+}
+
+void Partida::processar_pendencias() {
+  while (!pendencias.empty() && livre()) {
+    Evento e = std::move(pendencias.front());
+    pendencias.pop_front();
+    if (e.tipo == VAZIO) break;
+    executar_pendencia(std::move(e));
+  }
+  if (pendencias.empty() && livre() && quadro_instantaneo) {
+    quadro_instantaneo.reset();
+    redesenhar = true;
+  }
+  if (estado.IsGameOver == 0) fim_mostrado = false;
+  aplicar_acoes_mods();
+  recolher_saidas_mods();
+}
+
+void Partida::entregar_eventos() {
+  mover_eventos_para_pendencias();
+  processar_pendencias();
+  redesenhar = true;
+}
+
+std::vector<Evento> Partida::tirar_pedidos_interface() {
+  std::vector<Evento> saida(std::make_move_iterator(pedidos.begin()),
+                            std::make_move_iterator(pedidos.end()));
+  pedidos.clear();
+  return saida;
+}
+
+QuadroAnimacao Partida::quadro_animacao() const {
+  if (animacoes.empty()) {
+    return {plano_instantaneo, quadro_instantaneo ? &*quadro_instantaneo : nullptr};
+  }
+  std::uint64_t c = relogio_ms - std::min(relogio_ms, inicio_animacao_ms);
+  for (const AnimacaoMapa& a : animacoes) {
+    const std::uint64_t f =
+        a.quadros.empty() ? 0 : static_cast<std::uint64_t>(a.quadros.size() - 1) * a.espera_ms;
+    if (c < f) {
+      const std::uint64_t q = c / std::max<std::uint64_t>(a.espera_ms, 1);
+      return {static_cast<std::uint16_t>(a.plano), &a.quadros[static_cast<std::size_t>(q)]};
+    }
+    c -= f;
+  }
+  const AnimacaoMapa& u = animacoes.back();
+  return {static_cast<std::uint16_t>(u.plano), u.quadros.empty() ? nullptr : &u.quadros.back()};
+}
+
+std::optional<std::string> linha_pedido(const Evento& p, std::uint64_t tick,
+                                        std::string_view texto) {
+  const auto v = static_cast<std::int16_t>(p.valor1);
+  switch (p.tipo) {
+    case tipo(TipoEvento::mensagem):
+      return fmt::format("[tick {}] message {}: {}", tick, v, texto);
+    case tipo(TipoEvento::quadro_amarela):
+      return fmt::format("[tick {}] yellow ant box {} (_YellowDialog)", tick, v);
+    case tipo(TipoEvento::dialogo_aranha):
+      return fmt::format("[tick {}] spider box, text {} (_SpiderDialog)", tick, v);
+    case tipo(TipoEvento::quadro_formiga_leao):
+      return fmt::format("[tick {}] antlion box (_LionDialog)", tick);
+    case tipo(TipoEvento::animacao_vitoria):
+      return fmt::format("[tick {}] victory animation", tick);
+    case tipo(TipoEvento::escolher_colonia):
+      return fmt::format("[tick {}] choose another colony (_SpecialXfer)", tick);
+    case tipo(TipoEvento::musica):
+      return fmt::format("[tick {}] music {}", tick, v);
+    case tipo(TipoEvento::fim_de_jogo):
+      return fmt::format("[tick {}] game over (_EndGameDialog)", tick);
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace engine::core::partida

@@ -1,0 +1,58 @@
+#pragma once
+// Stand-ins for records and operations that other modules are still building. Each block names
+// what it waits for; the running game reaches them only through the names below, so each block
+// is swapped for the real module when it lands.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "base.hpp"
+#include "rules/estado.hpp"
+#include "rules/geracao.hpp"
+#include "rules/simulacao.hpp"
+
+namespace engine::core::partida::pendente {
+
+using rules::estado::Estado;
+
+// ---------------------------------------------------------------------------------------------
+// pending: the yard tables of quintal.json (TabelasQuintal) in Regras; only their start values.
+
+struct InicialQuintal {
+  std::int16_t menino_x = 0, menino_y = 0, menino_dir = 0, menino_giro = 0, menino_espera = 0;
+  std::int16_t cachorro_x = 0, cachorro_y = 0, cachorro_giro = 0, passaro_quadro = 0;
+  std::int16_t menino_msg = 0, ciclo_quintal = 0;
+};
+
+struct TabelasQuintal {
+  InicialQuintal inicial;
+};
+
+// ---------------------------------------------------------------------------------------------
+// pending: avisos::pontuacao (h/avisos), the end-of-game score.
+
+inline std::int64_t pontuacao(const Estado& e) {
+  return e.OverallScore;
+}
+
+// ---------------------------------------------------------------------------------------------
+// pending: troca_patch (the patch change's request PedidoTrocaPatch and its outcome)
+
+// Only what the replay needs: success carries the transfer's code byte.
+struct ResultadoTroca {
+  std::uint8_t codigo = 0;
+  friend bool operator==(const ResultadoTroca&, const ResultadoTroca&) = default;
+};
+
+struct PedidoTrocaPatch {
+  std::int16_t x = 0;
+  std::int16_t y = 0;
+  std::vector<std::int16_t> atrasos_velocidade;
+  rules::simulacao::ValoresIniciais inicial;
+  std::optional<std::variant<std::string, ResultadoTroca>> resultado;
+};
+
+}  // namespace engine::core::partida::pendente

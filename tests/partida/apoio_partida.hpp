@@ -1,0 +1,89 @@
+#pragma once
+// Small running games for the tests: a clock of 55-ms periods, one loop per period, and a step
+// implementation that forwards to the rules and lets a test add what a step would push.
+
+#include <functional>
+#include <utility>
+
+#include "core/partida.hpp"
+
+namespace apoio_partida {
+
+namespace pt = engine::core::partida;
+namespace es = engine::rules::estado;
+namespace rg = engine::rules::regras;
+
+inline engine::partida::ConfigPartida config(std::uint32_t max_mensagens = 4) {
+  engine::partida::ConfigPartida c;
+  c.relogio.intervalo_mensagem_ms = 55;
+  c.relogio.intervalo_sem_foco_ms = 110;
+  c.relogio.resolucao_timer_ms = 1;
+  c.relogio.voltas_por_periodo = {1};
+  c.relogio.max_mensagens_por_avanco = max_mensagens;
+  c.relogio.redesenho_mapa_a_cada = {1};
+  c.relogio.redesenho_sem_foco_a_cada = 1;
+  return c;
+}
+
+inline pt::ConfigAvisos config_avisos() {
+  pt::ConfigAvisos a;
+  a.ms_por_tickcount = 55;
+  a.faixa.lista = 1000;
+  a.faixa.pausado = 1;
+  a.faixa.ferramenta_troca = 2;
+  a.faixa.ferramenta_alvo = 3;
+  a.faixa.fator_duracao = {2, 1};
+  a.fim_de_jogo.musica_vitoria = 7;
+  a.fim_de_jogo.musica_derrota = 8;
+  return a;
+}
+
+inline pt::VistaEdicao vista() {
+  pt::VistaEdicao v;
+  v.colunas = 25;
+  v.linhas = 19;
+  return v;
+}
+
+inline pt::Partida partida(es::Estado e = es::Estado::novo(),
+                           engine::partida::ConfigPartida c = config(),
+                           pt::ConfigAvisos a = config_avisos()) {
+  return pt::Partida::nova(std::move(e), vista(), rg::Regras{}, {}, {}, std::move(c), std::move(a));
+}
+
+// Forwards every step to the rules; `depois_amarela` runs after the yellow-ant step.
+class Passos final : public rg::PassosTick {
+ public:
+  explicit Passos(std::function<void(es::Estado&)> depois_amarela)
+      : extra_(std::move(depois_amarela)) {}
+  void quintal(es::Estado& e) override { r_.quintal(e); }
+  void agua(es::Estado& e) override { r_.agua(e); }
+  void formigas_leao(es::Estado& e) override { r_.formigas_leao(e); }
+  void aranha(es::Estado& e) override { r_.aranha(e); }
+  void lagarta(es::Estado& e) override { r_.lagarta(e); }
+  void superficie(es::Estado& e) override { r_.superficie(e); }
+  void espalhar_comida(es::Estado& e, std::int32_t n, bool avisar) override {
+    r_.espalhar_comida(e, n, avisar);
+  }
+  void estrategia(es::Estado& e) override { r_.estrategia(e); }
+  void lider_vermelha(es::Estado& e) override { r_.lider_vermelha(e); }
+  void atualizar_mapas(es::Estado& e, std::uint8_t f) override { r_.atualizar_mapas(e, f); }
+  void ninho(es::Estado& e, std::uint8_t c) override { r_.ninho(e, c); }
+  void amarela(es::Estado& e) override {
+    r_.amarela(e);
+    if (extra_) extra_(e);
+  }
+  void movimento_amarela(es::Estado& e) override { r_.movimento_amarela(e); }
+  void conselhos(es::Estado& e) override { r_.conselhos(e); }
+
+ private:
+  rg::Regras r_;
+  std::function<void(es::Estado&)> extra_;
+};
+
+inline std::optional<engine::core::avisos::TextoFaixa> faixa(std::uint16_t lista,
+                                                          std::uint64_t indice) {
+  return engine::core::avisos::TextoFaixa{engine::core::avisos::TextoFaixa::Lista{lista, indice}};
+}
+
+}  // namespace apoio_partida
