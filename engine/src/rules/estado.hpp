@@ -737,6 +737,22 @@ struct Estado {
   std::int16_t modo_mapa_quintal = 0;    // yard map: 0 yard, 1 house, 2 strategic, 3 graph
   std::int16_t rainhas_automaticas = 0;  // 0 or 1
 
+  // --- The mods' tick context (present only while mods run; not saved). The tick copies the
+  // remembered view into it and marks it in-tick, so that scripts and in-tick drawing see the
+  // view the tick started from; a script's own tick may hold its own view.
+  struct ContextoTick {
+    Ponto ponto_mapa;               // MapPnt at the start of the tick
+    std::int16_t plano_mapa = 0;    // MapPlane at the start of the tick
+    std::uint64_t contador = 0;     // work done during this tick
+    bool no_tick = false;           // set while a tick runs
+    std::uint8_t vista_script = 0;  // a script's tick holds its own view
+    std::int16_t origem_x = 0;
+    std::int16_t origem_y = 0;
+    std::int16_t plano = 0;
+    friend bool operator==(const ContextoTick&, const ContextoTick&) = default;
+  };
+  std::optional<ContextoTick> contexto_tick;
+
   // A fresh state: grids and lists at their sizes and zero, semente_rrand 1, CheiroVisivel -1,
   // passo_terra (0, 255), balloon kinds 255, nothing attached. Draws no random number.
   static Estado novo();

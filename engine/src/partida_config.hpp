@@ -1,0 +1,216 @@
+#pragma once
+// partida.json: the settings of a running game that are not rules (timer and pace, key bindings,
+// the yellow ant's keys, click keys and timing, user buttons and map bookmarks). Read once when
+// the session is set up; the program holds no copy of its own.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "base.hpp"
+#include "json.hpp"
+
+namespace engine::recursos {
+class Recursos;
+}
+
+namespace engine::partida {
+
+inline constexpr std::string_view ARQUIVO_PARTIDA = "partida.json";
+
+enum class ModoRitmo : std::uint8_t { original = 0, proporcional = 1 };
+
+// Values 0..5 are carried out by the running game, 6..13 by the session.
+enum class AcaoPartida : std::uint8_t {
+  pausa = 0,
+  velocidade_lenta = 1,
+  velocidade_normal = 2,
+  velocidade_rapida = 3,
+  velocidade_ultra = 4,
+  auto_track = 5,
+  salvar = 6,
+  salvar_como = 7,
+  carregar = 8,
+  janela_edicao = 9,
+  janela_comportamento = 10,
+  janela_castas = 11,
+  janela_historico = 12,
+  janela_info = 13,
+};
+
+enum class BotaoTeclado : std::uint8_t { esquerdo = 0, direito = 1 };
+
+// The choice between the original and the proportional pace.
+struct RitmoVelocidades {
+  ModoRitmo modo = ModoRitmo::original;
+  double ticks_por_segundo_normal = 0.0;
+  // Per GameSpeed; none (or a speed past the end) follows the original rule.
+  std::vector<std::optional<double>> multiplicadores;
+  friend bool operator==(const RitmoVelocidades&, const RitmoVelocidades&) = default;
+};
+
+// Timer and pace of the simulation.
+struct ConfigRelogio {
+  std::uint32_t intervalo_mensagem_ms = 0;
+  std::uint32_t intervalo_sem_foco_ms = 0;
+  std::uint32_t resolucao_timer_ms = 0;
+  std::vector<std::uint32_t> voltas_por_periodo;  // per GameSpeed
+  std::uint32_t max_mensagens_por_avanco = 0;
+  std::vector<std::uint32_t> redesenho_mapa_a_cada;  // per GameSpeed
+  std::uint32_t redesenho_sem_foco_a_cada = 0;
+  RitmoVelocidades ritmo_velocidades;
+  std::optional<std::int16_t> sem_foco_velocidade;  // cap on GameSpeed without focus
+  friend bool operator==(const ConfigRelogio&, const ConfigRelogio&) = default;
+};
+
+// One key binding; the modifier flags must match exactly.
+struct AtalhoPartida {
+  std::string tecla;
+  bool ctrl = false;
+  bool shift = false;
+  bool alt = false;
+  AcaoPartida acao = AcaoPartida::pausa;
+  friend bool operator==(const AtalhoPartida&, const AtalhoPartida&) = default;
+};
+
+// A set of user buttons: object names and, by position, their function codes.
+struct BotoesUsuario {
+  std::vector<std::string> objetos;
+  std::vector<std::uint16_t> funcoes;
+  std::uint16_t bitmap_selecionado = 0;
+  std::uint16_t bitmap_normal = 0;
+  friend bool operator==(const BotoesUsuario&, const BotoesUsuario&) = default;
+};
+
+// The map bookmarks; only the first 7 names are used.
+struct ConfigMarcadores {
+  std::vector<std::string> objetos;
+  std::array<std::uint16_t, 2> bitmap_posto{};  // bookmark k draws (A + k, B + k)
+  std::uint16_t som_vazio = 0;
+  friend bool operator==(const ConfigMarcadores&, const ConfigMarcadores&) = default;
+};
+
+struct ConfigPartida {
+  ConfigRelogio relogio;
+  std::vector<AtalhoPartida> teclas;
+  // Key name -> Windows virtual-key code as the original game received it.
+  std::map<std::string, std::uint16_t> teclas_amarela;
+  std::map<std::string, BotaoTeclado> teclas_clique;
+  std::uint64_t duplo_clique_teclado_ms = 0;
+  std::uint64_t espera_clique_simples_tickcount = 0;
+  BotoesUsuario botoes_usuario;
+  std::optional<BotoesUsuario> botoes_usuario_quintal;
+  ConfigMarcadores marcadores;
+  friend bool operator==(const ConfigPartida&, const ConfigPartida&) = default;
+};
+
+// The data file `nome` ("partida.json") through the data-file loader, read as a ConfigPartida;
+// a reading error reads "<description>: <message>".
+Resultado<ConfigPartida> carregar_config(const recursos::Recursos& recursos, std::string_view nome);
+
+}  // namespace engine::partida
+
+template <>
+struct engine::json::Enumeracao<engine::partida::ModoRitmo> {
+  static constexpr std::array<std::string_view, 2> nomes{"original", "proporcional"};
+};
+
+template <>
+struct engine::json::Enumeracao<engine::partida::AcaoPartida> {
+  static constexpr std::array<std::string_view, 14> nomes{
+      "pausa",
+      "velocidade_lenta",
+      "velocidade_normal",
+      "velocidade_rapida",
+      "velocidade_ultra",
+      "auto_track",
+      "salvar",
+      "salvar_como",
+      "carregar",
+      "janela_edicao",
+      "janela_comportamento",
+      "janela_castas",
+      "janela_historico",
+      "janela_info",
+  };
+};
+
+template <>
+struct engine::json::Enumeracao<engine::partida::BotaoTeclado> {
+  static constexpr std::array<std::string_view, 2> nomes{"esquerdo", "direito"};
+};
+
+template <>
+struct engine::json::Registro<engine::partida::RitmoVelocidades> {
+  using R = engine::partida::RitmoVelocidades;
+  static constexpr std::string_view nome = "RitmoVelocidades";
+  static constexpr auto campos = std::make_tuple(
+      padrao("modo", &R::modo), padrao("ticks_por_segundo_normal", &R::ticks_por_segundo_normal),
+      padrao("multiplicadores", &R::multiplicadores));
+};
+
+template <>
+struct engine::json::Registro<engine::partida::ConfigRelogio> {
+  using R = engine::partida::ConfigRelogio;
+  static constexpr std::string_view nome = "ConfigRelogio";
+  static constexpr auto campos =
+      std::make_tuple(obrigatorio("intervalo_mensagem_ms", &R::intervalo_mensagem_ms),
+                      obrigatorio("intervalo_sem_foco_ms", &R::intervalo_sem_foco_ms),
+                      obrigatorio("resolucao_timer_ms", &R::resolucao_timer_ms),
+                      obrigatorio("voltas_por_periodo", &R::voltas_por_periodo),
+                      obrigatorio("max_mensagens_por_avanco", &R::max_mensagens_por_avanco),
+                      obrigatorio("redesenho_mapa_a_cada", &R::redesenho_mapa_a_cada),
+                      obrigatorio("redesenho_sem_foco_a_cada", &R::redesenho_sem_foco_a_cada),
+                      padrao("ritmo_velocidades", &R::ritmo_velocidades),
+                      // Defaulted to none, so that an array form may also leave it out.
+                      padrao("sem_foco_velocidade", &R::sem_foco_velocidade));
+};
+
+template <>
+struct engine::json::Registro<engine::partida::AtalhoPartida> {
+  using R = engine::partida::AtalhoPartida;
+  static constexpr std::string_view nome = "AtalhoPartida";
+  static constexpr auto campos = std::make_tuple(
+      obrigatorio("tecla", &R::tecla), padrao("ctrl", &R::ctrl), padrao("shift", &R::shift),
+      padrao("alt", &R::alt), obrigatorio("acao", &R::acao));
+};
+
+template <>
+struct engine::json::Registro<engine::partida::BotoesUsuario> {
+  using R = engine::partida::BotoesUsuario;
+  static constexpr std::string_view nome = "BotoesUsuario";
+  static constexpr auto campos =
+      std::make_tuple(obrigatorio("objetos", &R::objetos), obrigatorio("funcoes", &R::funcoes),
+                      obrigatorio("bitmap_selecionado", &R::bitmap_selecionado),
+                      obrigatorio("bitmap_normal", &R::bitmap_normal));
+};
+
+template <>
+struct engine::json::Registro<engine::partida::ConfigMarcadores> {
+  using R = engine::partida::ConfigMarcadores;
+  static constexpr std::string_view nome = "ConfigMarcadores";
+  static constexpr auto campos = std::make_tuple(obrigatorio("objetos", &R::objetos),
+                                                 obrigatorio("bitmap_posto", &R::bitmap_posto),
+                                                 obrigatorio("som_vazio", &R::som_vazio));
+};
+
+template <>
+struct engine::json::Registro<engine::partida::ConfigPartida> {
+  using R = engine::partida::ConfigPartida;
+  static constexpr std::string_view nome = "ConfigPartida";
+  static constexpr auto campos = std::make_tuple(
+      obrigatorio("relogio", &R::relogio), obrigatorio("teclas", &R::teclas),
+      obrigatorio("teclas_amarela", &R::teclas_amarela),
+      obrigatorio("teclas_clique", &R::teclas_clique),
+      obrigatorio("duplo_clique_teclado_ms", &R::duplo_clique_teclado_ms),
+      obrigatorio("espera_clique_simples_tickcount", &R::espera_clique_simples_tickcount),
+      obrigatorio("botoes_usuario", &R::botoes_usuario),
+      // Defaulted to none, so that an array form may also leave it out.
+      padrao("botoes_usuario_quintal", &R::botoes_usuario_quintal),
+      obrigatorio("marcadores", &R::marcadores));
+};
