@@ -62,20 +62,15 @@ std::int16_t modo_vermelho(Estado& e, const ParametrosEstrategia& t) {
   const std::int16_t bp = b.PopT;
   const std::int16_t rp = r.PopT;
 
-  bool ataque = false;
-  if (r.Health < t.saude_desespero && bp > 0 && bp < rp / 2 && b.Queens > 0) {
-    ataque = true;
-  } else if (r.Health < t.saude_fome) {
-    return 5;
-  } else if (r.Health < t.saude_pouca) {
-    return 4;
-  } else if (r.TilesDug < rp) {
-    return 3;
-  } else if (r.TilesDug < soma16(rp, rp)) {
-    return 2;
-  } else if (rp >= t.populacao_grande && bp > 0 && bp < rp / 3 && b.Queens > 0) {
-    ataque = true;
-  } else {
+  bool ataque = r.Health < t.saude_desespero && bp > 0 && bp < rp / 2 && b.Queens > 0;
+  if (!ataque) {
+    if (r.Health < t.saude_fome) return 5;
+    if (r.Health < t.saude_pouca) return 4;
+    if (r.TilesDug < rp) return 3;
+    if (r.TilesDug < soma16(rp, rp)) return 2;
+    ataque = rp >= t.populacao_grande && bp > 0 && bp < rp / 3 && b.Queens > 0;
+  }
+  if (!ataque) {
     const std::uint16_t sorte = e.avancar_srand1();
     // The second number is drawn only when the first tests hold.
     ataque = bp < rp && (sorte & 31) == 0 && rp >= t.malvadeza_minima_populacao &&
