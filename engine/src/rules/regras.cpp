@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "recursos.hpp"
+#include "rules/comida.hpp"
+#include "rules/estrategia.hpp"
 
 namespace engine::rules::regras {
 
@@ -233,12 +235,12 @@ void Regras::lagarta(Estado& /*estado*/) {
 void Regras::superficie(Estado& /*estado*/) {
   // Pending: superficie::passo_superficie.
 }
-void Regras::espalhar_comida(Estado& /*estado*/, std::int32_t /*n*/, bool /*avisar*/) {
-  // Pending: when `avisar`, the kind-7 event of superficie's sound comida_nova when it is set,
-  // then regras::espalhar_comida with the optional generation tables.
+void Regras::espalhar_comida(Estado& estado, std::int32_t n, bool /*avisar*/) {
+  // Pending: when `avisar`, the kind-7 event of superficie's sound comida_nova when it is set.
+  regras::espalhar_comida(estado, geracao ? &*geracao : nullptr, n);
 }
 void Regras::estrategia(Estado& /*estado*/) {
-  // Pending: regras::estrategia.
+  // Pending: regras::estrategia(estado, superficie) once the surface tables are held here.
 }
 void Regras::lider_vermelha(Estado& /*estado*/) {
   // Pending: superficie::passo_lider_vermelha.

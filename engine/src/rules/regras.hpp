@@ -13,6 +13,7 @@
 #include "base.hpp"
 #include "rules/amarela_tabelas.hpp"
 #include "rules/estado.hpp"
+#include "rules/geracao.hpp"
 
 namespace engine::recursos {
 class Recursos;
@@ -157,6 +158,8 @@ class Regras final : public PassosTick {
   Regras() = default;
 
   rules::amarela::TabelasAmarela amarela_tabelas;
+  // Absent after loading; the session stores the generation tables here before the game runs.
+  std::optional<rules::geracao::TabelasGeracao> geracao;
   MarcaLicao marca_licao;
   // Codes of the windows in front (window id × 256, 16 bits); the main loop replaces it.
   std::vector<std::uint16_t> janelas_na_frente;
