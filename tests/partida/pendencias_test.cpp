@@ -229,7 +229,7 @@ TEST(EscolhaDeColonia, TickCortadoEntregaAteOPedidoERepete) {
 TEST(EscolhaDeColonia, RepeticaoComPatchCentraNaAmarela) {
   EscolhaFixture f;
   pt::Partida& p = f.p;
-  p.geracao.emplace();
+  p.regras.geracao.emplace();
   for (int i = 0; i < 3; ++i) p.tick();
   p.tirar_pedidos_interface();
   p.estado.amarela = {};

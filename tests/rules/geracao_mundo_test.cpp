@@ -9,6 +9,7 @@
 
 #include "fixture/senos.hpp"
 #include "rules/casa.hpp"
+#include "rules/comida.hpp"
 #include "rules/geracao.hpp"
 #include "rules/rng.hpp"
 
@@ -493,8 +494,8 @@ TEST(GeracaoComida, SemTabelaDeSenosCalculaOsMesmosValores) {
     MundoGerado b = geracao::novo_mundo(1);
     std::uint16_t wa = 2024;
     std::uint16_t wb = 2024;
-    geracao::espalhar_comida_no_quintal({a.MapA, a.LifeMapA, a.FoodA, a.LastFoodDrop, false}, wa,
-                                        nullptr, aleatorio, 500);
+    engine::rules::regras::espalhar_comida_em(
+        {a.MapA, a.LifeMapA, a.TERRAINset, a.FoodA, a.LastFoodDrop, wa}, {}, aleatorio, 500);
     geracao::espalhar_comida(b, wb, tabelas(), aleatorio, 500);
     EXPECT_TRUE(a == b);
     EXPECT_EQ(wa, wb);

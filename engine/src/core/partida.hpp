@@ -84,8 +84,6 @@ struct Trapacas {
 struct Partida {
   // Rules and state
   Regras regras;
-  // pending: Regras::geracao (h/tick); the generation tables the patch change needs.
-  std::optional<rules::geracao::TabelasGeracao> geracao;
   Estado estado = Estado::novo();
   Avisos avisos{ConfigAvisos{}};
   TabelasAmarela tabelas_amarela;

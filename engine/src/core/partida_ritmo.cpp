@@ -108,7 +108,7 @@ void Partida::concluir_tick() {
 ResultadoRepeticao Partida::repetir_tick_com_patch(std::int16_t x, std::int16_t y) {
   std::unique_ptr<CopiaPreTick> copia = std::move(copia_pre_tick);
   if (!copia) return SemEfeito{};
-  if (!geracao) return std::string("generation tables not loaded (patch change)");
+  if (!regras.geracao) return std::string("generation tables not loaded (patch change)");
   estado = std::move(copia->estado);
   regras.marca_licao = copia->marca_licao;
   estado.contexto_troca = rules::estado::Anexo::de(pendente::PedidoTrocaPatch{

@@ -5,6 +5,7 @@
 #include <numbers>
 #include <optional>
 
+#include "rules/comida.hpp"
 #include "rules/rng.hpp"
 
 namespace engine::rules::geracao {
@@ -646,66 +647,8 @@ bool area_livre(const MundoGerado& m, const TabelasGeracao& t, std::int32_t x, s
 
 void espalhar_comida(MundoGerado& m, std::uint16_t& srand1, const TabelasGeracao& t,
                      bool centro_aleatorio, std::int32_t n) {
-  espalhar_comida_no_quintal({m.MapA, m.LifeMapA, m.FoodA, m.LastFoodDrop, m.TERRAINset != 0},
-                             srand1, &t.senos, centro_aleatorio, n);
-}
-
-void espalhar_comida_no_quintal(const AlvoComida& alvo, std::uint16_t& srand1,
-                                const std::vector<std::int16_t>* senos, bool centro_aleatorio,
-                                std::int32_t n) {
-  const auto seno = [senos](std::int32_t i) -> std::int32_t {
-    if (i >= static_cast<std::int32_t>(VALORES_SENO)) return 32767;
-    const auto k = static_cast<std::size_t>(i);
-    if (senos != nullptr && k < senos->size()) return (*senos)[k];
-    const double v = std::sin(i * std::numbers::pi / 128.0) * 32767.0;
-    return static_cast<std::int32_t>(std::clamp(v, -32768.0, 32767.0));
-  };
-  const std::uint16_t a = passo(srand1);
-  std::int32_t cx = 64;
-  std::int32_t cy = 0;
-  if (centro_aleatorio && n >= 0) {
-    const std::uint16_t b = passo(srand1);
-    cx = a & 127;
-    cy = b & 63;
-  } else {
-    cy = a % 48 + 8;
-    n = 200;
-  }
-  alvo.LastFoodDrop = {static_cast<std::int16_t>(cx), static_cast<std::int16_t>(cy)};
-  const std::uint16_t c = passo(srand1);
-  const std::int32_t alcance = (c & 7) + 5;
-  for (std::int32_t k = 0; k < n; ++k) {
-    const std::uint16_t r = passo(srand1);
-    const std::uint16_t s = passo(srand1);
-    const std::int32_t tt = (r + 64) & 127;
-    const std::int32_t u = seno(tt < 64 ? tt : 128 - tt);
-    const std::int32_t kx = ((r - 64) & 0x80) != 0 ? u : -u;
-    const std::int32_t v = seno(tt < 64 ? 128 - (r & 127) : (r & 127));
-    const std::int32_t ky = (r & 0xFF) < 128 ? v : -v;
-    const std::int32_t d = s % alcance;
-    const std::int32_t x = cx + d * kx / 32767;
-    const std::int32_t y = cy + d * ky / 32767;
-    if (x < 0 || x > 127 || y < 0 || y > 63) continue;
-    if (ler(alvo.LifeMapA, x, y, 1) != 0) continue;
-    const std::int32_t e = ler(alvo.MapA, x, y, 255);
-    std::int32_t novo = -1;
-    if (alvo.casa) {
-      if (e <= 3)
-        novo = e * 4 + 24;
-      else if (e < 24)
-        novo = (e & 28) + 16;
-      else if (e < 40 && (e & 3) != 3)
-        novo = e + 1;
-    } else {
-      if (e < 24)
-        novo = 72;
-      else if (e >= 72 && e <= 74)
-        novo = e + 1;
-    }
-    if (novo < 0) continue;
-    alvo.MapA.escrever(x, y, byte(novo));
-    alvo.FoodA = estado::soma16(alvo.FoodA, 1);
-  }
+  regras::espalhar_comida_em({m.MapA, m.LifeMapA, m.TERRAINset, m.FoodA, m.LastFoodDrop, srand1},
+                             t.senos, centro_aleatorio, n);
 }
 
 }  // namespace engine::rules::geracao

@@ -214,26 +214,10 @@ void abrir_buraco(MundoGerado& mundo, std::uint16_t& srand1, const TabelasGeraca
 bool area_livre(const MundoGerado& mundo, const TabelasGeracao& tabelas, std::int32_t x,
                 std::int32_t y);
 
-// Food drop on the world record: a random centre with n items when `centro_aleatorio` and
-// n ≥ 0, else 200 items round (64, 8..55).
+// Food drop on the world record (the rule of regras::espalhar_comida_em): a random centre with
+// n items when `centro_aleatorio` and n ≥ 0, else 200 items round (64, 8..55).
 void espalhar_comida(MundoGerado& mundo, std::uint16_t& srand1, const TabelasGeracao& tabelas,
                      bool centro_aleatorio, std::int32_t n);
-
-// What a food drop reads and writes, so that the state's form shares the rule.
-struct AlvoComida {
-  Grade& MapA;
-  const Grade& LifeMapA;
-  std::int16_t& FoodA;
-  Ponto& LastFoodDrop;
-  bool casa;  // TERRAINset
-};
-
-// The food drop on any yard: n ≥ 0 items round a random centre when `centro_aleatorio`, else 200
-// round (64, 8..55). Without a sine table (`senos` null or short) entry i is
-// sin(i × π/128) × 32767, truncated.
-void espalhar_comida_no_quintal(const AlvoComida& alvo, std::uint16_t& srand1,
-                                const std::vector<std::int16_t>* senos, bool centro_aleatorio,
-                                std::int32_t n);
 
 }  // namespace engine::rules::geracao
 

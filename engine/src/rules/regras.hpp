@@ -151,8 +151,8 @@ struct AtrasosQuintal {
 //
 // Open seams (tables and steps of later work): quintal.json (`TabelasQuintal`), inimigos.json
 // (`TabelasInimigos`), superficie.json (`TabelasSuperficie`), feromonios.json
-// (`TabelasFeromonio`), ninho.json (`TabelasNinho`), the balloon tables (`TabelasBaloes`) and the
-// generation tables (`geracao`); every rule step below does nothing until its Part is built.
+// (`TabelasFeromonio`), ninho.json (`TabelasNinho`), the balloon tables (`TabelasBaloes`); every
+// rule step below does nothing until its Part is built.
 class Regras final : public PassosTick {
  public:
   Regras() = default;
