@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/avisos_config.hpp"
+#include "fixture/dados_do_projeto.hpp"
 #include "fixture/instalacao.hpp"
 #include "json.hpp"
 #include "recursos.hpp"
@@ -24,12 +25,7 @@ using avisos::ConfigAvisos;
 using engine::json::Json;
 
 std::string texto_distribuido() {
-  const auto p = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
-                 "data" / "mensagens.json";
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
+  return fixture::dado_distribuido("mensagens.json");
 }
 
 Json distribuido() {

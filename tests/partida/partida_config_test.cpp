@@ -11,27 +11,20 @@
 
 #include <gtest/gtest.h>
 
+#include "fixture/dados_do_projeto.hpp"
 #include "fixture/instalacao.hpp"
 #include "json.hpp"
 #include "recursos.hpp"
 
 namespace {
 
+using fixture::ler_texto;
+using fixture::pasta_data;
+
 namespace partida = engine::partida;
 using engine::json::Json;
 using partida::AcaoPartida;
 using partida::ConfigPartida;
-
-std::filesystem::path pasta_data() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data";
-}
-
-std::string ler_texto(const std::filesystem::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 engine::Resultado<ConfigPartida> carregar(const fixture::Instalacao& inst) {
   const std::vector<std::string> nenhum;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "ajuda.hpp"
+#include "fixture/dados_do_projeto.hpp"
 #include "jogo_config.hpp"
 
 namespace {
@@ -175,9 +176,7 @@ TEST(Dados, CarregarConfig) {
 
 TEST(Dados, JogoJsonDistribuido) {
   const std::vector<std::string> esperado{"SHARED", "TERVOLD", "SOUND"};
-  // The shipped file, found from this source file's place in the tree.
-  const auto raiz = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
-  auto valor = engine::recursos::ler_json(raiz / "data" / "jogo.json");
+  auto valor = engine::recursos::ler_json(fixture::pasta_data() / "jogo.json");
   ASSERT_TRUE(valor) << valor.error();
   auto jogo = engine::jogo_config::ConfigJogo::ler_json(*valor);
   ASSERT_TRUE(jogo) << jogo.error();

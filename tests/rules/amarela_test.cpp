@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include "fixture/dados_do_projeto.hpp"
 #include "fixture/instalacao.hpp"
 #include "json.hpp"
 #include "recursos.hpp"
@@ -25,23 +26,15 @@ extern const std::string_view amarela_json;
 
 namespace {
 
+using fixture::ler_texto;
+using fixture::pasta_data;
+
 namespace amarela = engine::rules::amarela;
 namespace comum = engine::rules::comum;
 namespace estado = engine::rules::estado;
 using amarela::TabelasAmarela;
 using engine::json::Json;
 using engine::rules::mensagem_faixa::MensagemFaixa;
-
-std::filesystem::path pasta_data() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data";
-}
-
-std::string ler_texto(const std::filesystem::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 Json analisado(std::string_view texto) {
   auto v = engine::json::analisar(texto);

@@ -1,4 +1,5 @@
 #include "rules/casa.hpp"
+#include "fixture/dados_do_projeto.hpp"
 
 #include <gtest/gtest.h>
 
@@ -792,11 +793,9 @@ TEST(CasaExecutar, SemChecagemNadaQuebra) {
 // The shipped file and its built-in copy
 
 std::string arquivo_casa() {
-  const auto caminho = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
-                       "data" / "casa.json";
-  std::ifstream f(caminho, std::ios::binary);
-  EXPECT_TRUE(f.good()) << caminho;
-  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+  std::string texto = fixture::dado_distribuido("casa.json");
+  EXPECT_FALSE(texto.empty());
+  return texto;
 }
 
 TEST(CasaPadrao, CopiaEmbutidaEhOArquivo) {

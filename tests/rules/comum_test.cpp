@@ -18,6 +18,7 @@
 
 #include <fmt/format.h>
 
+#include "fixture/dados_do_projeto.hpp"
 #include "fixture/instalacao.hpp"
 #include "json.hpp"
 #include "recursos.hpp"
@@ -30,20 +31,12 @@ extern const std::string_view comum_json;
 
 namespace {
 
+using fixture::ler_texto;
+using fixture::pasta_data;
+
 namespace comum = engine::rules::comum;
 namespace estado = engine::rules::estado;
 using engine::json::Json;
-
-std::filesystem::path pasta_data() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data";
-}
-
-std::string ler_texto(const std::filesystem::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 Json analisado(std::string_view texto) {
   auto v = engine::json::analisar(texto);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fixture/dados_do_projeto.hpp"
 #include "fixture/instalacao.hpp"
 #include "fixture/senos.hpp"
 #include "json.hpp"
@@ -23,21 +24,13 @@ extern const std::string_view geracao_json;
 
 namespace {
 
+using fixture::ler_texto;
+using fixture::pasta_data;
+
 namespace geracao = engine::rules::geracao;
 namespace casa = engine::rules::casa;
 using engine::json::Json;
 using geracao::TabelasGeracao;
-
-std::filesystem::path pasta_data() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data";
-}
-
-std::string ler_texto(const std::filesystem::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 TabelasGeracao embutidas() {
   auto t = geracao::tabelas_embutidas(fixture::bytes_senos());

@@ -13,12 +13,16 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "fixture/dados_do_projeto.hpp"
 #include "fixture/instalacao.hpp"
 #include "recursos.hpp"
 #include "rules/rng.hpp"
 #include "save/apoio.hpp"
 
 namespace {
+
+using fixture::ler_texto;
+using fixture::pasta_data;
 
 namespace regras = engine::rules::regras;
 namespace es = engine::rules::estado;
@@ -579,17 +583,6 @@ TEST(Tick, DeterministaEmMuitosTicks) {
 
 // ---------------------------------------------------------------------------------------------
 // The rules bundle
-
-std::filesystem::path pasta_data() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data";
-}
-
-std::string ler_texto(const std::filesystem::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 engine::Resultado<regras::Regras> carregar(const fixture::Instalacao& inst) {
   const std::vector<std::string> nenhum;

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fixture/dados_do_projeto.hpp"
 #include "fixture/instalacao.hpp"
 #include "json.hpp"
 #include "recursos.hpp"
@@ -20,6 +21,8 @@
 #include "rules/simulacao.hpp"
 
 namespace {
+
+using fixture::ler_texto;
 
 namespace simulacao = engine::rules::simulacao;
 namespace faixa = engine::rules::mensagem_faixa;
@@ -30,16 +33,8 @@ using simulacao::EstaticosIniciais;
 using simulacao::FaixaTabela;
 using simulacao::ValoresIniciais;
 
-std::string ler_texto(const std::filesystem::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
 std::string texto_distribuido() {
-  return ler_texto(std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
-                   "data" / "simulacao.json");
+  return fixture::dado_distribuido("simulacao.json");
 }
 
 Json analisado(std::string_view texto) {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <utility>
 
+#include "fixture/dados_do_projeto.hpp"
 #include "formats/save.hpp"
 #include "rules/estado.hpp"
 #include "rules/estado_save.hpp"
@@ -94,10 +95,9 @@ inline engine::Bytes bytes_do_bloco(const save::ImagemSave& im, std::string_view
   return engine::Bytes(b->begin(), b->end());
 }
 
-// The shipped layout file, found from this source file's place in the tree.
+// The shipped layout file.
 inline std::filesystem::path layout_enviado() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data" /
-         "save_layout.json";
+  return fixture::pasta_data() / "save_layout.json";
 }
 
 }  // namespace apoio
