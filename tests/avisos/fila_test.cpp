@@ -299,9 +299,9 @@ TEST(Faixa, RegraDosPedidosDeFaixa) {
       {"livre", true, false, false, comum, true, novo, 115},
       {"mensagens desligadas", false, false, false, comum, false, std::nullopt, std::nullopt},
       {"texto sem prazo ocupa", true, true, false, comum, false, antigo, std::nullopt},
-      {"texto com prazo ocupa", true, true, true, comum, false, antigo, 50},
+      {"texto com prazo ocupa", true, true, true, comum, false, antigo, 150},
       {"importante substitui", false, true, true, importante, true, novo, 115},
-      {"limpar nao tira texto com prazo", true, true, true, limpar, false, antigo, 50},
+      {"limpar nao tira texto com prazo", true, true, true, limpar, false, antigo, 150},
       {"limpar tira texto sem prazo", true, true, false, limpar, true, std::nullopt, std::nullopt},
       {"limpar com mensagens desligadas", false, true, false, limpar, true, std::nullopt,
        std::nullopt},
@@ -309,11 +309,17 @@ TEST(Faixa, RegraDosPedidosDeFaixa) {
   for (const auto& k : casos) {
     Avisos a(config());
     if (k.com_texto) a.texto_faixa_atual = antigo;
-    if (k.com_prazo) a.prazo_faixa = 50;
+    if (k.com_prazo) a.prazo_faixa = 150;
     EXPECT_EQ(a.pedir_mensagem_faixa(k.pedido, 100, k.mensagens), k.aceito) << k.nome;
     EXPECT_EQ(a.texto_faixa_atual, k.texto) << k.nome;
     EXPECT_EQ(a.prazo_faixa, k.prazo) << k.nome;
   }
+  // A text past its deadline is dropped before the test, so it blocks nothing.
+  Avisos a(config());
+  a.texto_faixa_atual = antigo;
+  a.prazo_faixa = 50;
+  EXPECT_TRUE(a.pedir_mensagem_faixa(comum, 100, true));
+  EXPECT_EQ(a.texto_faixa_atual, novo);
 }
 
 TEST(Faixa, FimDeJogoLimpaAFaixa) {

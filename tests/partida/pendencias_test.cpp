@@ -98,6 +98,11 @@ TEST(Pendencias, MensagensDaFaixa) {
   EXPECT_EQ(p.avisos.texto_faixa_atual, faixa(1010, 4));
   faixa_evento(0, 0, true);
   EXPECT_FALSE(p.avisos.texto_faixa_atual.has_value());
+  // A timed text that has run out no longer blocks the next one, though nothing drew the strip.
+  faixa_evento(1012, 30, false);  // deadline 70
+  p.relogio_ms = 71 * 55;
+  faixa_evento(1013, 30, false);
+  EXPECT_EQ(p.avisos.texto_faixa_atual, faixa(1013, 4));
   EXPECT_TRUE(p.tirar_pedidos_interface().empty());
 }
 
@@ -336,28 +341,41 @@ TEST(Carregar, SaveGravadoVoltaComoPartidaIniciada) {
   EXPECT_EQ(p.estado.GamePaused, 1);
 }
 
-TEST(Determinismo, DuasPartidasDaMesmaSementeTerminamIguais) {
+TEST(Determinismo, DuasPartidasDaMesmaSementeTerminamIguaisEVoltamDoSave) {
   namespace c = engine::core::carregar;
   const auto tg = tabelas_geracao();
   const auto& cs = engine::rules::simulacao::ConfigSimulacao::padrao();
   const auto layout = apoio::layout_padrao();
-  std::vector<engine::Bytes> imagens;
-  for (int k = 0; k < 2; ++k) {
-    auto e = c::novo_jogo_semente(2, 4321, tg, cs, {});
-    ASSERT_TRUE(e) << e.error();
-    pt::Partida p = partida(std::move(*e));
-    p.estado.GamePaused = 0;
-    std::uint64_t ticks = 0;
-    while (ticks < 10'000) {
-      ticks += p.avancar(55).second;
-      p.tirar_pedidos_interface();
-      while (!p.avisos.fila.empty()) p.fechar_aviso();
+  for (const std::int16_t tipo : {std::int16_t{1}, std::int16_t{2}, std::int16_t{3}}) {
+    std::vector<engine::Bytes> imagens;
+    for (int k = 0; k < 2; ++k) {
+      auto e = c::novo_jogo_semente(tipo, 4321, tg, cs, {});
+      ASSERT_TRUE(e) << e.error();
+      pt::Partida p = partida(std::move(*e));
+      p.estado.GamePaused = 0;
+      std::uint64_t ticks = 0;
+      while (ticks < 10'000) {
+        ticks += p.avancar(55).second;
+        p.tirar_pedidos_interface();
+        while (!p.avisos.fila.empty()) p.fechar_aviso();
+      }
+      auto im = p.estado.gravar_save(layout);
+      ASSERT_TRUE(im) << im.error();
+      imagens.emplace_back(im->bytes().begin(), im->bytes().end());
     }
-    auto im = p.estado.gravar_save(layout);
-    ASSERT_TRUE(im) << im.error();
-    imagens.emplace_back(im->bytes().begin(), im->bytes().end());
+    EXPECT_EQ(imagens[0], imagens[1]) << "kind " << tipo;
+
+    // The saved game loads back into a running game and saves the same bytes again.
+    auto imagem = engine::formats::save::ImagemSave::nova(layout, imagens[0]);
+    ASSERT_TRUE(imagem) << imagem.error();
+    auto lido = es::Estado::carregar(*imagem);
+    ASSERT_TRUE(lido) << lido.error();
+    EXPECT_EQ(lido->CurGameType, tipo);
+    pt::Partida p = partida(std::move(*lido));
+    auto de_novo = p.estado.gravar_save(layout);
+    ASSERT_TRUE(de_novo) << de_novo.error();
+    EXPECT_TRUE(std::ranges::equal(de_novo->bytes(), imagens[0])) << "kind " << tipo;
   }
-  EXPECT_EQ(imagens[0], imagens[1]);
 }
 
 }  // namespace

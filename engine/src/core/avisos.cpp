@@ -174,6 +174,7 @@ void Avisos::limpar_faixa() {
 bool Avisos::pedir_mensagem_faixa(const rules::mensagem_faixa::MensagemFaixa& m, U64 agora,
                                   bool mensagens) {
   namespace faixa = rules::mensagem_faixa;
+  texto_faixa(agora);
   if (!faixa::executar(m, mensagens, texto_faixa_atual.has_value(), prazo_faixa.has_value()))
     return false;
   if (m.lista == 0) {

@@ -136,7 +136,8 @@ class Avisos {
   std::optional<TextoFaixa> texto_faixa(std::uint64_t agora);
 
   // The strip request of a rule (event kind 11) at `agora` with the player's `mensagens`
-  // preference; false when it was refused. The screen is to be redrawn either way.
+  // preference; false when it was refused. An expired text is dropped before the test, so a
+  // run that never draws the strip is not blocked by it. The screen is to be redrawn either way.
   bool pedir_mensagem_faixa(const rules::mensagem_faixa::MensagemFaixa& m, std::uint64_t agora,
                             bool mensagens);
   // `agora` + `duracao` × fator_duracao[0] / fator_duracao[1] (0 read as 1), kept in range.
