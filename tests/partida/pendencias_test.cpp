@@ -10,6 +10,7 @@
 #include "../save/apoio.hpp"
 #include "apoio_partida.hpp"
 #include "core/partida_novo.hpp"
+#include "fixture/senos.hpp"
 
 namespace {
 
@@ -267,13 +268,7 @@ TEST(NovoJogo, ExtensaoENomeDoSave) {
 }
 
 engine::rules::geracao::TabelasGeracao tabelas_geracao() {
-  std::vector<std::uint8_t> senos;
-  for (int i = 0; i < 64; ++i) {
-    const auto v = static_cast<std::int16_t>(std::lround(std::sin(i * M_PI / 128) * 32767));
-    senos.push_back(static_cast<std::uint8_t>(static_cast<std::uint16_t>(v) >> 8));
-    senos.push_back(static_cast<std::uint8_t>(v & 0xFF));
-  }
-  auto t = engine::rules::geracao::tabelas_embutidas(senos);
+  auto t = engine::rules::geracao::tabelas_embutidas(fixture::bytes_senos());
   if (!t) throw std::logic_error(t.error());
   return *t;
 }
