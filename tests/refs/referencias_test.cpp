@@ -56,6 +56,7 @@ TEST(Referencias, ReconhecimentoELeituraEstrita) {
       {R"({"banco": "S", "tipo": 4, "id": 1, "exe": 2, "segmento": 1})",
        R"(!missing "exe" (text))"},
       // Numbers.
+      {R"({"exe": "DUDORUD.EXE", "segmento": 3, "offset": 164})", "DUDORUD.EXE 3:00a4"},
       {R"({"exe": "X.EXE", "segmento": "0x10", "offset": 0})", "X.EXE 16:0000"},
       {R"({"exe": "X.EXE", "segmento": "0X1f", "offset": "0x+1A0"})", "X.EXE 31:01a0"},
       {R"({"exe": "X.EXE", "segmento": "+7", "offset": 74565})", "X.EXE 7:12345"},

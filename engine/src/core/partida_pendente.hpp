@@ -32,7 +32,7 @@ struct TabelasQuintal {
 };
 
 // ---------------------------------------------------------------------------------------------
-// pending: avisos::pontuacao (h/avisos), the end-of-game score.
+// pending: avisos::pontuacao, the end-of-game score.
 
 inline std::int64_t pontuacao(const Estado& e) {
   return e.OverallScore;
