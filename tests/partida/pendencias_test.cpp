@@ -199,13 +199,22 @@ struct EscolhaFixture {
 };
 
 TEST(EscolhaDeColonia, CopiaSoNoJogoCompletoComMaisDeUmaColonia) {
-  EscolhaFixture f;
-  f.p.estado.colonia_preta.ColonyTotal = 1;
-  for (int i = 0; i < 5; ++i) f.p.tick();
-  EXPECT_FALSE(f.p.copia_pre_tick);
-  EXPECT_TRUE(f.p.escolha_pendente);  // the choice still reaches the session, uncut
-  EXPECT_EQ(tipos(f.p.tirar_pedidos_interface()), (std::vector<std::int16_t>{7, 5}));
-  EXPECT_EQ(f.p.pendencias.size(), 1u);
+  struct Caso {
+    std::int16_t tipo;
+    std::int16_t colonias;
+  };
+  // One black colony in a full game, or a quick game with two: never a copy.
+  for (const Caso c : {Caso{2, 1}, Caso{1, 2}, Caso{3, 2}}) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.tipo << " colonies " << c.colonias);
+    EscolhaFixture f;
+    f.p.estado.CurGameType = c.tipo;
+    f.p.estado.colonia_preta.ColonyTotal = c.colonias;
+    for (int i = 0; i < 5; ++i) f.p.tick();
+    EXPECT_FALSE(f.p.copia_pre_tick);
+    EXPECT_TRUE(f.p.escolha_pendente);  // the choice still reaches the session, uncut
+    EXPECT_EQ(tipos(f.p.tirar_pedidos_interface()), (std::vector<std::int16_t>{7, 5}));
+    EXPECT_EQ(f.p.pendencias.size(), 1u);
+  }
 }
 
 TEST(EscolhaDeColonia, TickCortadoEntregaAteOPedidoERepete) {

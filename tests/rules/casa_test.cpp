@@ -137,6 +137,38 @@ TEST(CasaOperacao, TabelaDeMensagens) {
   }
 }
 
+// The array form's length messages for every variant: too short, and one value too many.
+TEST(CasaOperacao, ComprimentoDaListaPorVariante) {
+  struct Caso {
+    const char* nome;
+    const char* variante;
+    int campos;
+    const char* valores;  // a full, valid value list
+  };
+  const Caso casos[] = {
+      {"preencher", "Preencher", 3, "[0, 1], [0, 1], 0"},
+      {"celula", "Celula", 3, "1, 2, 3"},
+      {"sortear", "Sortear", 5, "[0, 1], [0, 1], 1, 0, 1"},
+      {"moldura", "Moldura", 7, "[0, 1], [0, 1], 1, 2, 3, 4, [1, 2, 3, 4]"},
+      {"trocar", "Trocar", 6, "[0, 1], [0, 1], 1, 0, 0, 0"},
+      {"forma", "Forma", 3, R"("a", 0, 0)"},
+      {"ladrilhos", "Ladrilhos", 6, "4, 1, 0, [1, 2], [1, 2], [1, 2]"},
+      {"queda", "Queda", 1, "2"},
+      {"rotina", "Rotina", 1, R"("a")"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const char* plural = c.campos == 1 ? "element" : "elements";
+    EXPECT_EQ(erro_de(Operacao::ler_json(js(fmt::format(R"(["{}"])", c.nome)))),
+              fmt::format("invalid length 0, expected struct variant Operacao::{} with {} {}",
+                          c.variante, c.campos, plural));
+    EXPECT_TRUE(Operacao::ler_json(js(fmt::format(R"(["{}", {}])", c.nome, c.valores))));
+    EXPECT_EQ(erro_de(Operacao::ler_json(js(fmt::format(R"(["{}", {}, 0])", c.nome, c.valores)))),
+              fmt::format("invalid length {}, expected {} {} in sequence", c.campos + 1, c.campos,
+                          plural));
+  }
+}
+
 TEST(CasaOperacao, FormasEquivalentes) {
   const Operacao queda{Operacao::Queda{2}};
   EXPECT_EQ(op(R"({"op": "queda", "valor": 2})"), queda);

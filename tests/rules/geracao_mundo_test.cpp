@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "fixture/senos.hpp"
@@ -129,6 +131,37 @@ TEST(GeracaoMundo, MesmaSementeMesmoMundo) {
     EXPECT_EQ(s1, s2);
     EXPECT_EQ(resumo(*a), esperados[tipo]) << std::hex << resumo(*a);
   }
+  // More seeds, with the final RRand and SRand1 words in the digest.
+  struct Caso {
+    std::uint32_t rrand;
+    std::uint16_t srand1;
+    std::array<std::uint64_t, 4> esperados;
+  };
+  const Caso casos[] = {
+      {1,
+       0,
+       {12258667944242287949ull, 9473374899983450348ull, 17139033153562444582ull,
+        10443328122033364881ull}},
+      {31337,
+       65535,
+       {12637800500455666942ull, 15423022518751193695ull, 17839193113588729310ull,
+        1770826318377010349ull}},
+      {0xDEADBEEF,
+       12345,
+       {24670492613031480ull, 2810207010024872153ull, 16962022330429735457ull,
+        1264548606881938800ull}},
+  };
+  for (const auto& c : casos) {
+    for (std::int16_t tipo = 0; tipo < 4; ++tipo) {
+      SCOPED_TRACE(testing::Message() << c.rrand << " kind " << tipo);
+      std::uint32_t r = c.rrand;
+      std::uint16_t s = c.srand1;
+      auto m = geracao::gerar_mundo(tipo, r, s, tabelas());
+      ASSERT_TRUE(m.has_value()) << m.error();
+      const std::uint64_t h = resumo(*m) ^ (std::uint64_t{r} << 16) ^ s;
+      EXPECT_EQ(h, c.esperados[static_cast<std::size_t>(tipo)]) << h;
+    }
+  }
 }
 
 TEST(GeracaoMundo, SementesDosPatchesEPatchInicial) {
@@ -188,6 +221,14 @@ TEST(GeracaoMundo, InicioPorTipo) {
   const auto& t = tabelas();
   for (std::uint32_t semente : {1u, 77u, 31337u}) {
     SCOPED_TRACE(semente);
+    for (std::int16_t tipo = 0; tipo < 4; ++tipo) {
+      const MundoGerado m = mundo(tipo, semente);
+      EXPECT_EQ(m.HealthB, 100) << tipo;
+      EXPECT_EQ(m.HealthR, 100) << tipo;
+      EXPECT_EQ(m.WaterTable, 64) << tipo;
+      EXPECT_EQ(m.CurYardPnt, (engine::rules::estado::Ponto{11, 8})) << tipo;
+      EXPECT_EQ(m.CurGameType, tipo);
+    }
     for (std::int16_t tipo : {std::int16_t{0}, std::int16_t{1}}) {
       const MundoGerado m = mundo(tipo, semente);
       verificar_listas_e_comida(m);
@@ -308,6 +349,117 @@ TEST(GeracaoPatch, CasaPintadaPeloProgramaDaCasa) {
         } else {
           EXPECT_TRUE(c == 28 || c == 29) << c;
         }
+      }
+  }
+}
+
+// What every generated patch holds, whatever its program or seed.
+void verificar_invariantes(const MundoGerado& m, const TabelasGeracao& t) {
+  ASSERT_EQ(m.MapA.dados().size(), 128u * 64u);
+  ASSERT_EQ(m.LifeMapA.dados().size(), 128u * 64u);
+  for (const auto* g : {&m.MapB, &m.MapR, &m.ExitMapB, &m.ExitMapR, &m.LifeMapB, &m.LifeMapR})
+    ASSERT_EQ(g->dados().size(), 64u * 64u);
+  // The yard list is the occupant grid in cell order.
+  ASSERT_LE(m.ListA.size(), geracao::LIMITE_LISTA_QUINTAL);
+  std::size_t i = 0;
+  for (std::int32_t x = 0; x < 128; ++x)
+    for (std::int32_t y = 0; y < 64; ++y) {
+      const int c = *m.LifeMapA.ler(x, y);
+      const int tipo = c & 0x78;
+      ASSERT_TRUE(c == 0 || c == 255 || tipo == 16 || tipo == 32 || tipo == 48 || tipo == 64)
+          << "occupant " << c << " at " << x << "," << y;
+      if (c == 0 || c == 255) continue;
+      ASSERT_LT(i, m.ListA.size());
+      EXPECT_EQ(m.ListA[i++], (engine::rules::estado::EntradaFormiga{
+                                  static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 2,
+                                  static_cast<std::uint8_t>(c), 0}));
+    }
+  EXPECT_EQ(i, m.ListA.size());
+  // Nest lists: the queen chambers, each ant standing on its own code.
+  for (const auto& [lista, vida, rainha, rainhas] :
+       {std::tuple{&m.ListB, &m.LifeMapB, 98, m.BlkQueens},
+        std::tuple{&m.ListR, &m.LifeMapR, 226, m.RedQueens}}) {
+    ASSERT_LE(lista->size(), geracao::LIMITE_LISTA_NINHO);
+    int n = 0;
+    for (const auto& e : *lista) {
+      EXPECT_EQ(*vida->ler(e.X, e.Y), e.T);
+      n += e.T == rainha ? 1 : 0;
+    }
+    EXPECT_EQ(n, rainhas);
+  }
+  // Nest terrain: surface row, open floor, the deep passage and the two solid families.
+  for (const auto* g : {&m.MapB, &m.MapR})
+    for (std::int32_t x = 0; x < 64; ++x)
+      for (std::int32_t y = 0; y < 64; ++y) {
+        const int c = *g->ler(x, y);
+        const bool ok = y == 0 ? c == 24 || (c >= 28 && c <= 31)
+                               : c <= 7 || c == 20 || (c >= 32 && c <= 46) || (c >= 78 && c <= 93);
+        ASSERT_TRUE(ok) << "nest code " << c << " at " << x << "," << y;
+      }
+  // Entrances: each hole map entry points at an entrance tile of the yard.
+  for (const auto* buracos : {&m.HoleMapB, &m.HoleMapR})
+    for (std::int32_t y = 0; y < 64; ++y) {
+      const int x = (*buracos)[static_cast<std::size_t>(y)];
+      if (x == 0) continue;
+      const int c = *m.MapA.ler(x, y);
+      EXPECT_TRUE(m.TERRAINset ? (c >= 128 && c <= 134) || c == 138 : c == 80) << c;
+    }
+  // Enemies and the player's ant.
+  ASSERT_LE(m.leoes.size(), geracao::LIMITE_LEOES);
+  for (const auto& l : m.leoes) EXPECT_EQ(*m.MapA.ler(l.x, l.y), 56);
+  if (m.TERRAINset == 0) {
+    for (std::size_t s : {1u, 2u}) {
+      EXPECT_EQ(*m.MapA.ler(m.sows[s].SowX, m.sows[s].SowY),
+                t.sow_tab[static_cast<std::size_t>(m.sows[s].SowDir)]);
+    }
+  }
+  if (m.MePlane == 2) {
+    EXPECT_EQ(*m.LifeMapB.ler(m.MeLocX, m.MeLocY), 255);
+  }
+  if (m.MePlane == 1 && m.CurGameType != 3) {
+    EXPECT_EQ(*m.LifeMapA.ler(m.MeLocX, m.MeLocY), 255);
+  }
+  // Garden food is counted item by item.
+  if (m.TERRAINset == 0) {
+    int comida = 0;
+    for (std::uint8_t c : m.MapA.dados())
+      if (c >= 72 && c <= 75) comida += c - 71;
+    EXPECT_EQ(m.FoodA, comida);
+  }
+}
+
+TEST(GeracaoPatch, TodosOsPatchesGuardamAsInvariantes) {
+  const auto& t = tabelas();
+  // Every house program, in quick and experimental games.
+  for (std::int32_t n = 0; n < geracao::PATCHES_CASA; ++n)
+    for (std::int16_t tipo : {std::int16_t{1}, std::int16_t{3}}) {
+      SCOPED_TRACE(testing::Message() << "house patch " << n << " kind " << tipo);
+      MundoGerado m = geracao::novo_mundo(tipo);
+      m.MeNestStarted = 1;
+      std::uint16_t w = 0;
+      auto r = geracao::gerar_patch(m, w, t, static_cast<std::int16_t>(7 * n + 11), 3, 2, n / 16,
+                                    n % 16);
+      ASSERT_TRUE(r.has_value()) << r.error();
+      EXPECT_EQ(m.TERRAINset, 1);
+      verificar_invariantes(m, t);
+    }
+  // Garden patches of several worlds, with the seeds those worlds drew.
+  for (std::uint32_t semente : {5u, 999u, 2718281u}) {
+    const MundoGerado w0 = mundo(2, semente);
+    verificar_invariantes(w0, t);
+    for (std::int32_t coluna : {3, 7, 11})
+      for (std::int32_t linha : {0, 9, 15}) {
+        SCOPED_TRACE(testing::Message() << semente << " patch " << coluna << "," << linha);
+        MundoGerado m = geracao::novo_mundo(2);
+        m.YMapSeeds = w0.YMapSeeds;
+        std::uint16_t w = 0;
+        const auto pretas = linha % 2 == 0 ? 0 : coluna * 3;
+        auto r = geracao::gerar_patch(m, w, t,
+                                      w0.YMapSeeds[static_cast<std::size_t>(linha * 12 + coluna)],
+                                      pretas, linha * 4, coluna, linha);
+        ASSERT_TRUE(r.has_value()) << r.error();
+        EXPECT_EQ(m.TERRAINset, 0);
+        verificar_invariantes(m, t);
       }
   }
 }
