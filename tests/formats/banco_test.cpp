@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "fixture/banco.hpp"
 #include "fixture/pasta_temporaria.hpp"
 
 namespace {
@@ -478,6 +480,61 @@ TEST_F(ArquivosDoBanco, CaminhoSemUltimaParte) {
   ASSERT_TRUE(b) << b.error();
   EXPECT_EQ(b->nome, "");
   EXPECT_EQ(buscar(*b, 1, 4), "anon");
+}
+
+// A damaged bank gives an error or a bank whose every object fetches without reading outside the
+// buffer: both files cut at every length, and bytes flipped with a fixed seed.
+TEST(Banco, SobreviveACortesEBytesTrocados) {
+  const std::vector<fixture::ObjetoBanco> objetos = {
+      {.tipo = 2, .id = 5, .dados = texto("plain record"), .comprimido = false},
+      {.tipo = 2, .id = 6, .dados = texto("abcabcabcabc packed packed packed"), .comprimido = true},
+      {.tipo = 4, .id = 1, .dados = Bytes(40, ' '), .comprimido = true},
+      {.tipo = 9, .id = 7, .dados = {}, .comprimido = true},
+      {.tipo = 9, .id = 8, .dados = {}},
+      {.tipo = 2, .id = 5, .dados = texto("later"), .comprimido = true},
+  };
+  const auto arquivos = fixture::escrever_banco(objetos);
+
+  // Every fetch of an opened bank answers; a fetched object is never longer than its u16 size.
+  const auto tentar = [](const Bytes& ndx, const Bytes& dat) {
+    auto b = BancoObjetos::ler_indice("SHARED", ndx, dat);
+    if (!b) return false;
+    for (const auto& r : b->registros) {
+      EXPECT_LE(r.inicio + r.tamanho, b->dados.size());
+      auto o = b->objeto(r.chave.id, r.chave.tipo);
+      if (o && o->has_value()) {
+        EXPECT_LE((*o)->size(), (r.flags & 1) ? 0xFFFFU : r.tamanho);
+      }
+    }
+    return true;
+  };
+
+  ASSERT_TRUE(tentar(arquivos.ndx, arquivos.dat));
+  for (std::size_t n = 0; n < arquivos.ndx.size(); ++n) {
+    const Bytes cortado(arquivos.ndx.begin(),
+                        arquivos.ndx.begin() + static_cast<std::ptrdiff_t>(n));
+    EXPECT_FALSE(tentar(cortado, arquivos.dat)) << "NDX cut to " << n;
+  }
+  for (std::size_t n = 0; n < arquivos.dat.size(); ++n) {
+    const Bytes cortado(arquivos.dat.begin(),
+                        arquivos.dat.begin() + static_cast<std::ptrdiff_t>(n));
+    EXPECT_FALSE(tentar(arquivos.ndx, cortado)) << "DAT cut to " << n;
+  }
+
+  std::mt19937 g(101);
+  int abertos = 0;
+  for (int rodada = 0; rodada < 3000; ++rodada) {
+    Bytes ndx = arquivos.ndx;
+    Bytes dat = arquivos.dat;
+    for (int k = 1 + static_cast<int>(g() % 4); k > 0; --k) {
+      Bytes& alvo = g() % 2 ? ndx : dat;
+      alvo[g() % alvo.size()] ^= static_cast<std::uint8_t>(1 + g() % 255);
+    }
+    abertos += tentar(ndx, dat) ? 1 : 0;
+  }
+  // Flips in unread bytes and stored data keep the bank readable: both outcomes are exercised.
+  EXPECT_GT(abertos, 100);
+  EXPECT_LT(abertos, 2900);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fixture/banco.hpp"
+
 #include <cstdint>
 #include <random>
 #include <string>
@@ -154,6 +156,35 @@ TEST(LzssLongo, IgualAoAnelEmFluxosAleatorios) {
   // Both outcomes must be well represented for the comparison to mean anything.
   EXPECT_GT(completos, 40);
   EXPECT_LT(completos, 160);
+}
+
+// A real packed stream cut at every length fails (the declared size is out of reach), and one with
+// flipped bytes gives exactly the declared size or an error.
+TEST(LzssLongo, SobreviveACortesEBytesTrocados) {
+  std::string base;
+  for (int i = 0; i < 60; ++i)
+    base += "the queen ant digs the nest " + std::to_string(i % 7) + "\r\n";
+  const Bytes original = texto(base);
+  const Bytes fluxo = fixture::comprimir_lzss(original);
+  ASSERT_LT(fluxo.size(), original.size());
+  ASSERT_EQ(lzss::descomprimir(fluxo, original.size()).value(), original);
+
+  for (std::size_t n = 0; n < fluxo.size(); ++n) {
+    const Bytes cortado(fluxo.begin(), fluxo.begin() + static_cast<std::ptrdiff_t>(n));
+    EXPECT_FALSE(lzss::descomprimir(cortado, original.size())) << "cut to " << n;
+  }
+
+  std::mt19937 g(202);
+  for (int rodada = 0; rodada < 2000; ++rodada) {
+    Bytes danificado = fluxo;
+    for (int k = 1 + static_cast<int>(g() % 4); k > 0; --k) {
+      danificado[g() % danificado.size()] ^= static_cast<std::uint8_t>(1 + g() % 255);
+    }
+    const auto r = lzss::descomprimir(danificado, original.size());
+    if (r) {
+      EXPECT_EQ(r->size(), original.size()) << "rodada " << rodada;
+    }
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -164,6 +165,35 @@ TEST(LerTexto, LeOsValores) {
   auto j = json::ler_texto<Json>(R"({"b": 1, "a": [true, null]})");
   ASSERT_TRUE(j) << j.error();
   EXPECT_EQ(j->dump(), R"({"a":[true,null],"b":1})");
+}
+
+// Both parsers on a record text cut at every length and with bytes flipped (fixed seed): a value or
+// an error, never a crash. Every proper cut of this text is incomplete, so it must fail.
+TEST(LerTexto, SobreviveACortesEBytesTrocados) {
+  const std::string texto = R"({
+  "itens": [{"nome": "a\u00e9\"", "peso": 1.5e2}, ["b", null]],
+  "par": [1, 255], "trio": [-128, "t\\n", false],
+  "contagem": {"x": 3, "y": 65535},
+  "extra": {"z": [[[{}]]], "n": -0.0, "t": true}
+})";
+  ASSERT_TRUE(json::ler_texto<Lista>(texto)) << json::ler_texto<Lista>(texto).error();
+  for (std::size_t n = 0; n < texto.size(); ++n) {
+    const std::string_view cortado(texto.data(), n);
+    EXPECT_FALSE(json::ler_texto<Lista>(cortado)) << "cut to " << n;
+    EXPECT_FALSE(json::analisar(cortado)) << "cut to " << n;
+  }
+  std::mt19937 g(303);
+  int lidos = 0;
+  for (int rodada = 0; rodada < 3000; ++rodada) {
+    std::string danificado = texto;
+    for (int k = 1 + static_cast<int>(g() % 3); k > 0; --k) {
+      danificado[g() % danificado.size()] = static_cast<char>(g());
+    }
+    lidos += json::ler_texto<Lista>(danificado) ? 1 : 0;
+    (void)json::analisar(danificado);
+  }
+  EXPECT_GT(lidos, 0);
+  EXPECT_LT(lidos, 3000);
 }
 
 }  // namespace

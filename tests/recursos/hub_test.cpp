@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <ostream>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -202,6 +203,8 @@ TEST_F(Objetos, PrimeiroBancoQueTemDecide) {
   EXPECT_EQ(r.objeto(65535, 2).error(), "object not found: type 2 id 65535");
   // Banks outside the list are not searched.
   EXPECT_EQ(r.objeto(3, 5).error(), "object not found: type 5 id 3");
+  // No listed bank has kind 2, id 5.
+  EXPECT_EQ(hub(inst, {"SOUND"}).objeto(5, 2).error(), "object not found: type 2 id 5");
 }
 
 TEST_F(Objetos, ModMaisTardeGanhaDosBancos) {
@@ -317,6 +320,29 @@ TEST(Hub, ExisteDado) {
   EXPECT_FALSE(r.existe_dado("nenhum.json"));
   EXPECT_FALSE(r.existe_dado("pasta.json"));
   EXPECT_FALSE(r.existe_dado("../data/base.json"));
+}
+
+// A string list cut at every length fails; one with flipped bytes (fixed seed) gives texts that lie
+// inside the list, or an error.
+TEST(Hub, ListaDeTextosSobreviveACortesEBytesTrocados) {
+  const Bytes inteira = lista({"alpha", "", "beta gamma", std::string(200, 'x'), "z"});
+  ASSERT_TRUE(engine::recursos::ler_lista_de_textos(inteira));
+  for (std::size_t n = 0; n < inteira.size(); ++n) {
+    const Bytes cortada(inteira.begin(), inteira.begin() + static_cast<std::ptrdiff_t>(n));
+    EXPECT_FALSE(engine::recursos::ler_lista_de_textos(cortada)) << "cut to " << n;
+  }
+  std::mt19937 g(404);
+  for (int rodada = 0; rodada < 2000; ++rodada) {
+    Bytes danificada = inteira;
+    for (int k = 1 + static_cast<int>(g() % 3); k > 0; --k) {
+      danificada[g() % danificada.size()] ^= static_cast<std::uint8_t>(1 + g() % 255);
+    }
+    const auto r = engine::recursos::ler_lista_de_textos(danificada);
+    if (!r) continue;
+    std::size_t total = 2;
+    for (const auto& t : *r) total += 1 + t.size();
+    EXPECT_LE(total, danificada.size()) << "rodada " << rodada;
+  }
 }
 
 }  // namespace
