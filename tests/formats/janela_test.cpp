@@ -759,6 +759,16 @@ TEST(JanelaRobustez, CortadoEmCadaComprimento) {
     ASSERT_TRUE(r.has_value());
     usar(*r);
   }
+  // The position table, cut at every length: an error below 320 bytes, 40 slots from 320.
+  const Bytes posicoes(321, 7);
+  for (std::size_t n = 0; n <= posicoes.size(); ++n) {
+    const Bytes cortada(posicoes.begin(), posicoes.begin() + static_cast<std::ptrdiff_t>(n));
+    const auto r = ler_tabela_de_posicoes(cortada);
+    ASSERT_EQ(r.has_value(), n >= 320) << n;
+    if (!r) {
+      EXPECT_EQ(r.error(), "position table too short") << n;
+    }
+  }
   const Bytes cab{0, 0, 3, 0};
   const Bytes tab(18, 1);
   for (std::size_t n = 0; n <= cab.size(); ++n) {

@@ -278,6 +278,20 @@ TEST(Referencias, ErrosDoCarregadorDizemOndeEOQue) {
                            ": .itens[2]: original text SHARED 4/12[9] not resolved: the list has 3 "
                            "strings (a mod can bring the text in place of the reference)");
 
+  // The worked example: index 25 of a list of 21 strings, in element 2 of "itens" of x.json.
+  {
+    fixture::Instalacao inst;
+    const std::vector<std::string> vinte_e_uma(21, "texto");
+    inst.banco("SHARED", {fixture::objeto_lista_de_textos(1010, vinte_e_uma)});
+    inst.dado("x.json",
+              R"({"itens": [0, 1, {"banco": "SHARED", "tipo": 4, "id": 1010, "indice": 25}]})");
+    auto x = hub(inst, {"SHARED"}).carregar_json("x.json");
+    ASSERT_FALSE(x);
+    EXPECT_EQ(x.error(), (inst.pasta_dados() / "x.json").string() +
+                             ": .itens[2]: original text SHARED 4/1010[25] not resolved: the list "
+                             "has 21 strings (a mod can bring the text in place of the reference)");
+  }
+
   jogo.inst.dado("t.json", R"([0, {"hlp": "MYRKOL.HLP", "campo": "x"}])");
   auto malformada = hub(jogo.inst, {"SHARED"}).carregar_json("t.json");
   ASSERT_FALSE(malformada);

@@ -1,6 +1,7 @@
 // The small shared routines and the bank bitmap provider.
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -56,6 +57,10 @@ TEST(Util, AtalhosIgnoramCaixaSoNoNome) {
   EXPECT_EQ(engine::atalhos::procurar(tabela, {"F1", true, false, false}), 4);
   EXPECT_EQ(engine::atalhos::procurar(tabela, {"F1", true, true, false}), 255);
   EXPECT_EQ(engine::atalhos::procurar(tabela, {"F10", false, false, false}), 255);
+  // A table holding only f1: F1 with Ctrl added is not found.
+  const std::vector<std::pair<Tecla, std::uint8_t>> so_f1{tabela[0]};
+  EXPECT_EQ(engine::atalhos::procurar(so_f1, {"F1", false, false, false}), 3);
+  EXPECT_EQ(engine::atalhos::procurar(so_f1, {"F1", true, false, false}), 255);
   EXPECT_FALSE(Tecla::igual({"\u00e9", false, false, false}, {"\u00c9", false, false, false}));
 
   // Another entry shape through accessors.
@@ -130,6 +135,20 @@ TEST(Util, TrechosDeEstilo) {
   EXPECT_TRUE(engine::info::ler_trechos_de_estilo(negativa).empty());
   EXPECT_TRUE(engine::info::ler_trechos_de_estilo(Bytes{1}).empty());
   EXPECT_TRUE(engine::info::ler_trechos_de_estilo(Bytes{0, 1, 0}).empty());  // cut in run 0
+
+  // Cut at every length, a table of 3 runs gives the runs wholly inside, in order.
+  Bytes inteira{0, 3};
+  inteira.resize(62, 0);
+  for (std::size_t k = 0; k < 3; ++k) inteira[2 + 20 * k + 3] = static_cast<std::uint8_t>(k);
+  for (std::size_t n = 0; n <= inteira.size(); ++n) {
+    const Bytes cortada(inteira.begin(), inteira.begin() + static_cast<std::ptrdiff_t>(n));
+    const auto trechos = engine::info::ler_trechos_de_estilo(cortada);
+    ASSERT_EQ(trechos.size(), n < 2 ? 0 : std::min<std::size_t>((n - 2) / 20, 3)) << n;
+    for (std::size_t k = 0; k < trechos.size(); ++k) EXPECT_EQ(trechos[k].posicao, k) << n;
+  }
+  // A count far beyond the bytes, and a negative one, read only what is there.
+  EXPECT_EQ(engine::info::ler_trechos_de_estilo(inteira, INT64_MAX).size(), 3U);
+  EXPECT_TRUE(engine::info::ler_trechos_de_estilo(inteira, -1).empty());
 }
 
 TEST(Util, SavesDaPasta) {
