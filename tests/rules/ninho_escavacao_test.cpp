@@ -8,6 +8,7 @@
 #include "rules/amarela_entrada.hpp"
 #include "rules/amarela_tabelas.hpp"
 #include "rules/estado.hpp"
+#include "rules/rng.hpp"
 
 namespace {
 
@@ -314,7 +315,10 @@ TEST(AbrirBuraco, SemLugarSoMudaAPalavra) {
   for (int x = 90; x < 128; ++x) e.LifeMapA.escrever(x, 30, 7);  // ants on the red strip
   Estado antes = e;
   e.abrir_buraco(tabelas(), borda(), 1, 30);
-  EXPECT_NE(e.semente_srand1, antes.semente_srand1);
+  // One step for the starting column, none for the 34 tries.
+  std::uint16_t um_passo = antes.semente_srand1;
+  engine::rules::rng::avancar_srand1(um_passo);
+  EXPECT_EQ(e.semente_srand1, um_passo);
   antes.semente_srand1 = e.semente_srand1;
   EXPECT_EQ(e.MapA, antes.MapA);
   EXPECT_EQ(e.ninho_vermelho, antes.ninho_vermelho);

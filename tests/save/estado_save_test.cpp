@@ -380,7 +380,17 @@ TEST(EstadoSave, Transferencias) {
 TEST(EstadoSave, SavesDanificados) {
   const save::ImagemSave base = aleatoria(11);
   const Bytes bytes(base.bytes().begin(), base.bytes().end());
-  for (std::size_t n = 0; n < bytes.size(); n += 97) {
+  // Lengths at and beside every block boundary, all of the first and last 2 KiB, and a stride
+  // through the rest (the image refuses any other length before reading a byte).
+  std::vector<std::size_t> cortes;
+  for (const save::EntradaBloco& b : base.blocos()) {
+    for (std::size_t d : {0u, 1u, 2u}) cortes.push_back(b.inicio + b.tamanho - 1 + d);
+  }
+  for (std::size_t n = 0; n < 2048; ++n) cortes.push_back(n);
+  for (std::size_t n = 2048; n < bytes.size(); n += 97) cortes.push_back(n);
+  for (std::size_t n = bytes.size() - 2048; n < bytes.size(); ++n) cortes.push_back(n);
+  for (std::size_t n : cortes) {
+    if (n >= bytes.size()) continue;
     const auto im = save::ImagemSave::nova(
         padrao(), Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n)));
     ASSERT_FALSE(im);
@@ -416,6 +426,56 @@ TEST(EstadoSave, SavesDanificados) {
     EXPECT_EQ(e.LifeMapA.dados().size(), 8192u);
     EXPECT_EQ(e.ninho_vermelho.LifeMap.dados().size(), 4096u);
     EXPECT_TRUE(std::ranges::equal(salvar(e), im.bytes())) << rodada;
+  }
+}
+
+// A save of a played-looking state (ants in every list, a yellow queen in the red nest, history,
+// a few counters), flipped at random bytes with a fixed seed: each load gives an error or a state
+// that its readers can walk and that saves back to the damaged bytes.
+TEST(EstadoSave, SaveValidoComBytesTrocados) {
+  Estado e = Estado::novo();
+  for (std::uint8_t i = 0; i < 40; ++i) {
+    ASSERT_TRUE(e.adicionar_formiga(
+        0, {static_cast<std::uint8_t>(3 * i), i, 2, static_cast<std::uint8_t>(0x10 + i), 120}));
+    ASSERT_TRUE(e.adicionar_formiga(1, {i, static_cast<std::uint8_t>(i + 1), 8, 0x60, 0}));
+    ASSERT_TRUE(e.adicionar_formiga(2, {static_cast<std::uint8_t>(63 - i), i, 4, 0x90, 0}));
+  }
+  e.amarela.MeMode = 0;
+  e.amarela.MePlane = 3;
+  e.amarela.MeLocX = 10;
+  e.amarela.MeLocY = 20;
+  e.amarela.MeType = 96;
+  e.amarela.MeDir = 2;
+  e.historico.HistStart = 60;
+  e.historico.HistCnt = 63;
+  for (std::size_t i = 0; i < 64; ++i) e.historico.H_BPop[i] = static_cast<std::int16_t>(i * 3);
+  e.colonia_preta.Food = 1234;
+  e.GameTime = 98765;
+  const Bytes valido = salvar(e);
+  ASSERT_EQ(valido.size(), 48386u);
+  ASSERT_TRUE(carregar(save::ImagemSave::nova(padrao(), valido).value()).ListIndexA == 40);
+
+  std::mt19937 g(20240607);
+  for (int rodada = 0; rodada < 300; ++rodada) {
+    Bytes danificado = valido;
+    const int trocas = 1 + static_cast<int>(g() % 32);
+    for (int k = 0; k < trocas; ++k) {
+      danificado[g() % danificado.size()] ^= static_cast<std::uint8_t>(1 + g() % 255);
+    }
+    const save::ImagemSave im = save::ImagemSave::nova(padrao(), danificado).value();
+    auto r = es::carregar_com_avisos(im);
+    if (!r) continue;  // an error is an acceptable answer
+    Estado& d = r->estado;
+    for (int plano = -1; plano <= 4; ++plano) {
+      for (const es::EntradaFormiga& f : d.formigas(plano)) (void)f;
+      (void)d.tirar_instantaneo(plano);
+    }
+    (void)es::censo(d);
+    for (std::int32_t lista = 0; lista < 3; ++lista)
+      (void)d.adicionar_formiga(lista, {1, 1, 2, 9, 0});
+    d.marcar_morta(5, 5, 0);
+    EXPECT_TRUE(std::ranges::equal(salvar(es::carregar_com_avisos(im)->estado), danificado))
+        << rodada;
   }
 }
 

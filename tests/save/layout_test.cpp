@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 #include <string>
 #include <vector>
@@ -150,6 +151,36 @@ TEST(LerLayout, ArquivoEnviadoEODoEstado) {
   const auto im = es::Estado::novo().gravar_save(*l);
   ASSERT_TRUE(im) << im.error();
   EXPECT_TRUE(es::Estado::carregar(*im));
+}
+
+// The layout reader on damaged text: every cut of a small layout in both forms, and random byte
+// changes with a fixed seed, give an error or a layout that passes the checks and builds an image.
+TEST(AnalisarLayout, TextoCortadoOuDanificado) {
+  const std::string texto = R"({"_comentario": "x", "total_bytes": 16, "blocos": [
+    {"simbolo": "MeHealth", "count": 1, "tamanho": 2, "endereco": "0x10"},
+    ["AlistX", 10, 1, null], {"simbolo": "GameTime", "count": 1, "tamanho": 4}]})";
+  ASSERT_TRUE(save::analisar_layout(texto));
+  auto verificar = [](std::string_view t) {
+    const auto l = save::analisar_layout(t);
+    if (!l) {
+      EXPECT_FALSE(l.error().empty());
+      return;
+    }
+    ASSERT_TRUE(save::validar_layout(*l)) << t;
+    const auto im = save::ImagemSave::nova(*l, engine::Bytes(l->total_bytes, 0));
+    ASSERT_TRUE(im) << im.error();
+    for (const save::BlocoLayout& b : l->blocos) EXPECT_TRUE(im->bloco(b.simbolo)) << t;
+  };
+  for (std::size_t n = 0; n < texto.size(); ++n) {
+    ASSERT_FALSE(save::analisar_layout(std::string_view(texto).substr(0, n))) << n;
+  }
+  std::mt19937 g(7);
+  for (int rodada = 0; rodada < 2000; ++rodada) {
+    std::string t = texto;
+    const int trocas = 1 + static_cast<int>(g() % 4);
+    for (int k = 0; k < trocas; ++k) t[g() % t.size()] = static_cast<char>(g() % 256);
+    verificar(t);
+  }
 }
 
 }  // namespace
