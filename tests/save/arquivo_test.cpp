@@ -58,6 +58,15 @@ TEST(GravarArquivo, SubstituiOArquivoInteiro) {
   EXPECT_EQ(conteudo(p), Bytes(6, 5));
   // Only the save is left in the folder.
   EXPECT_EQ(std::distance(fs::directory_iterator(pasta.caminho()), fs::directory_iterator()), 1);
+
+  // Files of the player's that bear the temporary names are left alone.
+  fixture::gravar(pasta.caminho() / "jogo.myk.tmp", Bytes(3, 1));
+  fixture::gravar(pasta.caminho() / "jogo.myk.tmp1", Bytes(4, 2));
+  ASSERT_TRUE(save::gravar_arquivo(imagem_com(l, 6), p));
+  EXPECT_EQ(conteudo(p), Bytes(6, 6));
+  EXPECT_EQ(conteudo(pasta.caminho() / "jogo.myk.tmp"), Bytes(3, 1));
+  EXPECT_EQ(conteudo(pasta.caminho() / "jogo.myk.tmp1"), Bytes(4, 2));
+  EXPECT_EQ(std::distance(fs::directory_iterator(pasta.caminho()), fs::directory_iterator()), 3);
 }
 
 // Calls of the staged writes since the test last reset it.

@@ -59,7 +59,7 @@ int abrir_leitura(const std::filesystem::path& p) {
   return ::_wopen(p.c_str(), _O_RDONLY | _O_BINARY);
 }
 int abrir_escrita(const std::filesystem::path& p) {
-  return ::_wopen(p.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
+  return ::_wopen(p.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
 }
 int medir(int fd, Tamanho& st) {
   return ::_fstat64(fd, &st);
@@ -86,7 +86,7 @@ int abrir_leitura(const std::filesystem::path& p) {
   return ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
 }
 int abrir_escrita(const std::filesystem::path& p) {
-  return ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  return ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
 }
 int medir(int fd, Tamanho& st) {
   return ::fstat(fd, &st);
@@ -398,10 +398,17 @@ Resultado<void> gravar_arquivo(const ImagemSave& imagem, const std::filesystem::
   };
   if (!caminho.has_filename()) return erro(EISDIR);
 
-  std::filesystem::path temporario = caminho;
-  temporario += ".tmp";
-  Descritor d(abrir_escrita(temporario));
-  if (d.fd() < 0) return erro(errno);
+  // A fresh temporary name: a file of the player's that happens to bear one is never replaced.
+  std::filesystem::path temporario;
+  int fd = -1;
+  for (int tentativa = 0; tentativa < 100 && fd < 0; ++tentativa) {
+    temporario = caminho;
+    temporario += tentativa == 0 ? std::string(".tmp") : fmt::format(".tmp{}", tentativa);
+    fd = abrir_escrita(temporario);
+    if (fd < 0 && errno != EEXIST) return erro(errno);
+  }
+  if (fd < 0) return erro(EEXIST);
+  Descritor d(fd);
 
   // From here on a failure removes the temporary file; the target is never touched.
   const auto desistir = [&](int codigo) {
