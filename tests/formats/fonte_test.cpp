@@ -186,6 +186,18 @@ TEST(FonteFnt, BitsAlemDoRecursoLeemZero) {
   EXPECT_EQ(linhas(f.renderizar(codigos("A"))), esperado);
 }
 
+TEST(FonteFnt, TextoGrandeDemaisNaoRenderiza) {
+  Bytes b = manual::escrever_fnt(manual::fnt_teste());
+  manual::u16le(b, 88, 60000);   // height
+  manual::u16le(b, 118, 60000);  // width of 'A', with no bits behind it
+  const Fonte f = *ler_fnt(b);
+  const Mascara grande = f.renderizar(codigos("AAAA"));
+  EXPECT_EQ(grande.largura, 0u);
+  EXPECT_EQ(grande.altura, 0u);
+  EXPECT_TRUE(grande.pixels.empty());
+  EXPECT_EQ(f.largura(codigos("AAAA")), 240000u);  // measuring still works
+}
+
 // --- Macintosh FONT ---------------------------------------------------------------------------
 
 TEST(FonteMac, LeCabecalho) {

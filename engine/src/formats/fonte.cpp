@@ -184,6 +184,9 @@ Mascara Fonte::renderizar(Span codigos) const {
   Mascara m;
   m.largura = largura(codigos);
   m.altura = altura();
+  // Widths and heights of up to 65,535 need no bits behind them; a text that large would ask for
+  // terabytes, so it renders as nothing rather than ending the program.
+  if (m.altura != 0 && m.largura > MAXIMO_PIXELS_MASCARA / m.altura) return Mascara{};
   m.pixels.assign(m.largura * m.altura, 0);
   if (m.pixels.empty()) return m;
   if (const FonteFnt* f = fnt()) {

@@ -22,6 +22,9 @@ struct Mascara {
   std::size_t altura = 0;
 };
 
+// The largest mask a text renders into (64 Mi pixels); a larger text gives an empty 0×0 mask.
+inline constexpr std::size_t MAXIMO_PIXELS_MASCARA = std::size_t{1} << 26;
+
 struct EntradaGlifo {
   std::uint16_t largura = 0;
   std::uint16_t deslocamento = 0;  // from the start of `dados`
