@@ -12,7 +12,8 @@ namespace {
 
 namespace pt = engine::core::partida;
 
-void BM_AvancarTicks(benchmark::State& s) {
+// One tick per millisecond of wall time: the driver's own cost shows.
+pt::Partida partida(engine::rules::estado::Estado estado) {
   engine::partida::ConfigPartida c;
   c.relogio.intervalo_mensagem_ms = 1;
   c.relogio.resolucao_timer_ms = 1;
@@ -22,8 +23,11 @@ void BM_AvancarTicks(benchmark::State& s) {
   c.relogio.redesenho_sem_foco_a_cada = 1;
   pt::ConfigAvisos a;
   a.ms_por_tickcount = 55;
-  pt::Partida p = pt::Partida::nova(engine::rules::estado::Estado::novo(), {},
-                                    engine::rules::regras::Regras{}, {}, {}, c, a);
+  return pt::Partida::nova(std::move(estado), {}, engine::rules::regras::Regras{}, {}, {}, c, a);
+}
+
+void BM_AvancarTicks(benchmark::State& s) {
+  pt::Partida p = partida(engine::rules::estado::Estado::novo());
   std::uint64_t ticks = 0;
   for (auto _ : s) {
     ticks += p.avancar(100).second;
@@ -49,17 +53,7 @@ void BM_JogoCompleto(benchmark::State& s) {
   }
   e->GamePaused = 0;
   e->GameSpeed = 3;
-  engine::partida::ConfigPartida c;
-  c.relogio.intervalo_mensagem_ms = 1;
-  c.relogio.resolucao_timer_ms = 1;
-  c.relogio.voltas_por_periodo = {1};
-  c.relogio.max_mensagens_por_avanco = 100;
-  c.relogio.redesenho_mapa_a_cada = {1};
-  c.relogio.redesenho_sem_foco_a_cada = 1;
-  pt::ConfigAvisos a;
-  a.ms_por_tickcount = 55;
-  pt::Partida p =
-      pt::Partida::nova(std::move(*e), {}, engine::rules::regras::Regras{}, {}, {}, c, a);
+  pt::Partida p = partida(std::move(*e));
   std::uint64_t ticks = 0;
   for (auto _ : s) {
     ticks += p.avancar(100).second;

@@ -213,11 +213,7 @@ TEST(Config, ArquivosRuins) {
 struct Instalado {
   fixture::Instalacao inst;
 
-  engine::Resultado<engine::recursos::Recursos> hub() const {
-    const std::vector<std::string> nenhum;
-    return engine::recursos::Recursos::novo(inst.pasta_jogo(), nenhum, inst.pasta_dados(),
-                                            inst.pasta_mods(), nenhum);
-  }
+  engine::Resultado<engine::recursos::Recursos> hub() const { return inst.recursos(); }
 };
 
 TEST(Carregar, ComModQueMudaUmaChave) {

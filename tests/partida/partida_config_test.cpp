@@ -27,9 +27,7 @@ using partida::AcaoPartida;
 using partida::ConfigPartida;
 
 engine::Resultado<ConfigPartida> carregar(const fixture::Instalacao& inst) {
-  const std::vector<std::string> nenhum;
-  auto hub = engine::recursos::Recursos::novo(inst.pasta_jogo(), nenhum, inst.pasta_dados(),
-                                              inst.pasta_mods(), nenhum);
+  auto hub = inst.recursos();
   if (!hub) return engine::falha(std::move(hub.error()));
   return partida::carregar_config(*hub, "partida.json");
 }

@@ -312,9 +312,7 @@ struct ComDados {
   ComDados() { inst.dado("comum.json", ler_texto(pasta_data() / "comum.json")); }
 
   engine::recursos::Recursos hub() const {
-    const std::vector<std::string> nenhum;
-    auto r = engine::recursos::Recursos::novo(inst.pasta_jogo(), nenhum, inst.pasta_dados(),
-                                              inst.pasta_mods(), nenhum);
+    auto r = inst.recursos();
     if (!r) ADD_FAILURE() << r.error();
     return std::move(*r);
   }
@@ -390,9 +388,7 @@ TEST(CarregarComComum, ErrosDoCarregadorEDaMescla) {
   {  // No comum.json anywhere.
     fixture::Instalacao inst;
     inst.dado("quintal.json", "{}");
-    const std::vector<std::string> nenhum;
-    auto hub = engine::recursos::Recursos::novo(inst.pasta_jogo(), nenhum, inst.pasta_dados(),
-                                                inst.pasta_mods(), nenhum);
+    auto hub = inst.recursos();
     ASSERT_TRUE(hub.has_value()) << hub.error();
     auto r = comum::carregar_com_comum<Json>(*hub, "quintal.json", comum::PARES_QUINTAL);
     ASSERT_FALSE(r.has_value());

@@ -168,10 +168,7 @@ struct ComDados {
   }
 
   engine::Resultado<TabelasGeracao> carregar() const {
-    const std::vector<std::string> bancos{"SHARED"};
-    const std::vector<std::string> nenhum;
-    auto hub = engine::recursos::Recursos::novo(inst.pasta_jogo(), bancos, inst.pasta_dados(),
-                                                inst.pasta_mods(), nenhum);
+    auto hub = inst.recursos({"SHARED"});
     if (!hub) return engine::falha(std::move(hub.error()));
     return geracao::carregar_tabelas(*hub);
   }

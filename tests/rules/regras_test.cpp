@@ -585,9 +585,7 @@ TEST(Tick, DeterministaEmMuitosTicks) {
 // The rules bundle
 
 engine::Resultado<regras::Regras> carregar(const fixture::Instalacao& inst) {
-  const std::vector<std::string> nenhum;
-  auto hub = engine::recursos::Recursos::novo(inst.pasta_jogo(), nenhum, inst.pasta_dados(),
-                                              inst.pasta_mods(), nenhum);
+  auto hub = inst.recursos();
   if (!hub) return engine::falha(std::move(hub.error()));
   return regras::carregar(*hub);
 }

@@ -57,9 +57,7 @@ struct ComDados {
   }
 
   engine::Resultado<ConfigSimulacao> carregar() const {
-    const std::vector<std::string> nenhum;
-    auto hub = engine::recursos::Recursos::novo(inst.pasta_jogo(), nenhum, inst.pasta_dados(),
-                                                inst.pasta_mods(), nenhum);
+    auto hub = inst.recursos();
     if (!hub) return engine::falha(std::move(hub.error()));
     return simulacao::carregar_config(*hub);
   }
