@@ -107,6 +107,10 @@ Resultado<Script> ler_script(const recursos::ModCarregado& mod, std::string_view
   if (!bytes) {
     return falha("{}: {}", recursos::texto_do_caminho(caminho), bytes.error().message());
   }
+  // A link may not lead a script out of its mod's folder.
+  if (!recursos::verificar_dentro(caminho, mod.pasta, entrada)) {
+    return falha(recursos::texto_ui("mods.caminho_de_script", {{"arquivo", entrada}}));
+  }
   std::string texto(bytes->begin(), bytes->end());
   if (!recursos::utf8_valido(texto)) {
     return falha("{}: stream did not contain valid UTF-8", recursos::texto_do_caminho(caminho));

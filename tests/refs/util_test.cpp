@@ -205,6 +205,17 @@ TEST(Util, ScriptsDosMods) {
   for (const char* ruim :
        {".lua", "../a/ok.lua", "/ok.lua", "./ok.lua", "c:ok.lua", "a\\..\\ok.lua", "ok.LUA"})
     EXPECT_FALSE(engine::scripts::ler_script(m, ruim)) << ruim;
+
+  // A link that leads out of the mod's folder is refused like a bad path.
+  std::error_code ec;
+  std::filesystem::create_symlink(inst.pasta_mods() / "b" / "dois.lua",
+                                  inst.pasta_mods() / "a" / "fora.lua", ec);
+  if (!ec) {
+    const auto fora = engine::scripts::ler_script(m, "fora.lua");
+    ASSERT_FALSE(fora);
+    EXPECT_EQ(fora.error(),
+              "invalid script path: fora.lua (relative to the mod, without '..', ending in .lua)");
+  }
 }
 
 TEST(Util, EscolhaPorNome) {
