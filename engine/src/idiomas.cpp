@@ -2,16 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <shared_mutex>
 #include <system_error>
 
+#include "embutido.hpp"
 #include "recursos.hpp"
-
-namespace engine::embutido {
-extern const std::string_view en_json;
-}
 
 namespace engine::idiomas {
 
@@ -60,20 +55,13 @@ std::string_view parte_da_lingua(std::string_view codigo) {
 // ---------------------------------------------------------------------------------------------
 // Files
 
-std::string texto_do_caminho(const std::filesystem::path& p) {
-  const auto u = p.u8string();
-  return {u.begin(), u.end()};
-}
-
 // The whole of a regular file, or nothing when it cannot be read.
 std::optional<std::string> ler_texto(const std::filesystem::path& arquivo) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(arquivo, ec) || ec) return std::nullopt;
-  std::ifstream f(arquivo, std::ios::binary);
-  if (!f) return std::nullopt;
-  std::string r{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-  if (f.bad()) return std::nullopt;
-  return r;
+  auto dados = ler_arquivo_inteiro(arquivo);
+  if (!dados) return std::nullopt;
+  return std::string(dados->begin(), dados->end());
 }
 
 // The built-in English table, parsed once.
@@ -270,7 +258,7 @@ json::Json ler_arquivo_da_pasta(const PastasDados& pastas, std::string_view codi
     if (!texto) continue;
     auto valor = json::analisar(*texto);
     if (!valor) {
-      fmt::print(stderr, "{}: {}\n", texto_do_caminho(caminhos[i]), valor.error());
+      fmt::print(stderr, "{}: {}\n", recursos::texto_do_caminho(caminhos[i]), valor.error());
       continue;
     }
     if (r) {
@@ -296,12 +284,13 @@ Indice ler_indice_da_pasta(const std::filesystem::path& dados) {
   if (!texto) return {};
   const auto valor = json::analisar(*texto);
   if (!valor) {
-    fmt::print(stderr, "{}: {}\n", texto_do_caminho(caminho), valor.error());
+    fmt::print(stderr, "{}: {}\n", recursos::texto_do_caminho(caminho), valor.error());
     return {};
   }
   auto indice = json::ler<Indice>(*valor);
   if (!indice) {
-    fmt::print(stderr, "{}: idiomas/idiomas.json: {}\n", texto_do_caminho(caminho), indice.error());
+    fmt::print(stderr, "{}: idiomas/idiomas.json: {}\n", recursos::texto_do_caminho(caminho),
+               indice.error());
     return {};
   }
   return std::move(*indice);

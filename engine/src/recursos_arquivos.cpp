@@ -51,22 +51,6 @@ bool eh_separador(char c) {
 
 }  // namespace
 
-bool utf8_valido(std::string_view s) {
-  std::size_t pos = 0;
-  while (pos < s.size()) {
-    if (static_cast<unsigned char>(s[pos]) < 0x80) {
-      ++pos;
-      continue;
-    }
-    const std::size_t antes = pos;
-    if (utf8::proximo(s, pos) == utf8::substituto &&
-        s.substr(antes, pos - antes) != "\xEF\xBF\xBD") {
-      return false;
-    }
-  }
-  return true;
-}
-
 std::string texto_do_caminho(const fs::path& caminho) {
 #ifdef _WIN32
   const std::u8string u = caminho.u8string();
@@ -155,35 +139,8 @@ std::optional<fs::path> achar_arquivo(const fs::path& pasta, std::string_view ca
   return atual;
 }
 
-std::expected<Bytes, std::error_code> ler_bytes_do_sistema(const fs::path& caminho) {
-  const auto erro = [](int codigo) {
-    return std::unexpected(std::error_code(codigo, std::generic_category()));
-  };
-#ifdef _WIN32
-  std::FILE* f = _wfopen(caminho.c_str(), L"rb");
-#else
-  std::FILE* f = std::fopen(caminho.c_str(), "rb");
-#endif
-  if (!f) return erro(errno);
-  Bytes dados;
-  std::error_code ec;
-  const auto tamanho = fs::file_size(caminho, ec);
-  if (!ec && tamanho < (std::uint64_t{1} << 32)) dados.reserve(static_cast<std::size_t>(tamanho));
-  unsigned char bloco[1 << 16];
-  for (;;) {
-    const std::size_t lidos = std::fread(bloco, 1, sizeof bloco, f);
-    dados.insert(dados.end(), bloco, bloco + lidos);
-    if (lidos < sizeof bloco) break;
-  }
-  const int falhou = std::ferror(f);
-  const int codigo = errno;
-  std::fclose(f);
-  if (falhou) return erro(codigo != 0 ? codigo : EIO);
-  return dados;
-}
-
 Resultado<Bytes> ler_bytes(const fs::path& caminho) {
-  auto dados = ler_bytes_do_sistema(caminho);
+  auto dados = ler_arquivo_inteiro(caminho);
   if (!dados) return falha("{}: {}", texto_do_caminho(caminho), dados.error().message());
   return std::move(*dados);
 }
@@ -192,7 +149,7 @@ Resultado<json::Json> ler_json(const fs::path& caminho) {
   auto bytes = ler_bytes(caminho);
   if (!bytes) return falha(std::move(bytes.error()));
   const std::string_view texto(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-  if (!utf8_valido(texto)) {
+  if (!utf8::valido(texto)) {
     return falha("{}: stream did not contain valid UTF-8", texto_do_caminho(caminho));
   }
   auto valor = json::analisar(texto);

@@ -17,13 +17,7 @@ namespace engine::recursos {
 std::string texto_ui(std::string_view chave,
                      std::initializer_list<std::pair<std::string_view, std::string_view>> params);
 
-// A whole file, or the system's error.
-std::expected<Bytes, std::error_code> ler_bytes_do_sistema(const std::filesystem::path& caminho);
-
 // A UTF-8 name as a path.
 std::filesystem::path caminho_de(std::string_view utf8);
-
-// True when `texto` is well-formed UTF-8.
-bool utf8_valido(std::string_view texto);
 
 }  // namespace engine::recursos

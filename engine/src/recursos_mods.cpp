@@ -7,6 +7,7 @@
 
 #include "recursos.hpp"
 #include "recursos_interno.hpp"
+#include "utf8.hpp"
 
 namespace engine::recursos {
 
@@ -84,10 +85,10 @@ Resultado<std::vector<ModCarregado>> listar_mods(const fs::path& pasta_mods,
   std::map<std::string, ModCarregado> tomados;
   for (const auto& pasta : pastas) {
     const fs::path arquivo = pasta / "mod.json";
-    auto bytes = ler_bytes_do_sistema(arquivo);
+    auto bytes = ler_arquivo_inteiro(arquivo);
     if (!bytes) return falha(bytes.error().message());
     const std::string_view texto(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-    if (!utf8_valido(texto)) return falha("stream did not contain valid UTF-8");
+    if (!utf8::valido(texto)) return falha("stream did not contain valid UTF-8");
     auto manifesto = ler_manifesto(texto);
     if (!manifesto) return falha("{}: {}", texto_do_caminho(arquivo), manifesto.error());
     if (tomados.contains(manifesto->nome)) {

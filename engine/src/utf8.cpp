@@ -74,4 +74,35 @@ std::string corrigir(std::string_view bytes) {
   return saida;
 }
 
+std::optional<std::size_t> primeiro_invalido(std::string_view texto) {
+  std::size_t pos = 0;
+  while (pos < texto.size()) {
+    const std::size_t inicio = pos;
+    const char32_t c = proximo(texto, pos);
+    if (c == substituto && texto.substr(inicio, 3) != "\xEF\xBF\xBD") return inicio;
+  }
+  return std::nullopt;
+}
+
+std::string do_caminho(const std::filesystem::path& caminho) {
+#ifdef _WIN32
+  const std::wstring& w = caminho.native();
+  std::string saida;
+  for (std::size_t i = 0; i < w.size(); ++i) {
+    char32_t c = static_cast<char16_t>(w[i]);
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < w.size()) {
+      const char32_t d = static_cast<char16_t>(w[i + 1]);
+      if (d >= 0xDC00 && d <= 0xDFFF) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (d - 0xDC00);
+        ++i;
+      }
+    }
+    anexar(saida, c);
+  }
+  return saida;
+#else
+  return corrigir(caminho.native());
+#endif
+}
+
 }  // namespace engine::utf8

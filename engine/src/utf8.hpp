@@ -3,6 +3,8 @@
 // byte) reads as U+FFFD, so text taken from files and mods can always be drawn.
 
 #include <cstddef>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +24,15 @@ void para_cada(std::string_view texto, F&& f) {
 
 // The bytes as UTF-8 text, every ill-formed sequence replaced by U+FFFD.
 std::string corrigir(std::string_view bytes);
+
+// The byte where the first ill-formed sequence starts (a stored U+FFFD is well formed), if any.
+std::optional<std::size_t> primeiro_invalido(std::string_view texto);
+inline bool valido(std::string_view texto) {
+  return !primeiro_invalido(texto);
+}
+
+// A path as UTF-8 text for messages, ill-formed pieces (bytes, lone surrogates) as U+FFFD.
+std::string do_caminho(const std::filesystem::path& caminho);
 
 // Appends the UTF-8 form of `c` (U+FFFD for surrogates and values above U+10FFFF).
 void anexar(std::string& saida, char32_t c);

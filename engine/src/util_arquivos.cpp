@@ -11,6 +11,7 @@
 #endif
 
 #include "recursos_interno.hpp"
+#include "utf8.hpp"
 #include "util.hpp"
 
 namespace engine::dialogos {
@@ -103,7 +104,7 @@ Resultado<Script> ler_script(const recursos::ModCarregado& mod, std::string_view
     return falha(recursos::texto_ui("mods.caminho_de_script", {{"arquivo", entrada}}));
   }
   const fs::path caminho = mod.pasta / recursos::caminho_de(entrada);
-  auto bytes = recursos::ler_bytes_do_sistema(caminho);
+  auto bytes = ler_arquivo_inteiro(caminho);
   if (!bytes) {
     return falha("{}: {}", recursos::texto_do_caminho(caminho), bytes.error().message());
   }
@@ -112,7 +113,7 @@ Resultado<Script> ler_script(const recursos::ModCarregado& mod, std::string_view
     return falha(recursos::texto_ui("mods.caminho_de_script", {{"arquivo", entrada}}));
   }
   std::string texto(bytes->begin(), bytes->end());
-  if (!recursos::utf8_valido(texto)) {
+  if (!utf8::valido(texto)) {
     return falha("{}: stream did not contain valid UTF-8", recursos::texto_do_caminho(caminho));
   }
   return Script{std::string(entrada), std::move(texto)};

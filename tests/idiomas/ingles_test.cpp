@@ -8,12 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "embutido.hpp"
 #include "idiomas.hpp"
 #include "json.hpp"
-
-namespace engine::embutido {
-extern const std::string_view en_json;
-}
 
 namespace {
 

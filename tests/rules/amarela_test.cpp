@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include "embutido.hpp"
 #include "fixture/dados_do_projeto.hpp"
 #include "fixture/instalacao.hpp"
 #include "json.hpp"
@@ -19,10 +20,6 @@
 #include "rules/amarela_tabelas.hpp"
 #include "rules/comum.hpp"
 #include "rules/mensagem_faixa.hpp"
-
-namespace engine::embutido {
-extern const std::string_view amarela_json;
-}
 
 namespace {
 

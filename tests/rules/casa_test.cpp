@@ -1,4 +1,5 @@
 #include "rules/casa.hpp"
+#include "embutido.hpp"
 #include "fixture/dados_do_projeto.hpp"
 
 #include <gtest/gtest.h>
@@ -17,10 +18,6 @@
 #include "recursos.hpp"
 #include "rules/grade.hpp"
 #include "rules/rng.hpp"
-
-namespace engine::embutido {
-extern const std::string_view casa_json;
-}
 
 namespace {
 

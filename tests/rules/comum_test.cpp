@@ -18,16 +18,13 @@
 
 #include <fmt/format.h>
 
+#include "embutido.hpp"
 #include "fixture/dados_do_projeto.hpp"
 #include "fixture/instalacao.hpp"
 #include "json.hpp"
 #include "recursos.hpp"
 #include "rules/comum.hpp"
 #include "rules/estado.hpp"
-
-namespace engine::embutido {
-extern const std::string_view comum_json;
-}
 
 namespace {
 

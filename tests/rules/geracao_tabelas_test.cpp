@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "embutido.hpp"
 #include "fixture/dados_do_projeto.hpp"
 #include "fixture/instalacao.hpp"
 #include "fixture/senos.hpp"
@@ -17,10 +18,6 @@
 #include "rules/casa.hpp"
 #include "rules/comum.hpp"
 #include "rules/geracao.hpp"
-
-namespace engine::embutido {
-extern const std::string_view geracao_json;
-}
 
 namespace {
 

@@ -12,9 +12,7 @@ namespace {
 using U64 = std::uint64_t;
 
 // Waits come from data files: a sum past the range means "never" rather than a wrapped time.
-U64 soma(U64 a, U64 b) {
-  return a > std::numeric_limits<U64>::max() - b ? std::numeric_limits<U64>::max() : a + b;
-}
+constexpr auto soma = soma_saturada;
 
 // The picture of a message: the first lesson naming it, else the table; 0 or none is no picture.
 std::optional<std::uint16_t> imagem_da_mensagem(std::uint16_t texto, const ConfigQuadro& q,

@@ -12,9 +12,7 @@ constexpr U64 MAXIMO = std::numeric_limits<U64>::max();
 
 // Times come from data files; a sum or product past the range stays at the top instead of
 // wrapping to an early time.
-U64 soma(U64 a, U64 b) {
-  return a > MAXIMO - b ? MAXIMO : a + b;
-}
+constexpr auto soma = soma_saturada;
 
 U64 produto(U64 a, U64 b) {
   U64 r = 0;

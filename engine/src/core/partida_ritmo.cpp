@@ -17,12 +17,6 @@ constexpr std::uint32_t LIMITE_PERIODOS_POR_AVANCO = 1000;
 constexpr std::uint32_t LIMITE_VOLTAS_POR_PERIODO = 1000;
 constexpr std::uint32_t LIMITE_TICKS_POR_AVANCO = 5000;
 
-std::uint64_t soma_saturada(std::uint64_t a, std::uint64_t b) {
-  return a > std::numeric_limits<std::uint64_t>::max() - b
-             ? std::numeric_limits<std::uint64_t>::max()
-             : a + b;
-}
-
 std::int32_t soma_saturada(std::int32_t a, std::uint32_t b) {
   const std::int64_t s = static_cast<std::int64_t>(a) + b;
   return static_cast<std::int32_t>(
@@ -139,7 +133,7 @@ ResultadoRepeticao Partida::repetir_tick_com_patch(std::int16_t x, std::int16_t 
 }
 
 std::pair<std::uint32_t, std::uint32_t> Partida::avancar(std::uint64_t ms) {
-  relogio_ms = soma_saturada(relogio_ms, ms);
+  relogio_ms = engine::soma_saturada(relogio_ms, ms);
   if (!animacoes.empty()) {
     const std::uint64_t espera_antes = espera_ms;
     espera_ms = espera_ms - std::min(espera_ms, ms);
@@ -206,7 +200,7 @@ std::pair<std::uint32_t, std::uint32_t> Partida::avancar(std::uint64_t ms) {
   if (ticks_pedidos > 0) return {0, avancar_ticks_pedidos()};
 
   const std::uint64_t p = periodo_ms();
-  acumulado_ms = soma_saturada(acumulado_ms, ms - std::min(w, ms));
+  acumulado_ms = engine::soma_saturada(acumulado_ms, ms - std::min(w, ms));
   std::uint64_t k = acumulado_ms / p;
   acumulado_ms %= p;
   k = std::min<std::uint64_t>(

@@ -1,11 +1,11 @@
 #include "formats/banco.hpp"
 
 #include <algorithm>
-#include <fstream>
 #include <system_error>
 #include <utility>
 
 #include "formats/lzss.hpp"
+#include "utf8.hpp"
 
 namespace engine::formats::banco {
 
@@ -22,104 +22,11 @@ std::unexpected<std::string> fora_do_arquivo(std::uint64_t deslocamento) {
   return falha("read outside the file at 0x{:x}", deslocamento);
 }
 
-constexpr char32_t kSubstituto = 0xFFFD;
-
-#ifdef _WIN32
-// UTF-16 with unpaired surrogates replaced.
+// The path's characters, ill-formed pieces as U+FFFD.
 std::u32string pontos_de_codigo(const std::filesystem::path& caminho) {
-  const std::wstring& w = caminho.native();
   std::u32string saida;
-  saida.reserve(w.size());
-  for (std::size_t i = 0; i < w.size(); ++i) {
-    const char32_t c = static_cast<char16_t>(w[i]);
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < w.size()) {
-      const char32_t d = static_cast<char16_t>(w[i + 1]);
-      if (d >= 0xDC00 && d <= 0xDFFF) {
-        saida.push_back(0x10000 + ((c - 0xD800) << 10) + (d - 0xDC00));
-        ++i;
-        continue;
-      }
-    }
-    saida.push_back(c >= 0xD800 && c <= 0xDFFF ? kSubstituto : c);
-  }
+  utf8::para_cada(utf8::do_caminho(caminho), [&](char32_t c) { saida.push_back(c); });
   return saida;
-}
-#else
-// UTF-8 with each maximal invalid subsequence replaced by one U+FFFD.
-std::u32string pontos_de_codigo(const std::filesystem::path& caminho) {
-  const std::string& s = caminho.native();
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-  std::u32string saida;
-  saida.reserve(s.size());
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const unsigned char b = byte(i);
-    if (b < 0x80) {
-      saida.push_back(b);
-      ++i;
-      continue;
-    }
-    std::size_t seguintes = 0;
-    unsigned char min2 = 0x80;
-    unsigned char max2 = 0xBF;
-    char32_t c = 0;
-    if (b >= 0xC2 && b <= 0xDF) {
-      seguintes = 1;
-      c = b & 0x1FU;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-      seguintes = 2;
-      c = b & 0x0FU;
-      if (b == 0xE0) min2 = 0xA0;
-      if (b == 0xED) max2 = 0x9F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-      seguintes = 3;
-      c = b & 0x07U;
-      if (b == 0xF0) min2 = 0x90;
-      if (b == 0xF4) max2 = 0x8F;
-    } else {
-      saida.push_back(kSubstituto);
-      ++i;
-      continue;
-    }
-    std::size_t j = 1;
-    for (; j <= seguintes && i + j < s.size(); ++j) {
-      const unsigned char cont = byte(i + j);
-      const unsigned char lo = j == 1 ? min2 : 0x80;
-      const unsigned char hi = j == 1 ? max2 : 0xBF;
-      if (cont < lo || cont > hi) break;
-      c = (c << 6U) | (cont & 0x3FU);
-    }
-    saida.push_back(j > seguintes ? c : kSubstituto);
-    i += j;
-  }
-  return saida;
-}
-#endif
-
-void anexar_utf8(std::string& s, char32_t c) {
-  const auto b = [](char32_t v) { return static_cast<char>(v); };
-  if (c < 0x80) {
-    s.push_back(b(c));
-  } else if (c < 0x800) {
-    s.push_back(b(0xC0 | (c >> 6)));
-    s.push_back(b(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    s.push_back(b(0xE0 | (c >> 12)));
-    s.push_back(b(0x80 | ((c >> 6) & 0x3F)));
-    s.push_back(b(0x80 | (c & 0x3F)));
-  } else {
-    s.push_back(b(0xF0 | (c >> 18)));
-    s.push_back(b(0x80 | ((c >> 12) & 0x3F)));
-    s.push_back(b(0x80 | ((c >> 6) & 0x3F)));
-    s.push_back(b(0x80 | (c & 0x3F)));
-  }
-}
-
-std::string texto_de(const std::u32string& pontos) {
-  std::string s;
-  s.reserve(pontos.size());
-  for (char32_t c : pontos) anexar_utf8(s, c);
-  return s;
 }
 
 // Upper case for ASCII and the Latin-1 letters; other letters are kept as they are.
@@ -128,15 +35,15 @@ std::string maiusculas(const std::u32string& pontos) {
   s.reserve(pontos.size());
   for (char32_t c : pontos) {
     if ((c >= U'a' && c <= U'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7)) {
-      anexar_utf8(s, c - 0x20);
+      utf8::anexar(s, c - 0x20);
     } else if (c == 0xFF) {
-      anexar_utf8(s, 0x178);
+      utf8::anexar(s, 0x178);
     } else if (c == 0xB5) {
-      anexar_utf8(s, 0x39C);
+      utf8::anexar(s, 0x39C);
     } else if (c == 0xDF) {
       s += "SS";
     } else {
-      anexar_utf8(s, c);
+      utf8::anexar(s, c);
     }
   }
   return s;
@@ -163,18 +70,9 @@ std::optional<Bytes> ler_inteiro(const std::filesystem::path& arquivo) {
   std::error_code ec;
   // Only regular files: a folder or a pipe of that name does not count.
   if (!std::filesystem::is_regular_file(arquivo, ec) || ec) return std::nullopt;
-  std::ifstream f(arquivo, std::ios::binary);
-  if (!f) return std::nullopt;
-  Bytes dados;
-  const auto tamanho = std::filesystem::file_size(arquivo, ec);
-  if (!ec) dados.reserve(static_cast<std::size_t>(tamanho));
-  char bloco[1 << 16];
-  while (f.read(bloco, sizeof bloco) || f.gcount() > 0) {
-    const auto lidos = static_cast<std::size_t>(f.gcount());
-    dados.insert(dados.end(), bloco, bloco + lidos);
-  }
-  if (f.bad()) return std::nullopt;
-  return dados;
+  auto dados = ler_arquivo_inteiro(arquivo);
+  if (!dados) return std::nullopt;
+  return std::move(*dados);
 }
 
 }  // namespace
@@ -190,7 +88,7 @@ Resultado<Bytes> ler_arquivo_com_extensao(const std::filesystem::path& caminho,
     candidato.replace_extension(ascii(extensao, maiuscula));
     if (auto dados = ler_inteiro(candidato)) return std::move(*dados);
   }
-  return falha("could not find {}.{}", texto_de(pontos_de_codigo(caminho)), ascii(extensao, false));
+  return falha("could not find {}.{}", utf8::do_caminho(caminho), ascii(extensao, false));
 }
 
 Resultado<BancoObjetos> BancoObjetos::abrir(const std::filesystem::path& caminho) {

@@ -122,17 +122,12 @@ Resultado<std::uint16_t> ler_u16_comprimido(Span dados, std::size_t& cursor) {
   return static_cast<std::uint16_t>(*v >> 1);
 }
 
+// The signed forms are the unsigned ones less half of the range of the size read.
 Resultado<std::int16_t> ler_i16_comprimido(Span dados, std::size_t& cursor) {
-  auto primeiro = u8(dados, cursor);
-  if (!primeiro) return truncado();
-  if ((*primeiro & 1) == 0) {
-    cursor += 1;
-    return static_cast<std::int16_t>((*primeiro >> 1) - 0x40);
-  }
-  auto v = u16le(dados, cursor);
-  if (!v) return truncado();
-  cursor += 2;
-  return static_cast<std::int16_t>((*v >> 1) - 0x4000);
+  const std::size_t antes = cursor;
+  auto v = ler_u16_comprimido(dados, cursor);
+  if (!v) return std::unexpected(std::move(v.error()));
+  return static_cast<std::int16_t>(*v - (cursor - antes == 1 ? 0x40 : 0x4000));
 }
 
 Resultado<std::uint32_t> ler_u32_comprimido(Span dados, std::size_t& cursor) {
@@ -151,18 +146,10 @@ Resultado<std::uint32_t> ler_u32_comprimido(Span dados, std::size_t& cursor) {
 }
 
 Resultado<std::int32_t> ler_i32_comprimido(Span dados, std::size_t& cursor) {
-  auto primeiro = u8(dados, cursor);
-  if (!primeiro) return truncado();
-  if ((*primeiro & 1) == 0) {
-    auto v = u16le(dados, cursor);
-    if (!v) return truncado();
-    cursor += 2;
-    return static_cast<std::int32_t>(*v >> 1) - 0x4000;
-  }
-  auto v = u32le(dados, cursor);
-  if (!v) return truncado();
-  cursor += 4;
-  return static_cast<std::int32_t>(*v >> 1) - 0x40000000;
+  const std::size_t antes = cursor;
+  auto v = ler_u32_comprimido(dados, cursor);
+  if (!v) return std::unexpected(std::move(v.error()));
+  return static_cast<std::int32_t>(*v) - (cursor - antes == 2 ? 0x4000 : 0x40000000);
 }
 
 Resultado<Diretorio> ler_conteiner(Span bytes) {

@@ -163,17 +163,6 @@ Resultado<Bytes> ler_inteiro(const std::filesystem::path& caminho,
   return dados;
 }
 
-// The offset of the first byte that is not part of well-formed UTF-8, if any.
-std::optional<std::size_t> utf8_invalido(std::string_view texto) {
-  std::size_t pos = 0;
-  while (pos < texto.size()) {
-    const std::size_t inicio = pos;
-    const char32_t c = utf8::proximo(texto, pos);
-    if (c == utf8::substituto && texto.substr(inicio, 3) != "\xEF\xBF\xBD") return inicio;
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -221,13 +210,13 @@ Resultado<LayoutSave> analisar_layout(std::string_view texto) {
 
 Resultado<LayoutSave> ler_layout(const std::filesystem::path& caminho) {
   auto bytes = ler_inteiro(caminho, [](std::uint64_t) -> Resultado<void> { return {}; });
-  if (!bytes) return falha("{}: {}", texto_caminho(caminho), bytes.error());
+  if (!bytes) return falha("{}: {}", utf8::do_caminho(caminho), bytes.error());
   const std::string_view texto(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-  if (auto pos = utf8_invalido(texto)) {
-    return falha("{}: invalid UTF-8 at byte {}", texto_caminho(caminho), *pos);
+  if (auto pos = utf8::primeiro_invalido(texto)) {
+    return falha("{}: invalid UTF-8 at byte {}", utf8::do_caminho(caminho), *pos);
   }
   auto layout = analisar_layout(texto);
-  if (!layout) return falha("{}: {}", texto_caminho(caminho), layout.error());
+  if (!layout) return falha("{}: {}", utf8::do_caminho(caminho), layout.error());
   return layout;
 }
 
@@ -355,27 +344,6 @@ Resultado<ValoresAmarela> ImagemSave::ler_amarela() const {
 // ---------------------------------------------------------------------------------------------
 // Files
 
-std::string texto_caminho(const std::filesystem::path& caminho) {
-#ifdef _WIN32
-  const std::wstring& w = caminho.native();
-  std::string saida;
-  for (std::size_t i = 0; i < w.size(); ++i) {
-    char32_t c = static_cast<char16_t>(w[i]);
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < w.size()) {
-      const char32_t d = static_cast<char16_t>(w[i + 1]);
-      if (d >= 0xDC00 && d <= 0xDFFF) {
-        c = 0x10000 + ((c - 0xD800) << 10) + (d - 0xDC00);
-        ++i;
-      }
-    }
-    utf8::anexar(saida, c);
-  }
-  return saida;
-#else
-  return utf8::corrigir(caminho.native());
-#endif
-}
-
 Resultado<ImagemSave> ler_arquivo(const LayoutSave& layout, const std::filesystem::path& caminho) {
   // The size is known before reading, so a wrong file is refused without loading it whole.
   auto bytes = ler_inteiro(caminho, [&](std::uint64_t tamanho) -> Resultado<void> {
@@ -384,9 +352,9 @@ Resultado<ImagemSave> ler_arquivo(const LayoutSave& layout, const std::filesyste
     }
     return {};
   });
-  if (!bytes) return falha("{}: {}", texto_caminho(caminho), bytes.error());
+  if (!bytes) return falha("{}: {}", utf8::do_caminho(caminho), bytes.error());
   auto imagem = ImagemSave::nova(layout, std::move(*bytes));
-  if (!imagem) return falha("{}: {}", texto_caminho(caminho), imagem.error());
+  if (!imagem) return falha("{}: {}", utf8::do_caminho(caminho), imagem.error());
   return imagem;
 }
 
@@ -394,7 +362,7 @@ Resultado<void> gravar_arquivo(const ImagemSave& imagem, const std::filesystem::
                                FuncaoEscrita escrever) {
   if (escrever == nullptr) escrever = &escrever_sistema;
   const auto erro = [&](int codigo) {
-    return falha("{}: {}", texto_caminho(caminho), texto_erro(codigo));
+    return falha("{}: {}", utf8::do_caminho(caminho), texto_erro(codigo));
   };
   if (!caminho.has_filename()) return erro(EISDIR);
 
@@ -437,7 +405,7 @@ Resultado<void> gravar_arquivo(const ImagemSave& imagem, const std::filesystem::
   if (ec) {
     std::error_code ignorado;
     std::filesystem::remove(temporario, ignorado);
-    return falha("{}: {}", texto_caminho(caminho), ec.message());
+    return falha("{}: {}", utf8::do_caminho(caminho), ec.message());
   }
   descarregar_pasta(caminho.parent_path());
   return {};

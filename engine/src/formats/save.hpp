@@ -163,7 +163,4 @@ using FuncaoEscrita = std::ptrdiff_t (*)(int descritor, const void* dados, std::
 Resultado<void> gravar_arquivo(const ImagemSave& imagem, const std::filesystem::path& caminho,
                                FuncaoEscrita escrever = nullptr);
 
-// A path as messages show it (UTF-8, ill-formed parts replaced).
-std::string texto_caminho(const std::filesystem::path& caminho);
-
 }  // namespace engine::formats::save

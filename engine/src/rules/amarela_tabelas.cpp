@@ -5,11 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "embutido.hpp"
 #include "rules/comum.hpp"
-
-namespace engine::embutido {
-extern const std::string_view amarela_json;
-}
 
 namespace engine::rules::amarela {
 

@@ -6,12 +6,9 @@
 #include <unordered_map>
 #include <utility>
 
+#include "embutido.hpp"
 #include "recursos.hpp"
 #include "rules/rng.hpp"
-
-namespace engine::embutido {
-extern const std::string_view casa_json;
-}
 
 namespace engine::json {
 

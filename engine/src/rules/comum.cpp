@@ -1,14 +1,11 @@
 #include "rules/comum.hpp"
+#include "embutido.hpp"
 
 #include <cstdio>
 #include <string>
 #include <utility>
 
 #include <fmt/format.h>
-
-namespace engine::embutido {
-extern const std::string_view comum_json;
-}
 
 namespace engine::rules::comum {
 

@@ -3,13 +3,10 @@
 
 #include <fmt/format.h>
 
+#include "embutido.hpp"
 #include "recursos.hpp"
 #include "rules/comum.hpp"
 #include "rules/geracao.hpp"
-
-namespace engine::embutido {
-extern const std::string_view geracao_json;
-}
 
 namespace engine::rules::geracao {
 

@@ -4,11 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "embutido.hpp"
 #include "recursos.hpp"
-
-namespace engine::embutido {
-extern const std::string_view simulacao_json;
-}
 
 namespace engine::rules::simulacao {
 
