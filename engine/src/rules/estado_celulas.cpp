@@ -4,10 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "rules/amarela_entrada.hpp"
 #include "rules/estado.hpp"
+#include "rules/regras.hpp"
 
 namespace engine::rules::estado {
 
@@ -319,13 +321,9 @@ bool Estado::inserir_formiga_quintal(const Vizinhanca& tabelas, std::int32_t x, 
   if (std::min(n, slots) < CHEIA) {
     if (n >= slots) return true;
   } else {
-    // Full: squeeze the free slots out of the first 1000, keeping the ants' order.
-    const std::size_t percorridos = std::min(CHEIA, slots);
-    std::size_t destino = 0;
-    for (std::size_t i = 0; i < percorridos; ++i)
-      if (ListA[i].T != 0) ListA[destino++] = ListA[i];
-    n -= percorridos - destino;
-    ListIndexA = static_cast<std::int16_t>(n);
+    // Full (so at least 1000 slots): squeeze the free slots out of the first 1000.
+    regras::compactar_lista(std::span(ListA).first(CHEIA), ListIndexA);
+    n = static_cast<std::size_t>(ListIndexA);
     if (n >= CHEIA || n >= slots) return true;
   }
   ListA[n] = nova;
