@@ -5,16 +5,16 @@
 #include <cstdint>
 #include <string>
 
-#include "core/quadro.hpp"
-#include "core/texto.hpp"
 #include "formats/fonte.hpp"
+#include "formats/quadro.hpp"
+#include "formats/texto.hpp"
 #include "manual/fontes.hpp"
 
 namespace {
 
-using engine::core::quadro::Quadro;
-using engine::core::quadro::Retangulo;
 using engine::formats::fonte::Fonte;
+using engine::formats::quadro::Quadro;
+using engine::formats::quadro::Retangulo;
 
 // A 16-pixel face for printable ASCII, 6 to 9 pixels wide, with a deterministic bit pattern.
 Fonte face() {
@@ -45,7 +45,7 @@ Fonte face() {
 void BM_EscreverMilLinhas(benchmark::State& estado) {
   const Fonte fonte = face();
   Quadro q = Quadro::novo(640, 480, 7);
-  const engine::Bytes linha = engine::core::texto::codificar_para_fonte(
+  const engine::Bytes linha = engine::formats::texto::codificar_para_fonte(
       "The black colony found food near the house: 1234 ants, 56 queens.", fonte);
   for (auto _ : estado) {
     for (int i = 0; i < 1000; ++i) {

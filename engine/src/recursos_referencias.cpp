@@ -17,9 +17,9 @@
 #include "formats/hlp.hpp"
 #include "formats/janela.hpp"
 #include "formats/ne.hpp"
+#include "formats/texto.hpp"
 #include "recursos.hpp"
 #include "utf8.hpp"
-#include "util.hpp"
 
 namespace engine::recursos {
 
@@ -190,7 +190,7 @@ std::string aplicar_formato(std::string texto, const std::optional<std::string>&
 }
 
 Json como_texto(formats::Span bytes, const std::optional<std::string>& formato) {
-  return Json(aplicar_formato(texto::latin1_para_utf8(bytes), formato));
+  return Json(aplicar_formato(formats::texto::latin1_para_utf8(bytes), formato));
 }
 
 // Window-layout kinds whose elements carry a text.

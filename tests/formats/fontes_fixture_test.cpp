@@ -11,15 +11,15 @@
 
 #include <gtest/gtest.h>
 
-#include "core/quadro.hpp"
 #include "fixture/fontes.hpp"
 #include "formats/fonte.hpp"
+#include "formats/quadro.hpp"
 
 namespace {
 
 namespace fonte = engine::formats::fonte;
-using engine::core::quadro::Quadro;
-using engine::core::quadro::Retangulo;
+using engine::formats::quadro::Quadro;
+using engine::formats::quadro::Retangulo;
 using fixture::FonteFntEscrita;
 using fixture::FonteMacEscrita;
 

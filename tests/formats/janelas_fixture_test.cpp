@@ -11,21 +11,21 @@
 #include <string_view>
 #include <vector>
 
-#include "core/quadro.hpp"
 #include "fixture/banco.hpp"
 #include "fixture/janelas.hpp"
 #include "formats/banco.hpp"
 #include "formats/bitmap.hpp"
 #include "formats/fonte.hpp"
 #include "formats/janela.hpp"
+#include "formats/quadro.hpp"
 #include "manual/fontes.hpp"
 
 namespace janela = engine::formats::janela;
 using engine::Bytes;
-using engine::core::quadro::Quadro;
-using engine::core::quadro::Retangulo;
 using engine::formats::bitmap::Bitmap;
 using engine::formats::fonte::Fonte;
+using engine::formats::quadro::Quadro;
+using engine::formats::quadro::Retangulo;
 using fixture::ModeloJanela;
 using fixture::ObjetoJanela;
 

@@ -8,45 +8,55 @@
 
 #include <gtest/gtest.h>
 
+#include "atalhos.hpp"
+#include "core/ajuda_config.hpp"
 #include "core/telas.hpp"
+#include "dialogos.hpp"
+#include "escolha.hpp"
 #include "fixture/imagens.hpp"
 #include "fixture/instalacao.hpp"
 #include "fixture/janelas.hpp"
 #include "fixture/pasta_temporaria.hpp"
+#include "formats/info.hpp"
+#include "formats/janela.hpp"
+#include "formats/paleta.hpp"
+#include "formats/texto.hpp"
+#include "scripts.hpp"
 #include "util.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::Bytes;
-using engine::janela::Retangulo;
+using engine::formats::janela::Retangulo;
 using engine::json::Json;
 
 TEST(Util, Latin1ParaUtf8) {
-  EXPECT_EQ(engine::texto::latin1_para_utf8(Bytes{0xE9}), "\u00e9");
-  EXPECT_EQ(engine::texto::latin1_para_utf8(Bytes{}), "");
-  EXPECT_EQ(engine::texto::latin1_para_utf8(Bytes{'a', 0x00, 0x80, 0xFF}),
+  EXPECT_EQ(engine::formats::texto::latin1_para_utf8(Bytes{0xE9}), "\u00e9");
+  EXPECT_EQ(engine::formats::texto::latin1_para_utf8(Bytes{}), "");
+  EXPECT_EQ(engine::formats::texto::latin1_para_utf8(Bytes{'a', 0x00, 0x80, 0xFF}),
             std::string("a\0\u0080\u00ff", 6));
 }
 
 TEST(Util, IndiceNoPontoSoAvisaMudancas) {
-  engine::janela::EstadoRetangulos e{{{0, 0, 10, 10}, {5, 5, 20, 20}}, std::nullopt};
-  EXPECT_TRUE(engine::janela::indice_no_ponto(e, 6, 6));  // the first that holds it
+  engine::formats::janela::EstadoRetangulos e{{{0, 0, 10, 10}, {5, 5, 20, 20}}, std::nullopt};
+  EXPECT_TRUE(engine::formats::janela::indice_no_ponto(e, 6, 6));  // the first that holds it
   EXPECT_EQ(e.atual, 0U);
-  EXPECT_FALSE(engine::janela::indice_no_ponto(e, 0, 0));
-  EXPECT_TRUE(engine::janela::indice_no_ponto(e, 10, 10));  // x1, y1 are outside the first
+  EXPECT_FALSE(engine::formats::janela::indice_no_ponto(e, 0, 0));
+  EXPECT_TRUE(engine::formats::janela::indice_no_ponto(e, 10, 10));  // x1, y1 are outside the first
   EXPECT_EQ(e.atual, 1U);
-  EXPECT_TRUE(engine::janela::indice_no_ponto(e, 30, 30));
+  EXPECT_TRUE(engine::formats::janela::indice_no_ponto(e, 30, 30));
   EXPECT_EQ(e.atual, std::nullopt);
-  EXPECT_FALSE(engine::janela::indice_no_ponto(e, 31, 30));
+  EXPECT_FALSE(engine::formats::janela::indice_no_ponto(e, 31, 30));
 }
 
 TEST(Util, ValorNoPonto) {
   const std::vector<Retangulo> r{{0, 0, 10, 10}, {0, 0, 20, 20}};
   const std::vector<std::uint8_t> um{7};
-  EXPECT_EQ(engine::janela::valor_no_ponto(r, um, 5, 5), 7);
-  EXPECT_EQ(engine::janela::valor_no_ponto(r, um, 15, 15), std::nullopt);  // values too short
-  EXPECT_EQ(engine::janela::valor_no_ponto(r, um, 25, 5), std::nullopt);
+  EXPECT_EQ(engine::formats::janela::valor_no_ponto(r, um, 5, 5), 7);
+  EXPECT_EQ(engine::formats::janela::valor_no_ponto(r, um, 15, 15),
+            std::nullopt);  // values too short
+  EXPECT_EQ(engine::formats::janela::valor_no_ponto(r, um, 25, 5), std::nullopt);
 }
 
 TEST(Util, AtalhosIgnoramCaixaSoNoNome) {
@@ -75,12 +85,13 @@ TEST(Util, AtalhosIgnoramCaixaSoNoNome) {
 }
 
 TEST(Util, CorMaisProxima) {
-  const std::vector<engine::paleta::Rgb> p{{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {255, 255, 255}};
-  EXPECT_EQ(engine::paleta::cor_mais_proxima(p, {5, 5, 0}),
-            (engine::paleta::CorProxima{0, 50}));  // 0, 1 and 2 all at 50: the first wins
-  EXPECT_EQ(engine::paleta::cor_mais_proxima(p, {250, 255, 255}),
-            (engine::paleta::CorProxima{3, 25}));
-  EXPECT_EQ(engine::paleta::cor_mais_proxima({}, {0, 0, 0}), std::nullopt);
+  const std::vector<engine::formats::paleta::Rgb> p{
+      {0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {255, 255, 255}};
+  EXPECT_EQ(engine::formats::paleta::cor_mais_proxima(p, {5, 5, 0}),
+            (engine::formats::paleta::CorProxima{0, 50}));  // 0, 1 and 2 all at 50: the first wins
+  EXPECT_EQ(engine::formats::paleta::cor_mais_proxima(p, {250, 255, 255}),
+            (engine::formats::paleta::CorProxima{3, 25}));
+  EXPECT_EQ(engine::formats::paleta::cor_mais_proxima({}, {0, 0, 0}), std::nullopt);
 }
 
 TEST(Util, PreencherSeVazio) {
@@ -115,8 +126,8 @@ TEST(Util, TrechosDeEstilo) {
     t.insert(t.end(), run.begin(), run.end());
   }
   t.resize(t.size() - 1);
-  EXPECT_EQ(engine::info::ler_trechos_de_estilo(t),
-            (std::vector<engine::info::TrechoEstilo>{{256, true}, {257, false}}));
+  EXPECT_EQ(engine::formats::info::ler_trechos_de_estilo(t),
+            (std::vector<engine::formats::info::TrechoEstilo>{{256, true}, {257, false}}));
 
   struct Caso {
     std::uint8_t b10, b11;
@@ -127,14 +138,15 @@ TEST(Util, TrechosDeEstilo) {
     u.resize(22, 0);
     u[12] = c.b10;
     u[13] = c.b11;
-    ASSERT_EQ(engine::info::ler_trechos_de_estilo(u).size(), 1U);
-    EXPECT_EQ(engine::info::ler_trechos_de_estilo(u)[0].segunda_fonte, c.segunda);
+    ASSERT_EQ(engine::formats::info::ler_trechos_de_estilo(u).size(), 1U);
+    EXPECT_EQ(engine::formats::info::ler_trechos_de_estilo(u)[0].segunda_fonte, c.segunda);
   }
   Bytes negativa{0x80, 1};
   negativa.resize(42, 0);
-  EXPECT_TRUE(engine::info::ler_trechos_de_estilo(negativa).empty());
-  EXPECT_TRUE(engine::info::ler_trechos_de_estilo(Bytes{1}).empty());
-  EXPECT_TRUE(engine::info::ler_trechos_de_estilo(Bytes{0, 1, 0}).empty());  // cut in run 0
+  EXPECT_TRUE(engine::formats::info::ler_trechos_de_estilo(negativa).empty());
+  EXPECT_TRUE(engine::formats::info::ler_trechos_de_estilo(Bytes{1}).empty());
+  EXPECT_TRUE(
+      engine::formats::info::ler_trechos_de_estilo(Bytes{0, 1, 0}).empty());  // cut in run 0
 
   // Cut at every length, a table of 3 runs gives the runs wholly inside, in order.
   Bytes inteira{0, 3};
@@ -142,13 +154,13 @@ TEST(Util, TrechosDeEstilo) {
   for (std::size_t k = 0; k < 3; ++k) inteira[2 + 20 * k + 3] = static_cast<std::uint8_t>(k);
   for (std::size_t n = 0; n <= inteira.size(); ++n) {
     const Bytes cortada(inteira.begin(), inteira.begin() + static_cast<std::ptrdiff_t>(n));
-    const auto trechos = engine::info::ler_trechos_de_estilo(cortada);
+    const auto trechos = engine::formats::info::ler_trechos_de_estilo(cortada);
     ASSERT_EQ(trechos.size(), n < 2 ? 0 : std::min<std::size_t>((n - 2) / 20, 3)) << n;
     for (std::size_t k = 0; k < trechos.size(); ++k) EXPECT_EQ(trechos[k].posicao, k) << n;
   }
   // A count far beyond the bytes, and a negative one, read only what is there.
-  EXPECT_EQ(engine::info::ler_trechos_de_estilo(inteira, INT64_MAX).size(), 3U);
-  EXPECT_TRUE(engine::info::ler_trechos_de_estilo(inteira, -1).empty());
+  EXPECT_EQ(engine::formats::info::ler_trechos_de_estilo(inteira, INT64_MAX).size(), 3U);
+  EXPECT_TRUE(engine::formats::info::ler_trechos_de_estilo(inteira, -1).empty());
 }
 
 TEST(Util, SavesDaPasta) {
@@ -233,7 +245,7 @@ TEST(Util, EscolhaPorNome) {
 }
 
 TEST(Util, MapaFonte) {
-  using engine::MapaFonte;
+  using engine::core::ajuda::MapaFonte;
   EXPECT_EQ(MapaFonte::ler_json(Json::parse("[20, true, 3]")), (MapaFonte{20, true, {3}}));
   EXPECT_EQ(MapaFonte::ler_json(Json::parse(R"({"meios_pontos": 1, "negrito": false,
                                                 "fonte": 18446744073709551615})")),
@@ -288,7 +300,7 @@ TEST(Util, BuscaDeElementosDoQuintal) {
   auto layout =
       engine::formats::janela::LayoutJanela::ler(fixture::layout_janela(modelo), std::nullopt);
   ASSERT_TRUE(layout) << layout.error();
-  const engine::janela::BuscaDeElementos busca(*layout, 100, 200);
+  const engine::formats::janela::BuscaDeElementos busca(*layout, 100, 200);
   // Names come from the name table, absent here: read the names in.
   layout->elementos[0].nome = "q";
   layout->elementos[1].nome = "barra";
@@ -297,7 +309,7 @@ TEST(Util, BuscaDeElementosDoQuintal) {
   EXPECT_EQ(busca("q"), (std::pair{Retangulo{100, 200, 200, 270}, std::uint8_t{1}}));
   EXPECT_EQ(busca("nada"), std::nullopt);
   const engine::formats::janela::LayoutJanela vazio;
-  EXPECT_EQ(engine::janela::BuscaDeElementos(vazio, 0, 0)("q"), std::nullopt);
+  EXPECT_EQ(engine::formats::janela::BuscaDeElementos(vazio, 0, 0)("q"), std::nullopt);
 }
 
 TEST(Telas, BitmapDoBancoAvisaOQueFalta) {

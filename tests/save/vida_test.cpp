@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "core/vida.hpp"
 #include "formats/save.hpp"
+#include "rules/vida.hpp"
 
 namespace {
 
 namespace save = engine::formats::save;
 using engine::Bytes;
-using engine::core::vida::Vida;
+using engine::rules::vida::Vida;
 using save::ImagemSave;
 using save::Lista;
 

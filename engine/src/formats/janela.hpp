@@ -1,7 +1,8 @@
 #pragma once
 // The game's window layouts (kind 0 bank objects with a kind 1 name table): parsing, the geometric
 // questions windows ask of them, drawing into a surface, and the two interface tables kept beside
-// them (the layout colour table and the screen position table).
+// them (the layout colour table and the screen position table), and the hit tests over plain
+// rectangle lists.
 
 #include <array>
 #include <cstddef>
@@ -17,15 +18,15 @@
 #include <vector>
 
 #include "base.hpp"
-#include "core/quadro.hpp"
 #include "formats/bitmap.hpp"
 #include "formats/bytes.hpp"
 #include "formats/fonte.hpp"
+#include "formats/quadro.hpp"
 
 namespace engine::formats::janela {
 
-using core::quadro::Quadro;
-using core::quadro::Retangulo;
+using formats::quadro::Quadro;
+using formats::quadro::Retangulo;
 
 // Payloads by object kind. Kinds 0, 1, 2 and 15 carry no data but stay distinct.
 struct Tipo0 {
@@ -216,5 +217,33 @@ Resultado<std::vector<CorElemento>> verificar_tabela_de_cores(Span cabecalho, Sp
 
 // The screen position table: 40 slots of four u16.
 Resultado<TabelaDePosicoes> ler_tabela_de_posicoes(Span bytes);
+
+// A rectangle list and the index of the one under the pointer.
+struct EstadoRetangulos {
+  std::vector<Retangulo> retangulos;
+  std::optional<std::size_t> atual;
+};
+
+// Stores the first rectangle holding the point (or none) as `atual`; true when `atual` changed.
+bool indice_no_ponto(EstadoRetangulos& estado, std::int32_t x, std::int32_t y);
+
+// The byte of `valores` at the index of the first rectangle holding the point; none when no
+// rectangle holds it or `valores` is shorter.
+std::optional<std::uint8_t> valor_no_ponto(std::span<const Retangulo> retangulos,
+                                           std::span<const std::uint8_t> valores, std::int32_t x,
+                                           std::int32_t y);
+
+// The yard map window's lookup of its layout elements: the offset that puts element 0 at the
+// window's screen position is worked out once; a name gives its first element's rectangle moved
+// by it, with the element's colour. The layout must outlive the lookup.
+class BuscaDeElementos {
+ public:
+  BuscaDeElementos(const LayoutJanela& layout, std::int16_t x, std::int16_t y);
+  std::optional<std::pair<Retangulo, std::uint8_t>> operator()(std::string_view nome) const;
+
+ private:
+  const LayoutJanela* layout_;
+  Deslocamento deslocamento_;
+};
 
 }  // namespace engine::formats::janela

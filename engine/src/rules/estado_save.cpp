@@ -8,8 +8,8 @@
 
 // Loading takes the occupant grids from the life layers that the map views also build from an
 // image, so that both read the lists one way.
-#include "core/vida.hpp"
 #include "formats/bytes.hpp"
+#include "rules/vida.hpp"
 
 namespace engine::rules::estado {
 
@@ -581,7 +581,7 @@ std::span<const CampoSave> campos_save() {
 }
 
 Resultado<EstadoCarregado> carregar_com_avisos(const save::ImagemSave& imagem) {
-  auto vida = core::vida::Vida::construir(imagem);
+  auto vida = rules::vida::Vida::construir(imagem);
   if (!vida) return std::unexpected(std::move(vida.error()));
 
   EstadoCarregado r{Estado::novo(), std::move(vida->avisos)};

@@ -1,11 +1,11 @@
-#include "core/quadro.hpp"
+#include "formats/quadro.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <limits>
 
-namespace engine::core::quadro {
+namespace engine::formats::quadro {
 
 namespace {
 
@@ -324,4 +324,4 @@ void Quadro::glifo_restaurar(std::int16_t x, std::int16_t y, std::uint8_t cor) {
   trechos(*this, x, y, kRestaurar, false, cor);
 }
 
-}  // namespace engine::core::quadro
+}  // namespace engine::formats::quadro

@@ -9,7 +9,7 @@
 #include "base.hpp"
 #include "formats/save.hpp"
 
-namespace engine::core::vida {
+namespace engine::rules::vida {
 
 inline constexpr std::size_t ALTURA = 64;
 inline constexpr std::size_t LARGURA_QUINTAL = 128;
@@ -42,4 +42,4 @@ struct Vida::Construida {
   std::vector<std::string> avisos;
 };
 
-}  // namespace engine::core::vida
+}  // namespace engine::rules::vida

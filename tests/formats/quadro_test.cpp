@@ -1,4 +1,4 @@
-#include "core/quadro.hpp"
+#include "formats/quadro.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +15,10 @@
 namespace {
 
 using engine::Bytes;
-using engine::core::quadro::Quadro;
-using engine::core::quadro::Retangulo;
 using engine::formats::bitmap::Bitmap;
 using engine::formats::fonte::Fonte;
+using engine::formats::quadro::Quadro;
+using engine::formats::quadro::Retangulo;
 using Imagem = std::vector<std::string>;
 
 // A region of the surface as rows: '.' for 0, a hex digit for 1..15, '+' above.

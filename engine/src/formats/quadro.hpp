@@ -12,7 +12,7 @@
 #include "formats/bytes.hpp"
 #include "formats/fonte.hpp"
 
-namespace engine::core::quadro {
+namespace engine::formats::quadro {
 
 struct Retangulo {
   std::int16_t x0 = 0;
@@ -60,4 +60,4 @@ struct Quadro {
   std::optional<std::uint8_t> pixel(std::int64_t x, std::int64_t y) const;
 };
 
-}  // namespace engine::core::quadro
+}  // namespace engine::formats::quadro

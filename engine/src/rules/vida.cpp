@@ -1,4 +1,4 @@
-#include "core/vida.hpp"
+#include "rules/vida.hpp"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 
 #include <fmt/format.h>
 
-namespace engine::core::vida {
+namespace engine::rules::vida {
 
 namespace {
 
@@ -123,4 +123,4 @@ Resultado<Vida::Construida> Vida::construir(const formats::save::ImagemSave& ima
   return r;
 }
 
-}  // namespace engine::core::vida
+}  // namespace engine::rules::vida

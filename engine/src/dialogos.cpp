@@ -1,18 +1,12 @@
-// The small routines that touch the file system or the system's drive list.
+#include "dialogos.hpp"
 
-#include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
-#include <utility>
-#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
 #endif
-
-#include "recursos_interno.hpp"
-#include "utf8.hpp"
-#include "util.hpp"
 
 namespace engine::dialogos {
 
@@ -78,66 +72,3 @@ std::vector<Unidade> unidades_do_sistema() {
 }
 
 }  // namespace engine::dialogos
-
-namespace engine::scripts {
-
-namespace fs = std::filesystem;
-
-namespace {
-
-bool eh_separador(char c) {
-  return c == '/' || c == '\\';
-}
-
-// A relative path of plain names: no drive, no root, no ".." piece, no leading "." piece.
-bool caminho_simples(std::string_view entrada) {
-  if (!recursos::verificar_nome(entrada)) return false;
-  std::size_t fim = 0;
-  while (fim < entrada.size() && !eh_separador(entrada[fim])) ++fim;
-  return entrada.substr(0, fim) != ".";
-}
-
-}  // namespace
-
-Resultado<Script> ler_script(const recursos::ModCarregado& mod, std::string_view entrada) {
-  if (entrada.size() < 4 || !entrada.ends_with(".lua") || !caminho_simples(entrada)) {
-    return falha(recursos::texto_ui("mods.caminho_de_script", {{"arquivo", entrada}}));
-  }
-  const fs::path caminho = mod.pasta / recursos::caminho_de(entrada);
-  auto bytes = ler_arquivo_inteiro(caminho);
-  if (!bytes) {
-    return falha("{}: {}", recursos::texto_do_caminho(caminho), bytes.error().message());
-  }
-  // A link may not lead a script out of its mod's folder.
-  if (!recursos::verificar_dentro(caminho, mod.pasta, entrada)) {
-    return falha(recursos::texto_ui("mods.caminho_de_script", {{"arquivo", entrada}}));
-  }
-  std::string texto(bytes->begin(), bytes->end());
-  if (!utf8::valido(texto)) {
-    return falha("{}: stream did not contain valid UTF-8", recursos::texto_do_caminho(caminho));
-  }
-  return Script{std::string(entrada), std::move(texto)};
-}
-
-std::vector<ScriptsDoMod> ler_scripts_dos_mods(std::span<const recursos::ModCarregado> mods) {
-  std::vector<ScriptsDoMod> r;
-  r.reserve(mods.size());
-  for (const auto& mod : mods) {
-    std::vector<Script> scripts;
-    scripts.reserve(mod.scripts.size());
-    Resultado<std::vector<Script>> resultado;
-    for (const auto& entrada : mod.scripts) {
-      auto script = ler_script(mod, entrada);
-      if (!script) {
-        resultado = falha(std::move(script.error()));
-        break;
-      }
-      scripts.push_back(std::move(*script));
-    }
-    if (resultado) resultado = std::move(scripts);
-    r.push_back(ScriptsDoMod{mod.nome, std::move(resultado)});
-  }
-  return r;
-}
-
-}  // namespace engine::scripts

@@ -1,4 +1,4 @@
-#include "core/texto.hpp"
+#include "formats/texto.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ namespace {
 
 using engine::Bytes;
 using engine::formats::fonte::Fonte;
-namespace texto = engine::core::texto;
+namespace texto = engine::formats::texto;
 
 Bytes b(std::string_view s) {
   return Bytes(s.begin(), s.end());

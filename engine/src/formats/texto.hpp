@@ -1,15 +1,17 @@
 #pragma once
-// Turns the system's UTF-8 texts into the 8-bit strings that the game's fonts index, strips "&"
-// mnemonic markers and cuts NUL-ended buffers. Pure functions; none of them fails.
+// Converts between the system's UTF-8 texts and the game's 8-bit strings: the codes that the
+// game's fonts index, "&" mnemonic markers stripped, NUL-ended buffers cut, Latin-1 read back.
+// Pure functions; none of them fails.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "base.hpp"
 #include "formats/bytes.hpp"
 #include "formats/fonte.hpp"
 
-namespace engine::core::texto {
+namespace engine::formats::texto {
 
 // Every "&" removed; code points up to 255 kept as bytes, the others "?".
 Bytes sem_mnemonicos(std::string_view texto);
@@ -27,4 +29,7 @@ Bytes codificar_para_fonte(std::string_view texto, const formats::fonte::Fonte& 
 // The Mac OS Roman code of a Latin-1 character 160..255; 0 for the fifteen it lacks.
 std::uint8_t mac_roman(char32_t c);
 
-}  // namespace engine::core::texto
+// Every byte becomes the character of the same code (Latin-1).
+std::string latin1_para_utf8(Span bytes);
+
+}  // namespace engine::formats::texto

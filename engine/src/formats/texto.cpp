@@ -1,4 +1,4 @@
-#include "core/texto.hpp"
+#include "formats/texto.hpp"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 
 #include "utf8.hpp"
 
-namespace engine::core::texto {
+namespace engine::formats::texto {
 
 namespace {
 
@@ -94,4 +94,11 @@ Bytes codificar_para_fonte(std::string_view texto, const formats::fonte::Fonte& 
   return saida;
 }
 
-}  // namespace engine::core::texto
+std::string latin1_para_utf8(Span bytes) {
+  std::string r;
+  r.reserve(bytes.size());
+  for (const std::uint8_t b : bytes) utf8::anexar(r, b);
+  return r;
+}
+
+}  // namespace engine::formats::texto
