@@ -10,8 +10,8 @@
 
 #include "atalhos.hpp"
 #include "core/ajuda_config.hpp"
+#include "core/dialogos.hpp"
 #include "core/telas.hpp"
-#include "dialogos.hpp"
 #include "escolha.hpp"
 #include "fixture/imagens.hpp"
 #include "fixture/instalacao.hpp"
@@ -169,10 +169,10 @@ TEST(Util, SavesDaPasta) {
   for (const char* nome : {"x.MYK", ".MYK", "y.MYK.bak", "w.myk", "v.Myk", "u.MYKX"})
     fixture::gravar(p / nome, "save");
   fs::create_directory(p / "z.MYK");
-  auto saves = engine::dialogos::saves_da_pasta(p);
+  auto saves = engine::core::dialogos::saves_da_pasta(p);
   std::ranges::sort(saves, engine::util::nome_de_arquivo_menor);
   EXPECT_EQ(saves, (std::vector<fs::path>{p / "v.Myk", p / "w.myk", p / "x.MYK"}));
-  EXPECT_TRUE(engine::dialogos::saves_da_pasta(p / "nada").empty());
+  EXPECT_TRUE(engine::core::dialogos::saves_da_pasta(p / "nada").empty());
 }
 
 TEST(Util, ListarUnidades) {
@@ -181,12 +181,13 @@ TEST(Util, ListarUnidades) {
     perguntas.push_back(raiz);
     return raiz == u"a:\\" ? 2 : 3;
   };
-  const auto unidades = engine::dialogos::listar_unidades((1u << 0) | (1u << 2) | (1u << 27), tipo);
-  EXPECT_EQ(unidades, (std::vector<engine::dialogos::Unidade>{{'a', false}, {'c', true}}));
+  const auto unidades =
+      engine::core::dialogos::listar_unidades((1u << 0) | (1u << 2) | (1u << 27), tipo);
+  EXPECT_EQ(unidades, (std::vector<engine::core::dialogos::Unidade>{{'a', false}, {'c', true}}));
   EXPECT_EQ(perguntas, (std::vector<std::u16string>{u"a:\\", u"c:\\"}));
-  EXPECT_EQ(engine::dialogos::listar_unidades(1u << 25, tipo).front().letra, 'z');
+  EXPECT_EQ(engine::core::dialogos::listar_unidades(1u << 25, tipo).front().letra, 'z');
 #ifndef _WIN32
-  EXPECT_TRUE(engine::dialogos::unidades_do_sistema().empty());
+  EXPECT_TRUE(engine::core::dialogos::unidades_do_sistema().empty());
 #endif
 }
 

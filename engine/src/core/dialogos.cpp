@@ -1,4 +1,4 @@
-#include "dialogos.hpp"
+#include "core/dialogos.hpp"
 
 #include <string>
 #include <string_view>
@@ -8,7 +8,7 @@
 #include <windows.h>
 #endif
 
-namespace engine::dialogos {
+namespace engine::core::dialogos {
 
 namespace fs = std::filesystem;
 
@@ -71,4 +71,4 @@ std::vector<Unidade> unidades_do_sistema() {
 #endif
 }
 
-}  // namespace engine::dialogos
+}  // namespace engine::core::dialogos

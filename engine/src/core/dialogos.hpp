@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace engine::dialogos {
+namespace engine::core::dialogos {
 
 // The saved games (*.MYK, any letter case) of a folder, as the folder joined with each name, in
 // the order the system lists them; entries that cannot be read are skipped.
@@ -32,4 +32,4 @@ std::vector<Unidade> listar_unidades(std::uint32_t mascara, const TipoDeUnidade&
 // The drives of this machine; none where the system has no drive letters.
 std::vector<Unidade> unidades_do_sistema();
 
-}  // namespace engine::dialogos
+}  // namespace engine::core::dialogos
