@@ -48,7 +48,7 @@ inline pt::VistaEdicao vista() {
 inline pt::Partida partida(es::Estado e = es::Estado::novo(),
                            engine::partida::ConfigPartida c = config(),
                            pt::ConfigAvisos a = config_avisos()) {
-  return pt::Partida::nova(std::move(e), vista(), rg::Regras{}, {}, {}, std::move(c), std::move(a));
+  return pt::Partida::nova(std::move(e), vista(), rg::Regras{}, {}, std::move(c), std::move(a));
 }
 
 // Forwards every step to the rules; `depois_amarela` runs after the yellow-ant step.
@@ -82,7 +82,7 @@ class Passos final : public rg::PassosTick {
 };
 
 inline std::optional<engine::core::avisos::TextoFaixa> faixa(std::uint16_t lista,
-                                                          std::uint64_t indice) {
+                                                             std::uint64_t indice) {
   return engine::core::avisos::TextoFaixa{engine::core::avisos::TextoFaixa::Lista{lista, indice}};
 }
 
