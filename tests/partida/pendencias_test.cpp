@@ -167,6 +167,11 @@ TEST(Pendencias, LinhasDoRegistro) {
       {Evento::escolher_colonia(), "[tick 40] choose another colony (_SpecialXfer)"},
       {Evento::musica(3), "[tick 40] music 3"},
       {Evento::fim_de_jogo(), "[tick 40] game over (_EndGameDialog)"},
+      // Ids above 32767 stay unsigned.
+      {Evento::mensagem(40000), "[tick 40] message 40000: a / b"},
+      {Evento::musica(40000), "[tick 40] music 40000"},
+      {Evento::quadro_amarela(40000, 3), "[tick 40] yellow ant box 40000 (_YellowDialog)"},
+      {Evento::dialogo_aranha(40000), "[tick 40] spider box, text 40000 (_SpiderDialog)"},
   };
   for (const Caso& c : casos) EXPECT_EQ(pt::linha_pedido(c.e, 40, "a / b"), c.linha);
   for (const Evento& e : {Evento::som(1), Evento::tema_do_ninho(), Evento::espera(3)}) {
@@ -182,7 +187,7 @@ struct EscolhaFixture {
   EscolhaFixture() {
     p.estado.CurGameType = 2;
     p.estado.colonia_preta.ColonyTotal = 2;
-    p.mods.passos_substitutos = std::make_shared<Passos>([this](es::Estado& e) {
+    p.mods.passos_substitutos = passos([this](es::Estado& e) {
       if (auto* pedido = e.contexto_troca.como<pt::pendente::PedidoTrocaPatch>()) {
         pedido->resultado = pt::pendente::ResultadoTroca{2};
         e.empurrar_evento(Evento::som(1));  // delivered by the first run

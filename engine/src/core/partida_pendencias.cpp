@@ -167,7 +167,8 @@ QuadroAnimacao Partida::quadro_animacao() const {
 
 std::optional<std::string> linha_pedido(const Evento& p, std::uint64_t tick,
                                         std::string_view texto) {
-  const auto v = static_cast<std::int16_t>(p.valor1);
+  // Message, picture, text and song ids are unsigned 16-bit numbers.
+  const std::uint16_t v = p.valor1;
   switch (p.tipo) {
     case tipo(TipoEvento::mensagem):
       return fmt::format("[tick {}] message {}: {}", tick, v, texto);
