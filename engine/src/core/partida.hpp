@@ -73,9 +73,10 @@ struct QuadroAnimacao {
   const QuadroMapa* quadro = nullptr;
 };
 
-// pending: the mods' scripts with their queued outputs (absent: no mod has scripts), and the
-// cheat tables beside their typing ring.
+// pending: the mods' scripts with their queued outputs, with the mod runtime (absent: no mod has
+// scripts).
 struct ScriptsMods {};
+// pending: the cheat tables (built-in default, then the loaded table), beside the typing ring.
 struct Trapacas {
   std::array<std::uint8_t, 4> anel{};
 };
@@ -106,7 +107,9 @@ struct ExibicaoMapa {
 // The mods' share of the game: scripts, the wrapped steps and the ticks they ask for.
 struct Mods {
   std::optional<ScriptsMods> scripts;
-  // The step implementation used in place of `regras` when set: the seam of the mods' wrapper.
+  // The step implementation used in place of `regras` when set.
+  // pending: the mods' wrapper of the steps with their hooks (`RegrasComMods`), with the mod
+  // runtime.
   std::shared_ptr<PassosTick> passos_substitutos;
   std::uint32_t ticks_pedidos = 0;
   bool executando_pedidos = false;
@@ -185,7 +188,7 @@ struct Partida {
 
   const TabelasAmarela& tabelas_amarela() const { return regras.amarela_tabelas; }
 
-  // ---- Part: the running game (partida.cpp)
+  // ---- The running game (partida.cpp)
 
   // Takes over every argument; never fails.
   static Partida nova(Estado estado, VistaEdicao vista, Regras regras,
@@ -213,7 +216,7 @@ struct Partida {
   void aplicar_acoes_mods() {}
   void recolher_saidas_mods() {}
 
-  // ---- Part: tick driver and pacing (partida_ritmo.cpp)
+  // ---- Tick driver and pacing (partida_ritmo.cpp)
 
   // Returns (periods processed, ticks run).
   std::pair<std::uint32_t, std::uint32_t> avancar(std::uint64_t ms);
@@ -225,7 +228,7 @@ struct Partida {
   // The period length in milliseconds for the current focus.
   std::uint64_t periodo_ms() const;
 
-  // ---- Part: pending events and session requests (partida_pendencias.cpp)
+  // ---- Pending events and session requests (partida_pendencias.cpp)
 
   void executar_pendencia(Evento evento);
   void processar_pendencias();

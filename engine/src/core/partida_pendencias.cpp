@@ -51,7 +51,8 @@ void Partida::executar_pendencia(Evento e) {
   const bool eventos = estado.OptionStates[3] != 0;
   switch (e.tipo) {
     case tipo(TipoEvento::mensagem):
-      avisos.pedir_mensagem(e.valor1, eventos, {});  // the lessons come with their tables
+      // pending: the lessons' message pictures, with the lesson tables.
+      avisos.pedir_mensagem(e.valor1, eventos, {});
       filas.pedidos.push_back(std::move(e));
       break;
     case tipo(TipoEvento::quadro_amarela):
