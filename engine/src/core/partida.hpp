@@ -163,6 +163,7 @@ struct Andamento {
   std::uint64_t estado_baloes = 0;
 };
 
+// The running game: its fields grouped by concern, the operations below.
 struct Partida {
   // Rules and state; the yellow-ant tables are the rules' own (`tabelas_amarela()`).
   Regras regras;
