@@ -23,7 +23,7 @@ pt::Partida partida(engine::rules::estado::Estado estado) {
   c.relogio.redesenho_sem_foco_a_cada = 1;
   pt::ConfigAvisos a;
   a.ms_por_tickcount = 55;
-  return pt::Partida::nova(std::move(estado), {}, engine::rules::regras::Regras{}, {}, {}, c, a);
+  return pt::Partida::nova(std::move(estado), {}, engine::rules::regras::Regras{}, {}, c, a);
 }
 
 void BM_AvancarTicks(benchmark::State& s) {

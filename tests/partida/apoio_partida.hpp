@@ -1,11 +1,13 @@
 #pragma once
-// Small running games for the tests: a clock of 55-ms periods, one loop per period, and a step
-// implementation that forwards to the rules and lets a test add what a step would push.
+// Small running games for the tests: a clock of 55-ms periods, one loop per period, and steps
+// that forward to the rules and let a test add what a step would push.
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include "core/partida.hpp"
+#include "fixture/passos.hpp"
 
 namespace apoio_partida {
 
@@ -48,41 +50,23 @@ inline pt::VistaEdicao vista() {
 inline pt::Partida partida(es::Estado e = es::Estado::novo(),
                            engine::partida::ConfigPartida c = config(),
                            pt::ConfigAvisos a = config_avisos()) {
-  return pt::Partida::nova(std::move(e), vista(), rg::Regras{}, {}, {}, std::move(c), std::move(a));
+  return pt::Partida::nova(std::move(e), vista(), rg::Regras{}, {}, std::move(c), std::move(a));
 }
 
-// Forwards every step to the rules; `depois_amarela` runs after the yellow-ant step.
-class Passos final : public rg::PassosTick {
- public:
-  explicit Passos(std::function<void(es::Estado&)> depois_amarela)
-      : extra_(std::move(depois_amarela)) {}
-  void quintal(es::Estado& e) override { r_.quintal(e); }
-  void agua(es::Estado& e) override { r_.agua(e); }
-  void formigas_leao(es::Estado& e) override { r_.formigas_leao(e); }
-  void aranha(es::Estado& e) override { r_.aranha(e); }
-  void lagarta(es::Estado& e) override { r_.lagarta(e); }
-  void superficie(es::Estado& e) override { r_.superficie(e); }
-  void espalhar_comida(es::Estado& e, std::int32_t n, bool avisar) override {
-    r_.espalhar_comida(e, n, avisar);
-  }
-  void estrategia(es::Estado& e) override { r_.estrategia(e); }
-  void lider_vermelha(es::Estado& e) override { r_.lider_vermelha(e); }
-  void atualizar_mapas(es::Estado& e, std::uint8_t f) override { r_.atualizar_mapas(e, f); }
-  void ninho(es::Estado& e, std::uint8_t c) override { r_.ninho(e, c); }
-  void amarela(es::Estado& e) override {
-    r_.amarela(e);
-    if (extra_) extra_(e);
-  }
-  void movimento_amarela(es::Estado& e) override { r_.movimento_amarela(e); }
-  void conselhos(es::Estado& e) override { r_.conselhos(e); }
-
- private:
-  rg::Regras r_;
-  std::function<void(es::Estado&)> extra_;
-};
+// Steps that forward to the rules; `depois_amarela` runs after the yellow-ant step.
+inline std::shared_ptr<fixture::Passos> passos(std::function<void(es::Estado&)> depois_amarela) {
+  auto p = std::make_shared<fixture::Passos>(
+      [f = std::move(depois_amarela)](fixture::Passos&, const fixture::ChamadaPasso& c,
+                                      es::Estado& e) {
+        if (c.passo == "amarela" && f) f(e);
+      });
+  p->regras.emplace();
+  p->gravar = false;
+  return p;
+}
 
 inline std::optional<engine::core::avisos::TextoFaixa> faixa(std::uint16_t lista,
-                                                          std::uint64_t indice) {
+                                                             std::uint64_t indice) {
   return engine::core::avisos::TextoFaixa{engine::core::avisos::TextoFaixa::Lista{lista, indice}};
 }
 

@@ -31,11 +31,11 @@ TEST(Pendencias, MensagemSeguraOSomAteFechar) {
   p.entregar_eventos();
   EXPECT_EQ(p.avisos.fila.size(), 1u);
   EXPECT_EQ(tipos(p.tirar_pedidos_interface()), (std::vector<std::int16_t>{0}));
-  EXPECT_EQ(p.pendencias.size(), 2u);
+  EXPECT_EQ(p.filas.pendencias.size(), 2u);
   EXPECT_EQ(p.fechar_aviso(), 0);
   EXPECT_EQ(tipos(p.tirar_pedidos_interface()), (std::vector<std::int16_t>{7, 0}));
   EXPECT_EQ(p.avisos.fila.size(), 1u);
-  EXPECT_TRUE(p.pendencias.empty());
+  EXPECT_TRUE(p.filas.pendencias.empty());
 }
 
 TEST(Pendencias, AnimacaoLevaOsSonsEEsperaAMensagem) {
@@ -49,20 +49,20 @@ TEST(Pendencias, AnimacaoLevaOsSonsEEsperaAMensagem) {
   p.estado.empurrar_evento(Evento::mensagem(4));
   p.entregar_eventos();
   EXPECT_EQ(tipos(p.tirar_pedidos_interface()), (std::vector<std::int16_t>{7}));
-  EXPECT_EQ(p.espera_ms, 200u);
+  EXPECT_EQ(p.ritmo.espera_ms, 200u);
   EXPECT_EQ(p.quadro_animacao().plano, 2);
-  EXPECT_EQ(p.quadro_animacao().quadro, &p.animacoes[0].quadros[0]);
+  EXPECT_EQ(p.quadro_animacao().quadro, &p.mapa.animacoes[0].quadros[0]);
   EXPECT_EQ(p.avancar(150), (std::pair<std::uint32_t, std::uint32_t>{0, 0}));
-  EXPECT_EQ(p.quadro_animacao().quadro, &p.animacoes[0].quadros[1]);
+  EXPECT_EQ(p.quadro_animacao().quadro, &p.mapa.animacoes[0].quadros[1]);
   EXPECT_TRUE(p.avisos.fila.empty());
   p.avancar(100);  // over: the last frame stays as the instant frame, the message runs
-  EXPECT_TRUE(p.animacoes.empty());
-  EXPECT_EQ(p.plano_instantaneo, 2);
+  EXPECT_TRUE(p.mapa.animacoes.empty());
+  EXPECT_EQ(p.mapa.plano_instantaneo, 2);
   EXPECT_EQ(tipos(p.tirar_pedidos_interface()), (std::vector<std::int16_t>{0}));
   EXPECT_EQ(p.avisos.fila.size(), 1u);
-  EXPECT_TRUE(p.quadro_instantaneo.has_value());  // a notice holds the instant frame
+  EXPECT_TRUE(p.mapa.quadro_instantaneo.has_value());  // a notice holds the instant frame
   p.fechar_aviso();
-  EXPECT_FALSE(p.quadro_instantaneo.has_value());
+  EXPECT_FALSE(p.mapa.quadro_instantaneo.has_value());
 }
 
 TEST(Pendencias, FimDeJogoUmaVezComMusica) {
@@ -85,7 +85,7 @@ TEST(Pendencias, FimDeJogoUmaVezComMusica) {
 TEST(Pendencias, MensagensDaFaixa) {
   pt::Partida p = partida();
   p.estado.OptionStates[4] = 1;
-  p.relogio_ms = 550;  // tickcount 10
+  p.ritmo.relogio_ms = 550;  // tickcount 10
   const auto faixa_evento = [&](std::uint16_t lista, std::uint16_t d, bool importante) {
     p.estado.empurrar_evento(Evento::mensagem_faixa(lista, d, 4, importante));
     p.entregar_eventos();
@@ -101,7 +101,7 @@ TEST(Pendencias, MensagensDaFaixa) {
   EXPECT_FALSE(p.avisos.texto_faixa_atual.has_value());
   // A timed text that has run out no longer blocks the next one, though nothing drew the strip.
   faixa_evento(1012, 30, false);  // deadline 70
-  p.relogio_ms = 71 * 55;
+  p.ritmo.relogio_ms = 71 * 55;
   faixa_evento(1013, 30, false);
   EXPECT_EQ(p.avisos.texto_faixa_atual, faixa(1013, 4));
   EXPECT_TRUE(p.tirar_pedidos_interface().empty());
@@ -132,8 +132,8 @@ TEST(Pendencias, EscolhaDeColoniaParaOsTicks) {
   p.estado.empurrar_evento(Evento::escolher_colonia());
   p.estado.empurrar_evento(Evento::som(1));
   p.entregar_eventos();
-  EXPECT_TRUE(p.escolha_pendente);
-  EXPECT_EQ(p.pendencias.size(), 1u);
+  EXPECT_TRUE(p.andamento.escolha_pendente);
+  EXPECT_EQ(p.filas.pendencias.size(), 1u);
   EXPECT_EQ(p.avancar(1000), (std::pair<std::uint32_t, std::uint32_t>{0, 0}));
 }
 
@@ -144,7 +144,7 @@ TEST(Pendencias, CentrarNaAmarelaMoveAVistaMasNaoNoExperimental) {
   EXPECT_EQ(p.vista.x, 103);
   EXPECT_EQ(p.estado.vista_mapa.MapPnt, (es::Ponto{103, 45}));
   p.estado.CurGameType = 3;
-  p.tabelas_amarela.sons.erro = 77;
+  p.regras.amarela_tabelas.sons.erro = 77;
   p.estado.empurrar_evento(Evento::centralizar_na_amarela(1, 3, 3));
   p.entregar_eventos();
   EXPECT_EQ(p.vista.x, 103);
@@ -167,6 +167,11 @@ TEST(Pendencias, LinhasDoRegistro) {
       {Evento::escolher_colonia(), "[tick 40] choose another colony (_SpecialXfer)"},
       {Evento::musica(3), "[tick 40] music 3"},
       {Evento::fim_de_jogo(), "[tick 40] game over (_EndGameDialog)"},
+      // Ids above 32767 stay unsigned.
+      {Evento::mensagem(40000), "[tick 40] message 40000: a / b"},
+      {Evento::musica(40000), "[tick 40] music 40000"},
+      {Evento::quadro_amarela(40000, 3), "[tick 40] yellow ant box 40000 (_YellowDialog)"},
+      {Evento::dialogo_aranha(40000), "[tick 40] spider box, text 40000 (_SpiderDialog)"},
   };
   for (const Caso& c : casos) EXPECT_EQ(pt::linha_pedido(c.e, 40, "a / b"), c.linha);
   for (const Evento& e : {Evento::som(1), Evento::tema_do_ninho(), Evento::espera(3)}) {
@@ -182,7 +187,7 @@ struct EscolhaFixture {
   EscolhaFixture() {
     p.estado.CurGameType = 2;
     p.estado.colonia_preta.ColonyTotal = 2;
-    p.passos_substitutos = std::make_shared<Passos>([this](es::Estado& e) {
+    p.mods.passos_substitutos = passos([this](es::Estado& e) {
       if (auto* pedido = e.contexto_troca.como<pt::pendente::PedidoTrocaPatch>()) {
         pedido->resultado = pt::pendente::ResultadoTroca{2};
         e.empurrar_evento(Evento::som(1));  // delivered by the first run
@@ -210,10 +215,10 @@ TEST(EscolhaDeColonia, CopiaSoNoJogoCompletoComMaisDeUmaColonia) {
     f.p.estado.CurGameType = c.tipo;
     f.p.estado.colonia_preta.ColonyTotal = c.colonias;
     for (int i = 0; i < 5; ++i) f.p.tick();
-    EXPECT_FALSE(f.p.copia_pre_tick);
-    EXPECT_TRUE(f.p.escolha_pendente);  // the choice still reaches the session, uncut
+    EXPECT_FALSE(f.p.andamento.copia_pre_tick);
+    EXPECT_TRUE(f.p.andamento.escolha_pendente);  // the choice still reaches the session, uncut
     EXPECT_EQ(tipos(f.p.tirar_pedidos_interface()), (std::vector<std::int16_t>{7, 5}));
-    EXPECT_EQ(f.p.pendencias.size(), 1u);
+    EXPECT_EQ(f.p.filas.pendencias.size(), 1u);
   }
 }
 
@@ -223,14 +228,14 @@ TEST(EscolhaDeColonia, TickCortadoEntregaAteOPedidoERepete) {
   EXPECT_TRUE(std::holds_alternative<pt::SemEfeito>(p.repetir_tick_com_patch(1, 1)));
   p.tick();
   p.tick();
-  EXPECT_FALSE(p.copia_pre_tick);
-  const std::uint64_t ticks_antes = p.ticks_totais;
+  EXPECT_FALSE(p.andamento.copia_pre_tick);
+  const std::uint64_t ticks_antes = p.ritmo.ticks_totais;
   p.tick();
-  ASSERT_TRUE(p.copia_pre_tick);
-  EXPECT_EQ(p.copia_pre_tick->indice, 1u);
-  EXPECT_EQ(p.copia_pre_tick->estado.GameTime, 2u);
-  EXPECT_TRUE(p.escolha_pendente);
-  EXPECT_EQ(p.ticks_totais, ticks_antes);  // the after-tick part did not run
+  ASSERT_TRUE(p.andamento.copia_pre_tick);
+  EXPECT_EQ(p.andamento.copia_pre_tick->indice, 1u);
+  EXPECT_EQ(p.andamento.copia_pre_tick->estado.GameTime, 2u);
+  EXPECT_TRUE(p.andamento.escolha_pendente);
+  EXPECT_EQ(p.ritmo.ticks_totais, ticks_antes);  // the after-tick part did not run
   EXPECT_EQ(tipos(p.tirar_pedidos_interface()), (std::vector<std::int16_t>{7, 5}));
 
   // Without generation tables the copy is dropped and the state stays.
@@ -238,7 +243,7 @@ TEST(EscolhaDeColonia, TickCortadoEntregaAteOPedidoERepete) {
   auto r = sem.repetir_tick_com_patch(4, 5);
   ASSERT_TRUE(std::holds_alternative<std::string>(r));
   EXPECT_EQ(std::get<std::string>(r), "generation tables not loaded (patch change)");
-  EXPECT_FALSE(sem.copia_pre_tick);
+  EXPECT_FALSE(sem.andamento.copia_pre_tick);
 }
 
 TEST(EscolhaDeColonia, RepeticaoComPatchCentraNaAmarela) {
@@ -251,8 +256,8 @@ TEST(EscolhaDeColonia, RepeticaoComPatchCentraNaAmarela) {
   const auto r = p.repetir_tick_com_patch(4, 5);
   ASSERT_TRUE(std::holds_alternative<pt::pendente::ResultadoTroca>(r));
   EXPECT_EQ(std::get<pt::pendente::ResultadoTroca>(r).codigo, 2);
-  EXPECT_FALSE(p.escolha_pendente);
-  EXPECT_FALSE(p.copia_pre_tick);
+  EXPECT_FALSE(p.andamento.escolha_pendente);
+  EXPECT_FALSE(p.andamento.copia_pre_tick);
   EXPECT_EQ(p.estado.GameTime, 3u);
   EXPECT_FALSE(p.estado.contexto_troca.presente());
   // The replay's own events only (the first two were delivered before), then the centring.
@@ -340,7 +345,7 @@ TEST(Carregar, SaveGravadoVoltaComoPartidaIniciada) {
   ASSERT_TRUE(lido) << lido.error();
   pt::Partida p = partida(std::move(*lido));
   p.iniciar();
-  EXPECT_EQ(p.base_tickcount, 5000);
+  EXPECT_EQ(p.ritmo.base_tickcount, 5000);
   EXPECT_EQ(p.estado.GameTime, 77u);
   EXPECT_EQ(p.estado.GamePaused, 1);
 }

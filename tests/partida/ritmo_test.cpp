@@ -17,13 +17,13 @@ TEST(PartidaNova, BaseDoTickcountVemDosTemporizadoresDoQuintal) {
   e.menino.BoyMsgCnt = -5;
   e.animais.CatDelay = -1;
   e.animais.DogBarkDelay = -70000;
-  EXPECT_EQ(partida(e).base_tickcount, 0);
+  EXPECT_EQ(partida(e).ritmo.base_tickcount, 0);
   e.animais.CatDelay = 5000;
   e.animais.DogBarkDelay = 12;
   pt::Partida p = partida(e);
-  EXPECT_EQ(p.base_tickcount, 5000);
+  EXPECT_EQ(p.ritmo.base_tickcount, 5000);
   p.avancar(0);
-  p.relogio_ms = 110;
+  p.ritmo.relogio_ms = 110;
   p.tick();
   EXPECT_EQ(p.estado.relogio, 5006u);  // 5000 + 3 × (110 / 55)
 }
@@ -32,15 +32,18 @@ TEST(PartidaNova, ValoresIniciaisEVistaNoEstado) {
   auto c = config();
   c.botoes_usuario.funcoes = {3, 4};
   pt::Partida p = partida(es::Estado::novo(), c);
-  EXPECT_EQ(p.funcoes_botoes, (std::vector<std::uint16_t>{3, 4}));
-  EXPECT_TRUE(p.funcoes_botoes_quintal.empty());
-  EXPECT_TRUE(p.foco && p.janela_edicao_aberta && p.janela_edicao_no_topo && p.redesenhar);
-  EXPECT_FALSE(p.pausa_pendente || p.escolha_pendente || p.janela_mapa_aberta || p.minimizada);
-  EXPECT_EQ(p.relogio_ms, 0u);
-  EXPECT_FALSE(p.copia_pre_tick);
+  EXPECT_EQ(p.comandos.funcoes_botoes, (std::vector<std::uint16_t>{3, 4}));
+  EXPECT_TRUE(p.comandos.funcoes_botoes_quintal.empty());
+  EXPECT_TRUE(p.sessao.foco && p.sessao.janela_edicao_aberta && p.sessao.janela_edicao_no_topo &&
+              p.tela.redesenhar);
+  EXPECT_FALSE(p.andamento.pausa_pendente || p.andamento.escolha_pendente ||
+               p.sessao.janela_mapa_aberta || p.sessao.minimizada);
+  EXPECT_EQ(p.ritmo.relogio_ms, 0u);
+  EXPECT_FALSE(p.andamento.copia_pre_tick);
 
   c.botoes_usuario_quintal = engine::partida::BotoesUsuario{{"a"}, {9}, 0, 0};
-  EXPECT_EQ(partida(es::Estado::novo(), c).funcoes_botoes_quintal, (std::vector<std::uint16_t>{9}));
+  EXPECT_EQ(partida(es::Estado::novo(), c).comandos.funcoes_botoes_quintal,
+            (std::vector<std::uint16_t>{9}));
 }
 
 TEST(PartidaNova, EspelhoDaVistaNosDoisSentidos) {
@@ -79,11 +82,11 @@ TEST(PartidaNova, TickcountComDivisorZeroComoUm) {
   auto a = config_avisos();
   a.ms_por_tickcount = 0;
   pt::Partida p = partida(es::Estado::novo(), config(), a);
-  p.relogio_ms = 1234;
+  p.ritmo.relogio_ms = 1234;
   EXPECT_EQ(p.contagem_ticks(), (std::pair<std::uint64_t, std::uint64_t>{1234, 0}));
   a.ms_por_tickcount = 55;
   pt::Partida q = partida(es::Estado::novo(), config(), a);
-  q.relogio_ms = 1234;
+  q.ritmo.relogio_ms = 1234;
   EXPECT_EQ(q.contagem_ticks(), (std::pair<std::uint64_t, std::uint64_t>{22, 24}));
 }
 
@@ -93,7 +96,7 @@ TEST(PartidaIniciar, SemAvisoPausaEMostraOTextoDaPausa) {
   pt::Partida p = partida(e);
   p.iniciar();
   EXPECT_EQ(p.estado.GamePaused, 1);
-  EXPECT_FALSE(p.pausa_pendente);
+  EXPECT_FALSE(p.andamento.pausa_pendente);
   EXPECT_EQ(p.regras.marca_licao.marca, 300);
   EXPECT_EQ(p.estado.ultimo_total_vermelhas, std::optional<std::int16_t>(1));
   EXPECT_EQ(p.avisos.texto_faixa_atual, faixa(1000, 1));
@@ -106,11 +109,11 @@ TEST(PartidaIniciar, AvisoNaAberturaAdiaAPausaAteFechar) {
   pt::Partida p = partida(e);
   p.iniciar();
   EXPECT_EQ(p.estado.GamePaused, 0);
-  EXPECT_TRUE(p.pausa_pendente);
+  EXPECT_TRUE(p.andamento.pausa_pendente);
   EXPECT_EQ(p.avisos.fila.size(), 1u);
   EXPECT_EQ(p.fechar_aviso(), 0);
   EXPECT_EQ(p.estado.GamePaused, 1);
-  EXPECT_FALSE(p.pausa_pendente);
+  EXPECT_FALSE(p.andamento.pausa_pendente);
   EXPECT_EQ(p.avisos.texto_faixa_atual, faixa(1000, 3));
 }
 
@@ -135,7 +138,7 @@ TEST(Ritmo, ComprimentoDoPeriodo) {
   c.relogio.resolucao_timer_ms = 15;
   pt::Partida p = partida(es::Estado::novo(), c);
   EXPECT_EQ(p.periodo_ms(), 60u);
-  p.foco = false;  // 110 rounded up to 15s
+  p.sessao.foco = false;  // 110 rounded up to 15s
   EXPECT_EQ(p.periodo_ms(), 120u);
   c.relogio.intervalo_mensagem_ms = 0;
   c.relogio.resolucao_timer_ms = 0;
@@ -145,7 +148,7 @@ TEST(Ritmo, ComprimentoDoPeriodo) {
 TEST(Ritmo, PeriodosAlemDoMaximoSaoDescartados) {
   pt::Partida p = partida(es::Estado::novo(), config(1));
   EXPECT_EQ(p.avancar(120), (std::pair<std::uint32_t, std::uint32_t>{1, 1}));
-  EXPECT_EQ(p.acumulado_ms, 10u);
+  EXPECT_EQ(p.ritmo.acumulado_ms, 10u);
   EXPECT_EQ(p.estado.GameTime, 1u);
   EXPECT_EQ(p.avancar(44), (std::pair<std::uint32_t, std::uint32_t>{0, 0}));
   EXPECT_EQ(p.avancar(1), (std::pair<std::uint32_t, std::uint32_t>{1, 1}));
@@ -166,10 +169,10 @@ TEST(Ritmo, VoltasPorVelocidade) {
 TEST(Ritmo, SemMensagensPorAvancoSoOsTicksPedidos) {
   pt::Partida p = partida(es::Estado::novo(), config(0));
   EXPECT_EQ(p.avancar(10'000), (std::pair<std::uint32_t, std::uint32_t>{0, 0}));
-  p.ticks_pedidos = 120;
+  p.mods.ticks_pedidos = 120;
   EXPECT_EQ(p.avancar(10), (std::pair<std::uint32_t, std::uint32_t>{0, 50}));
-  EXPECT_EQ(p.ticks_pedidos, 70u);
-  EXPECT_FALSE(p.executando_pedidos);
+  EXPECT_EQ(p.mods.ticks_pedidos, 70u);
+  EXPECT_FALSE(p.mods.executando_pedidos);
 }
 
 TEST(Ritmo, MilissegundosEnormesNaoTravam) {
@@ -180,9 +183,9 @@ TEST(Ritmo, MilissegundosEnormesNaoTravam) {
   const auto [periodos, ticks] = p.avancar(std::numeric_limits<std::uint64_t>::max());
   EXPECT_GE(periodos, 1u);
   EXPECT_LE(ticks, 6000u);  // the call stops past 5000 ticks, within one period of 1000 loops
-  EXPECT_EQ(p.relogio_ms, std::numeric_limits<std::uint64_t>::max());
+  EXPECT_EQ(p.ritmo.relogio_ms, std::numeric_limits<std::uint64_t>::max());
   p.avancar(std::numeric_limits<std::uint64_t>::max());  // the clock saturates
-  p.ticks_pedidos = std::numeric_limits<std::uint32_t>::max();
+  p.mods.ticks_pedidos = std::numeric_limits<std::uint32_t>::max();
   EXPECT_LE(p.avancar(1).second, 5000u);
 }
 
@@ -217,21 +220,21 @@ TEST(Ritmo, RitmoProporcionalAcumulaFracoes) {
   c.relogio.ritmo_velocidades = {engine::partida::ModoRitmo::proporcional, 4.0, {1.0}};
   pt::Partida p = partida(es::Estado::novo(), c);
   EXPECT_EQ(p.avancar_periodo(), 0u);
-  EXPECT_NEAR(p.fracao_ticks, 0.4, 1e-9);
+  EXPECT_NEAR(p.ritmo.fracao_ticks, 0.4, 1e-9);
   EXPECT_EQ(p.avancar_periodo(), 0u);
   EXPECT_EQ(p.avancar_periodo(), 1u);
-  EXPECT_NEAR(p.fracao_ticks, 0.2, 1e-9);
+  EXPECT_NEAR(p.ritmo.fracao_ticks, 0.2, 1e-9);
   // Paused, the loops still spend the balance; it never passes 3h + 1.
   p.estado.GamePaused = 1;
   for (int i = 0; i < 50; ++i) {
     p.avancar_periodo();
-    EXPECT_LE(p.fracao_ticks, 2.2 + 1e-9);
+    EXPECT_LE(p.ritmo.fracao_ticks, 2.2 + 1e-9);
   }
   // A speed without a multiplier follows the original rule and clears the balance.
   p.estado.GamePaused = 0;
   p.estado.GameSpeed = 1;
   EXPECT_EQ(p.avancar_periodo(), 1u);
-  EXPECT_EQ(p.fracao_ticks, 0.0);
+  EXPECT_EQ(p.ritmo.fracao_ticks, 0.0);
 }
 
 TEST(Ritmo, MultiplicadorQueNaoEUmNumeroNaoParaOJogoNemCausaUB) {
@@ -241,7 +244,7 @@ TEST(Ritmo, MultiplicadorQueNaoEUmNumeroNaoParaOJogoNemCausaUB) {
                                  {std::numeric_limits<double>::quiet_NaN()}};
   pt::Partida p = partida(es::Estado::novo(), c);
   EXPECT_EQ(p.avancar_periodo(), 0u);
-  EXPECT_EQ(p.fracao_ticks, 0.0);
+  EXPECT_EQ(p.ritmo.fracao_ticks, 0.0);
   c.relogio.ritmo_velocidades.multiplicadores = {1.0};
   pt::Partida q = partida(es::Estado::novo(), c);
   EXPECT_LE(q.avancar_periodo(), 1000u);
@@ -255,13 +258,13 @@ TEST(Ritmo, SemFocoVelocidadeLimitadaERedesenhoEspacado) {
   es::Estado e = es::Estado::novo();
   e.GameSpeed = 3;
   pt::Partida p = partida(e, c);
-  p.foco = false;
+  p.sessao.foco = false;
   EXPECT_EQ(p.avancar_periodo(), 1u);
   std::vector<bool> redesenhos;
   for (int i = 0; i < 5; ++i) {
-    p.redesenhar = false;
+    p.tela.redesenhar = false;
     p.tick();
-    redesenhos.push_back(p.redesenhar);
+    redesenhos.push_back(p.tela.redesenhar);
   }
   // ticks_totais 2..6: due on multiples of 3 only.
   EXPECT_EQ(redesenhos, (std::vector<bool>{false, true, false, false, true}));
@@ -269,24 +272,24 @@ TEST(Ritmo, SemFocoVelocidadeLimitadaERedesenhoEspacado) {
 
 TEST(Ritmo, JanelaDoMapaRedesenhadaEmTicksAlternados) {
   pt::Partida p = partida();
-  p.janela_mapa_aberta = true;
+  p.sessao.janela_mapa_aberta = true;
   std::vector<bool> mapa;
   for (int i = 0; i < 4; ++i) {
-    p.redesenhar_mapa = false;
+    p.tela.redesenhar_mapa = false;
     p.tick();
-    mapa.push_back(p.redesenhar_mapa);
+    mapa.push_back(p.tela.redesenhar_mapa);
   }
   EXPECT_EQ(mapa, (std::vector<bool>{false, true, false, true}));
-  p.janela_mapa_no_topo = true;
-  p.redesenhar_mapa = false;
+  p.sessao.janela_mapa_no_topo = true;
+  p.tela.redesenhar_mapa = false;
   p.tick();
-  EXPECT_TRUE(p.redesenhar_mapa);
+  EXPECT_TRUE(p.tela.redesenhar_mapa);
 }
 
 TEST(Ritmo, MinimizadaSorteiaUmaVezPorPeriodo) {
   pt::Partida p = partida();
   p.estado.semente_srand1 = 0x1234;
-  p.minimizada = true;
+  p.sessao.minimizada = true;
   p.avancar_periodo();
   std::uint16_t w = 0x1234;
   engine::rules::rng::avancar_srand1(w);
@@ -295,12 +298,12 @@ TEST(Ritmo, MinimizadaSorteiaUmaVezPorPeriodo) {
 
 TEST(Ritmo, EsperaSegurasOsTicks) {
   pt::Partida p = partida();
-  p.espera_ms = 100;
+  p.ritmo.espera_ms = 100;
   EXPECT_EQ(p.avancar(60), (std::pair<std::uint32_t, std::uint32_t>{0, 0}));
-  EXPECT_EQ(p.espera_ms, 40u);
+  EXPECT_EQ(p.ritmo.espera_ms, 40u);
   // The rest of the frame after the wait counts toward the period.
   EXPECT_EQ(p.avancar(95), (std::pair<std::uint32_t, std::uint32_t>{1, 1}));
-  EXPECT_EQ(p.acumulado_ms, 0u);
+  EXPECT_EQ(p.ritmo.acumulado_ms, 0u);
 }
 
 }  // namespace

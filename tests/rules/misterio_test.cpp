@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "fixture/passos.hpp"
 #include "rules/amarela_tabelas.hpp"
 #include "rules/estado.hpp"
 #include "rules/misterio.hpp"
@@ -30,29 +31,14 @@ const engine::rules::amarela::TabelasAmarela& amarela() {
   return engine::rules::amarela::tabelas_embutidas();
 }
 
-// Records the calls the Mystery makes into the steps; the food drop only notes its arguments.
-struct Gravador final : regras::PassosTick {
-  std::vector<std::string> chamadas;
-  void quintal(Estado&) override { chamadas.emplace_back("quintal"); }
-  void agua(Estado&) override { chamadas.emplace_back("agua"); }
-  void formigas_leao(Estado&) override { chamadas.emplace_back("formigas_leao"); }
-  void aranha(Estado&) override { chamadas.emplace_back("aranha"); }
-  void lagarta(Estado&) override { chamadas.emplace_back("lagarta"); }
-  void superficie(Estado&) override { chamadas.emplace_back("superficie"); }
-  void espalhar_comida(Estado&, std::int32_t n, bool avisar) override {
-    chamadas.push_back(fmt::format("espalhar_comida({},{})", n, avisar));
-  }
-  void estrategia(Estado&) override { chamadas.emplace_back("estrategia"); }
-  void lider_vermelha(Estado&) override { chamadas.emplace_back("lider_vermelha"); }
-  void atualizar_mapas(Estado&, std::uint8_t) override { chamadas.emplace_back("mapas"); }
-  void ninho(Estado&, std::uint8_t) override { chamadas.emplace_back("ninho"); }
-  void amarela(Estado&) override { chamadas.emplace_back("amarela"); }
-  void movimento_amarela(Estado&) override { chamadas.emplace_back("movimento_amarela"); }
-  void conselhos(Estado& e) override {
-    chamadas.push_back(
-        fmt::format("conselhos({},{})", e.colonia_preta.PopT, e.colonia_vermelha.PopT));
-  }
-};
+// The shared recording steps; the advice step also notes the colonies' PopT as it sees them.
+fixture::Passos gravador() {
+  return fixture::Passos([](fixture::Passos& p, const fixture::ChamadaPasso& c, Estado& e) {
+    if (c.passo == "conselhos")
+      p.notas.push_back(
+          fmt::format("conselhos({},{})", e.colonia_preta.PopT, e.colonia_vermelha.PopT));
+  });
+}
 
 // The first RRand word whose next draw gives k = rand15 % 15.
 std::uint32_t palavra_para(int k) {
@@ -101,7 +87,7 @@ TEST(Misterio, CadaSorteioDaSeuCodigoEUmPassoRRand) {
     Estado e = com_sorteio(k);
     std::uint32_t w = e.semente_rrand;
     rng::avancar_rrand(w);
-    Gravador g;
+    auto g = gravador();
     EXPECT_EQ(misterio::sortear(e, g, amarela()), esperado[k]) << "k " << k;
     EXPECT_EQ(e.semente_rrand, w) << "k " << k;
     EXPECT_EQ(static_cast<int>(esperado[k]), k == 0 ? 0 : k - 1);
@@ -114,7 +100,7 @@ TEST(Misterio, NadaNaoMudaNada) {
   e.FoodA = 9;
   e.colonia_preta.Health = 50;
   const Estado antes = e;
-  Gravador g;
+  auto g = gravador();
   EXPECT_EQ(misterio::sortear(e, g, amarela()), Sorteado::nada);
   EXPECT_TRUE(g.chamadas.empty());
   EXPECT_EQ(e.semente_srand1, antes.semente_srand1);
@@ -133,7 +119,7 @@ TEST(Misterio, NadaNaoMudaNada) {
 TEST(Misterio, FormigasNovasEnchemAsColunasDaBorda) {
   for (const bool vermelha : {true, false}) {
     Estado e = com_sorteio(vermelha ? 0 : 2);
-    Gravador g;
+    auto g = gravador();
     misterio::sortear(e, g, amarela());
     EXPECT_EQ(e.ListIndexA, 64);
     const std::int32_t c0 = vermelha ? 127 : 0;
@@ -146,7 +132,8 @@ TEST(Misterio, FormigasNovasEnchemAsColunasDaBorda) {
     const std::vector<std::string> chamadas =
         vermelha ? std::vector<std::string>{"conselhos(0,32)", "conselhos(0,64)"}
                  : std::vector<std::string>{"conselhos(32,0)", "conselhos(64,0)"};
-    EXPECT_EQ(g.chamadas, chamadas);
+    EXPECT_EQ(g.chamadas, (std::vector<std::string>{"conselhos", "conselhos"}));
+    EXPECT_EQ(g.notas, chamadas);
     // First column top to bottom, then the next.
     EXPECT_EQ(e.ListA[0].X, c0);
     EXPECT_EQ(e.ListA[0].Y, 16);
@@ -226,7 +213,7 @@ TEST(Misterio, ListaQuaseCheia) {
   Estado e = com_sorteio(2);
   e.ListA.assign(1000, EntradaFormiga{60, 60, 0, 1, 0});
   e.ListIndexA = 999;
-  Gravador g;
+  auto g = gravador();
   misterio::sortear(e, g, amarela());
   EXPECT_EQ(e.ListIndexA, 1000);
   EXPECT_EQ(e.ListA[999].X, 0);
@@ -238,7 +225,7 @@ TEST(MatarFormigas, NoMaximo51PorVezDoFimParaOComeco) {
   listar(e, 30, true, 64);
   listar(e, 10, false, 10);
   listar(e, 30, true, 64, 30);
-  Gravador g;
+  auto g = gravador();
   misterio::matar_formigas(e, g, true);
   EXPECT_EQ(contar(e, true), 9);
   EXPECT_EQ(contar(e, false), 10);
@@ -255,7 +242,8 @@ TEST(MatarFormigas, NoMaximo51PorVezDoFimParaOComeco) {
   EXPECT_EQ(*e.LifeMapA.ler(64, 20), 144);
   EXPECT_EQ(e.DdPtr, 51);
   // Census and advice before and after.
-  EXPECT_EQ(g.chamadas, (std::vector<std::string>{"conselhos(10,60)", "conselhos(10,9)"}));
+  EXPECT_EQ(g.chamadas, (std::vector<std::string>{"conselhos", "conselhos"}));
+  EXPECT_EQ(g.notas, (std::vector<std::string>{"conselhos(10,60)", "conselhos(10,9)"}));
 
   // The Mystery's red kill runs twice: everything red goes.
   Estado m = com_sorteio(3);
@@ -286,7 +274,7 @@ TEST(MatarFormigas, AmarelaProtegeAVermelhaDebaixoDela) {
     e.amarela.MePlane = c.plano;
     e.amarela.MeMode = c.modo;
     e.LifeMapA.escrever(71, 20, c.marca);
-    Gravador g;
+    auto g = gravador();
     misterio::matar_formigas(e, g, c.vermelha);
     EXPECT_EQ(contar(e, c.vermelha), c.sobrevive ? 1 : 0)
         << c.vermelha << " plane " << c.plano << " mode " << c.modo << " mark " << int{c.marca};
@@ -300,7 +288,7 @@ TEST(MatarFormigas, ContagensHostis) {
     listar(e, 5, true, 70);
     e.ListA[2].T = 0;
     e.ListIndexA = contagem;
-    Gravador g;
+    auto g = gravador();
     misterio::matar_formigas(e, g, true);
     EXPECT_EQ(contar(e, true), 0) << contagem;
   }
@@ -308,7 +296,7 @@ TEST(MatarFormigas, ContagensHostis) {
 
 TEST(Misterio, ComidaPelaImplementacao) {
   Estado e = com_sorteio(5);
-  Gravador g;
+  auto g = gravador();
   misterio::sortear(e, g, amarela());
   EXPECT_EQ(g.chamadas, (std::vector<std::string>{"espalhar_comida(150,true)"}));
 }
@@ -321,7 +309,7 @@ TEST(Misterio, ComidaSomeVoltaAoChao) {
       for (std::int32_t y = 0; y < 64; ++y)
         e.MapA.escrever(x, y, static_cast<std::uint8_t>((x + 128 * y) % 256));
     e.FoodA = 321;
-    Gravador g;
+    auto g = gravador();
     misterio::sortear(e, g, amarela());
     ASSERT_EQ(e.eventos.size(), 1u);
     EXPECT_EQ(e.eventos[0], Evento::som(32));
@@ -344,7 +332,7 @@ TEST(Misterio, ComidaSomeVoltaAoChao) {
 TEST(Misterio, EntradasNasColunasPares) {
   for (const bool vermelha : {true, false}) {
     Estado e = com_sorteio(vermelha ? 8 : 9);
-    Gravador g;
+    auto g = gravador();
     misterio::sortear(e, g, amarela());
     const es::BlocoColonia& b = e.colonia(vermelha ? 1 : 0);
     const es::BlocoColonia& outra = e.colonia(vermelha ? 0 : 1);
@@ -368,7 +356,7 @@ TEST(Misterio, SaudeZero) {
   e.AlwaysHealthy = 1;
   e.colonia_preta.Health = 80;
   e.colonia_vermelha.Health = 70;
-  Gravador g;
+  auto g = gravador();
   misterio::sortear(e, g, amarela());
   EXPECT_EQ(e.AlwaysHealthy, 0);
   EXPECT_EQ(e.colonia_preta.Health, 0);
@@ -377,7 +365,7 @@ TEST(Misterio, SaudeZero) {
 
 TEST(Misterio, InvencivelDuasVezesTocaDoisEDepoisUm) {
   Estado e = Estado::novo();
-  Gravador g;
+  auto g = gravador();
   for (int vez = 0; vez < 2; ++vez) {
     e.semente_rrand = palavra_para(11);
     misterio::sortear(e, g, amarela());
@@ -393,7 +381,7 @@ TEST(Misterio, InvencivelDuasVezesTocaDoisEDepoisUm) {
 
 TEST(Misterio, AranhaMensagensEModoDaAmarela) {
   Estado e = Estado::novo();
-  Gravador g;
+  auto g = gravador();
   e.semente_rrand = palavra_para(12);
   misterio::sortear(e, g, amarela());
   EXPECT_EQ(e.aranha.RevSpider, 1);
@@ -420,8 +408,8 @@ TEST(Misterio, Deterministico) {
     listar(a, 40, true, 70);
     listar(a, 40, false, 10);
     Estado b = a;
-    Gravador ga;
-    Gravador gb;
+    auto ga = gravador();
+    auto gb = gravador();
     misterio::sortear(a, ga, amarela());
     misterio::sortear(b, gb, amarela());
     EXPECT_EQ(a.MapA, b.MapA) << k;
@@ -430,6 +418,7 @@ TEST(Misterio, Deterministico) {
     EXPECT_EQ(a.semente_srand1, b.semente_srand1) << k;
     EXPECT_EQ(a.eventos, b.eventos) << k;
     EXPECT_EQ(ga.chamadas, gb.chamadas) << k;
+    EXPECT_EQ(ga.notas, gb.notas) << k;
   }
 }
 

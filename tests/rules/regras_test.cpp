@@ -15,6 +15,7 @@
 
 #include "fixture/dados_do_projeto.hpp"
 #include "fixture/instalacao.hpp"
+#include "fixture/passos.hpp"
 #include "recursos.hpp"
 #include "rules/rng.hpp"
 #include "save/apoio.hpp"
@@ -28,57 +29,34 @@ namespace regras = engine::rules::regras;
 namespace es = engine::rules::estado;
 using es::EntradaFormiga;
 using es::Estado;
-using regras::PassosTick;
 
-// Records every operation in call order, with what the tick had done to the state by then, and
-// lets a test act inside a step.
-struct Gravador final : PassosTick {
-  std::vector<std::string> chamadas;
-  // Mode counters written by the surface step: [colony][mode] = value.
-  std::vector<std::tuple<int, int, std::uint16_t>> modos;
-  std::vector<std::string> notas;  // what a step saw, for the tests that ask
+using Modos = std::vector<std::tuple<int, int, std::uint16_t>>;
 
-  void quintal(Estado&) override { chamadas.emplace_back("quintal"); }
-  void agua(Estado&) override { chamadas.emplace_back("agua"); }
-  void formigas_leao(Estado&) override { chamadas.emplace_back("formigas_leao"); }
-  void aranha(Estado&) override { chamadas.emplace_back("aranha"); }
-  void lagarta(Estado&) override { chamadas.emplace_back("lagarta"); }
-  void superficie(Estado& e) override {
-    chamadas.emplace_back("superficie");
-    bool zerados = true;
-    for (const auto& t : e.contagem_modos)
-      for (auto v : t) zerados = zerados && v == 0;
-    notas.push_back(fmt::format("superficie zerados={} FlyAway={},{}", zerados,
-                                e.colonia_preta.FlyAway, e.colonia_vermelha.FlyAway));
-    for (const auto& [c, m, v] : modos)
-      e.contagem_modos[static_cast<std::size_t>(c)][static_cast<std::size_t>(m)] = v;
-  }
-  void espalhar_comida(Estado&, std::int32_t n, bool avisar) override {
-    chamadas.push_back(fmt::format("espalhar_comida({},{})", n, avisar));
-  }
-  void estrategia(Estado& e) override {
-    chamadas.emplace_back("estrategia");
-    // Left-over counts that the tick must clear before the surface step.
-    for (auto& t : e.contagem_modos) t.fill(9);
-  }
-  void lider_vermelha(Estado&) override { chamadas.emplace_back("lider_vermelha"); }
-  void atualizar_mapas(Estado& e, std::uint8_t fase) override {
-    chamadas.push_back(fmt::format("atualizar_mapas({})", fase));
-    notas.push_back(fmt::format("mapas({}) HistStart={} listas={},{},{}", fase,
-                                e.historico.HistStart, e.ListIndexA, e.ninho_preto.ListIndex,
-                                e.ninho_vermelho.ListIndex));
-  }
-  void ninho(Estado&, std::uint8_t colonia) override {
-    chamadas.push_back(fmt::format("ninho({})", colonia));
-  }
-  void amarela(Estado&) override { chamadas.emplace_back("amarela"); }
-  void movimento_amarela(Estado&) override { chamadas.emplace_back("movimento_amarela"); }
-  void conselhos(Estado& e) override {
-    chamadas.emplace_back("conselhos");
-    notas.push_back(
-        fmt::format("conselhos PopT={} HistStart={}", e.colonia_preta.PopT, e.historico.HistStart));
-  }
-};
+// The shared recording steps, noting what the tick had done to the state by then: the surface
+// step notes whether the mode counters were cleared, then writes `modos` ([colony][mode] =
+// value); the strategy step leaves counts the tick must clear before the surface step.
+fixture::Passos gravador(Modos modos = {}) {
+  return fixture::Passos([modos](fixture::Passos& p, const fixture::ChamadaPasso& c, Estado& e) {
+    if (c.passo == "superficie") {
+      bool zerados = true;
+      for (const auto& t : e.contagem_modos)
+        for (auto v : t) zerados = zerados && v == 0;
+      p.notas.push_back(fmt::format("superficie zerados={} FlyAway={},{}", zerados,
+                                    e.colonia_preta.FlyAway, e.colonia_vermelha.FlyAway));
+      for (const auto& [colonia, m, v] : modos)
+        e.contagem_modos[static_cast<std::size_t>(colonia)][static_cast<std::size_t>(m)] = v;
+    } else if (c.passo == "estrategia") {
+      for (auto& t : e.contagem_modos) t.fill(9);
+    } else if (c.passo == "atualizar_mapas") {
+      p.notas.push_back(fmt::format("mapas({}) HistStart={} listas={},{},{}", c.valor,
+                                    e.historico.HistStart, e.ListIndexA, e.ninho_preto.ListIndex,
+                                    e.ninho_vermelho.ListIndex));
+    } else if (c.passo == "conselhos") {
+      p.notas.push_back(fmt::format("conselhos PopT={} HistStart={}", e.colonia_preta.PopT,
+                                    e.historico.HistStart));
+    }
+  });
+}
 
 const std::vector<std::string> PASSOS_IMPAR = {
     "quintal",    "agua",     "formigas_leao", "aranha",  "lagarta",        "estrategia",
@@ -133,7 +111,7 @@ TEST(Tick, OrdemDosPassosPorCiclo) {
   for (const auto& c : casos) {
     SCOPED_TRACE(c.antes);
     Estado e = estado_com_ciclo(c.antes);
-    Gravador g;
+    auto g = gravador();
     regras::tick(g, e);
     EXPECT_EQ(e.Cycle, c.depois);
     EXPECT_EQ(g.chamadas, c.chamadas);
@@ -142,7 +120,7 @@ TEST(Tick, OrdemDosPassosPorCiclo) {
 
 TEST(Tick, CicloPercorre4097Valores) {
   Estado e = Estado::novo();
-  Gravador g;
+  auto g = gravador();
   int fases_0 = 0;
   for (int i = 0; i < 4097; ++i) {
     regras::tick(g, e);
@@ -156,7 +134,7 @@ TEST(Tick, CicloPercorre4097Valores) {
 TEST(Tick, GameTimeDaAVolta) {
   Estado e = Estado::novo();
   e.GameTime = 0xFFFFFFFFu;
-  Gravador g;
+  auto g = gravador();
   regras::tick(g, e);
   EXPECT_EQ(e.GameTime, 0u);
 }
@@ -167,7 +145,7 @@ TEST(Tick, CensoAntesDosConselhosEHistoricoDepois) {
   e.ListA[1] = formiga(2, 1 << 3);  // a black worker of group 1
   e.ListIndexA = 2;
   e.historico.HistStart = 5;
-  Gravador g;
+  auto g = gravador();
   regras::tick(g, e);
   ASSERT_GE(g.notas.size(), 2u);
   EXPECT_EQ(g.notas[0], "conselhos PopT=1 HistStart=5");
@@ -189,7 +167,7 @@ TEST(Tick, CompactaUmaListaPorFase) {
       (*l)[1] = formiga(3, 8);
     }
     e.ListIndexA = e.ninho_preto.ListIndex = e.ninho_vermelho.ListIndex = 2;
-    Gravador g;
+    auto g = gravador();
     regras::tick(g, e);
     const std::int16_t contagens[] = {e.ListIndexA, e.ninho_preto.ListIndex,
                                       e.ninho_vermelho.ListIndex};
@@ -217,7 +195,7 @@ TEST(Tick, SaudeDecaiACada64) {
     e.AlwaysHealthy = c.sempre_saudavel;
     e.colonia_preta.Health = c.preta;
     e.colonia_vermelha.Health = c.vermelha;
-    Gravador g;
+    auto g = gravador();
     regras::tick(g, e);
     EXPECT_EQ(e.colonia_preta.Health, c.preta_depois) << c.preta;
     EXPECT_EQ(e.colonia_vermelha.Health, c.vermelha_depois) << c.vermelha;
@@ -225,7 +203,7 @@ TEST(Tick, SaudeDecaiACada64) {
   // Off the 64-tick boundary nothing decays.
   Estado e = estado_com_ciclo(31);
   e.colonia_preta.Health = 10;
-  Gravador g;
+  auto g = gravador();
   regras::tick(g, e);
   EXPECT_EQ(e.colonia_preta.Health, 10);
 }
@@ -248,7 +226,7 @@ TEST(Tick, ComidaAutomatica) {
     e.FoodA = c.comida;
     e.NextFeed = c.proxima;
     e.semente_srand1 = 0x1234;
-    Gravador g;
+    auto g = gravador();
     regras::tick(g, e);
     ASSERT_FALSE(g.chamadas.empty());
     EXPECT_EQ(g.chamadas[0] == "espalhar_comida(150,true)", c.espalha);
@@ -273,9 +251,9 @@ TEST(Tick, ContadoresDeModoEVoo) {
   e.colonia_preta.FlyAway = 3;
   e.colonia_vermelha.FlyAway = 0;
   e.colonia_preta.ModePop = {7, 7, 7, 7, 7, 7};
-  Gravador g;
-  g.modos = {{0, 1, 5}, {0, 2, 2},  {0, 3, 3},  {0, 4, 1},      {0, 5, 40},    {0, 6, 6},
-             {0, 7, 8}, {0, 12, 4}, {0, 0, 99}, {1, 2, 0xFFFF}, {1, 3, 0xFFFF}};
+  const Modos modos = {{0, 1, 5}, {0, 2, 2},  {0, 3, 3},  {0, 4, 1},      {0, 5, 40},    {0, 6, 6},
+                       {0, 7, 8}, {0, 12, 4}, {0, 0, 99}, {1, 2, 0xFFFF}, {1, 3, 0xFFFF}};
+  auto g = gravador(modos);
   regras::tick(g, e);
   ASSERT_FALSE(g.notas.empty());
   EXPECT_EQ(g.notas[0], "superficie zerados=true FlyAway=2,0");
@@ -298,8 +276,7 @@ TEST(Tick, LiderVermelhaSoSemVermelhaNoModo19) {
   };
   for (const auto& c : casos) {
     Estado e = estado_com_ciclo(2);
-    Gravador g;
-    g.modos = c.modos;
+    auto g = gravador(c.modos);
     regras::tick(g, e);
     EXPECT_EQ(std::ranges::count(g.chamadas, std::string("lider_vermelha")), c.roda ? 1 : 0);
   }
@@ -308,7 +285,7 @@ TEST(Tick, LiderVermelhaSoSemVermelhaNoModo19) {
 TEST(Tick, FimDeJogoEmpurraUmEventoPorTick) {
   Estado e = Estado::novo();
   e.IsGameOver = 1;
-  Gravador g;
+  auto g = gravador();
   for (int i = 1; i <= 3; ++i) {
     regras::tick(g, e);
     ASSERT_EQ(e.eventos.size(), static_cast<std::size_t>(i));
@@ -326,7 +303,7 @@ TEST(Tick, SillyLimpaOsFalantes) {
     e.OptionStates[5] = static_cast<std::int16_t>(silly);
     e.baloes.falante_pendente.fill({4, 5});
     e.baloes.estado_falante.fill(1);
-    Gravador g;
+    auto g = gravador();
     regras::tick(g, e);
     const bool limpou = silly == 1;
     EXPECT_EQ(e.baloes.falante_pendente[3], (limpou ? es::Ponto{-1, -1} : es::Ponto{4, 5}));
@@ -335,39 +312,25 @@ TEST(Tick, SillyLimpaOsFalantes) {
 }
 
 TEST(Tick, ContextoDoTick) {
-  struct Espiao final : PassosTick {
-    std::optional<Estado::ContextoTick> visto;
-    void quintal(Estado& e) override { visto = e.contexto_tick; }
-    void agua(Estado&) override {}
-    void formigas_leao(Estado&) override {}
-    void aranha(Estado&) override {}
-    void lagarta(Estado&) override {}
-    void superficie(Estado&) override {}
-    void espalhar_comida(Estado&, std::int32_t, bool) override {}
-    void estrategia(Estado&) override {}
-    void lider_vermelha(Estado&) override {}
-    void atualizar_mapas(Estado&, std::uint8_t) override {}
-    void ninho(Estado&, std::uint8_t) override {}
-    void amarela(Estado&) override {}
-    void movimento_amarela(Estado&) override {}
-    void conselhos(Estado&) override {}
-  };
+  std::optional<Estado::ContextoTick> visto;
+  fixture::Passos s([&visto](fixture::Passos&, const fixture::ChamadaPasso& c, Estado& e) {
+    if (c.passo == "quintal") visto = e.contexto_tick;
+  });
   Estado e = Estado::novo();
   e.vista_mapa.MapPnt = {12, 34};
   e.vista_mapa.MapPlane = 2;
-  Espiao s;
   regras::tick(s, e);
-  EXPECT_FALSE(s.visto.has_value());  // none attached: none made
+  EXPECT_FALSE(visto.has_value());  // none attached: none made
   EXPECT_FALSE(e.contexto_tick.has_value());
 
   e.contexto_tick = Estado::ContextoTick{};
   e.contexto_tick->contador = 77;
   regras::tick(s, e);
-  ASSERT_TRUE(s.visto.has_value());
-  EXPECT_TRUE(s.visto->no_tick);
-  EXPECT_EQ(s.visto->ponto_mapa, (es::Ponto{12, 34}));
-  EXPECT_EQ(s.visto->plano_mapa, 2);
-  EXPECT_EQ(s.visto->contador, 0u);
+  ASSERT_TRUE(visto.has_value());
+  EXPECT_TRUE(visto->no_tick);
+  EXPECT_EQ(visto->ponto_mapa, (es::Ponto{12, 34}));
+  EXPECT_EQ(visto->plano_mapa, 2);
+  EXPECT_EQ(visto->contador, 0u);
   ASSERT_TRUE(e.contexto_tick.has_value());
   EXPECT_FALSE(e.contexto_tick->no_tick);
 }
@@ -448,7 +411,7 @@ TEST(Historico, AmostraEAnel) {
 
 TEST(Historico, UmaAmostraACada64Ticks) {
   Estado e = Estado::novo();
-  Gravador g;
+  auto g = gravador();
   for (int i = 0; i < 64 * 70; ++i) regras::tick(g, e);
   EXPECT_EQ(e.historico.HistCnt, 63);
   EXPECT_EQ(e.historico.HistStart, 70 % 64);
@@ -519,48 +482,44 @@ TEST(Relogios, RecuarTemporizadores) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Determinism: a toy step set that draws from the state's generators and churns the lists.
+// Determinism: toy steps that draw from the state's generators and churn the lists.
 
-struct Brinquedo final : PassosTick {
-  static void mexer(Estado& e, std::uint16_t n) {
-    const std::uint16_t r = e.SRand1(1000);
-    if (r < 5 * n && e.ListIndexA < 1000) {
-      e.ListA[static_cast<std::size_t>(e.ListIndexA)] =
-          formiga(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(1 + r % 200));
-      ++e.ListIndexA;
-    }
-    const auto vivos = es::em_uso(e.ListA.size(), e.ListIndexA);
-    if (vivos > 0 && e.RRand(3) == 0) e.ListA[static_cast<std::size_t>(r) % vivos].T = 0;
+void mexer(Estado& e, std::uint16_t n) {
+  const std::uint16_t r = e.SRand1(1000);
+  if (r < 5 * n && e.ListIndexA < 1000) {
+    e.ListA[static_cast<std::size_t>(e.ListIndexA)] =
+        formiga(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(1 + r % 200));
+    ++e.ListIndexA;
   }
-  void quintal(Estado& e) override { mexer(e, 1); }
-  void agua(Estado& e) override { e.FoodA = static_cast<std::int16_t>(e.FoodA + e.RRand(3) - 1); }
-  void formigas_leao(Estado& e) override { mexer(e, 2); }
-  void aranha(Estado&) override {}
-  void lagarta(Estado& e) override { mexer(e, 1); }
-  void superficie(Estado& e) override {
+  const auto vivos = es::em_uso(e.ListA.size(), e.ListIndexA);
+  if (vivos > 0 && e.RRand(3) == 0) e.ListA[static_cast<std::size_t>(r) % vivos].T = 0;
+}
+
+void brincar(fixture::Passos&, const fixture::ChamadaPasso& c, Estado& e) {
+  const std::string_view p = c.passo;
+  if (p == "quintal" || p == "lagarta") {
+    mexer(e, 1);
+  } else if (p == "formigas_leao") {
+    mexer(e, 2);
+  } else if (p == "agua") {
+    e.FoodA = static_cast<std::int16_t>(e.FoodA + e.RRand(3) - 1);
+  } else if (p == "superficie") {
     for (const auto& f : es::formigas_em_uso(e.ListA, e.ListIndexA))
       if (f.T != 0) ++e.contagem_modos[es::e_vermelha(f.T) ? 1 : 0][f.M % 20];
-  }
-  void espalhar_comida(Estado& e, std::int32_t n, bool) override {
-    e.FoodA = static_cast<std::int16_t>(e.FoodA + n / 10);
-  }
-  void estrategia(Estado&) override {}
-  void lider_vermelha(Estado& e) override {
+  } else if (p == "espalhar_comida") {
+    e.FoodA = static_cast<std::int16_t>(e.FoodA + c.valor / 10);
+  } else if (p == "lider_vermelha") {
     e.colonia_vermelha.Food = static_cast<std::int16_t>(e.colonia_vermelha.Food + 1);
-  }
-  void atualizar_mapas(Estado&, std::uint8_t) override {}
-  void ninho(Estado& e, std::uint8_t c) override {
-    auto& n = e.ninho(c);
+  } else if (p == "ninho") {
+    const auto colonia = static_cast<std::uint8_t>(c.valor);
+    auto& n = e.ninho(colonia);
     if (n.ListIndex < 500 && e.SRand1(4) == 0)
       n.List[static_cast<std::size_t>(n.ListIndex++)] =
-          formiga(static_cast<std::uint8_t>(e.GameTime), c == 0 ? 8 : 0x88);
+          formiga(static_cast<std::uint8_t>(e.GameTime), colonia == 0 ? 8 : 0x88);
     if (n.ListIndex > 0 && e.SRand1(5) == 0)
       n.List[e.SRand1(static_cast<std::uint16_t>(n.ListIndex))].T = 0;
   }
-  void amarela(Estado&) override {}
-  void movimento_amarela(Estado&) override {}
-  void conselhos(Estado&) override {}
-};
+}
 
 TEST(Tick, DeterministaEmMuitosTicks) {
   auto rodar = [](std::uint16_t semente) {
@@ -570,7 +529,8 @@ TEST(Tick, DeterministaEmMuitosTicks) {
     e.semente_rrand = p.rrand;
     e.CurGameType = 2;
     e.NextFeed = 20;
-    Brinquedo b;
+    fixture::Passos b(brincar);
+    b.gravar = false;
     for (int i = 0; i < 10000; ++i) regras::tick(b, e);
     auto img = e.gravar_save(apoio::layout_padrao());
     EXPECT_TRUE(img.has_value()) << img.error();
@@ -600,13 +560,9 @@ TEST(Carregar, TabelasDistribuidasComEstadoInicialVazio) {
   EXPECT_EQ(r->marca_licao, regras::MarcaLicao{});
   EXPECT_TRUE(r->janelas_na_frente.empty());
 
-  // The plain steps leave the state to the tick's own book-keeping.
   Estado e = estado_com_ciclo(2);
-  e.colonia_preta.Health = 5;
   regras::tick(*r, e);
   EXPECT_EQ(e.Cycle, 3);
-  EXPECT_EQ(e.colonia_preta.Health, 5);
-  EXPECT_TRUE(e.eventos.empty());
 }
 
 TEST(Carregar, ErroDoCarregadorSemAlteracao) {

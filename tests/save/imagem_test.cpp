@@ -83,8 +83,8 @@ TEST(ImagemSave, Listas) {
         static_cast<std::uint8_t>(std::string_view("XYMTS").find(c) + 1);
   }
   EXPECT_EQ(im.capacidade_lista(Lista::B).value(), 500u);
-  EXPECT_EQ(im.ler_lista_formigas(Lista::B, 3).value(), (save::EntradaLista{1, 2, 3, 4, 5}));
-  EXPECT_EQ(im.ler_lista_formigas(Lista::B, 499).value(), save::EntradaLista{});
+  EXPECT_EQ(im.ler_lista_formigas(Lista::B, 3).value(), (save::EntradaFormiga{1, 2, 3, 4, 5}));
+  EXPECT_EQ(im.ler_lista_formigas(Lista::B, 499).value(), save::EntradaFormiga{});
   EXPECT_EQ(im.ler_lista_formigas(Lista::B, 500).error(), "index 500 outside list B (500)");
   EXPECT_EQ(im.ler_indice_lista(Lista::B, 'T', 500, 3).value(), 4);
   EXPECT_EQ(im.ler_indice_lista(Lista::B, 'T', 400, 3).error(),

@@ -49,6 +49,7 @@ struct VistaEdicao {
   bool rolar_para(std::uint8_t eixo, std::int32_t valor);
   bool definir_tamanho(std::int32_t c, std::int32_t l);
   // One navigation action 0..10.
+  // pending: takes the action type once it exists; the action code stands in for it.
   bool executar_acao(std::uint8_t acao);
   // Cell (cx, cy) of plane p brought to the centre, switching plane when needed.
   bool mostrar_ponto(std::int16_t p, std::int32_t cx, std::int32_t cy);
@@ -86,6 +87,7 @@ struct VistaMapaSalva {
 
 // The starting edit view of a loaded game: VistaMapaSalva::ler with its points and plane carried
 // into the view.
+// pending: takes the screen's cell counts from the game screen once it exists.
 Resultado<VistaEdicao> ler_vista_mapa(const formats::save::ImagemSave& imagem, bool com_amarela,
                                       std::int32_t colunas, std::int32_t linhas);
 

@@ -13,21 +13,20 @@ std::int16_t i16(std::int32_t v) {
 }  // namespace
 
 Partida Partida::nova(Estado estado, VistaEdicao vista, Regras regras,
-                      TabelasAmarela tabelas_amarela, ConfigSimulacao config_simulacao,
-                      ConfigPartida config, ConfigAvisos config_avisos) {
+                      ConfigSimulacao config_simulacao, ConfigPartida config,
+                      ConfigAvisos config_avisos) {
   Partida p;
-  p.base_tickcount = std::max({std::int32_t{0}, estado.menino.BoyMsgCnt, estado.animais.CatDelay,
-                               estado.animais.DogBarkDelay});
+  p.ritmo.base_tickcount = std::max({std::int32_t{0}, estado.menino.BoyMsgCnt,
+                                     estado.animais.CatDelay, estado.animais.DogBarkDelay});
   p.avisos = Avisos(std::move(config_avisos));
   p.regras = std::move(regras);
   p.estado = std::move(estado);
-  p.tabelas_amarela = std::move(tabelas_amarela);
   p.config_simulacao = std::move(config_simulacao);
   p.config = std::move(config);
   p.vista = vista;
-  p.funcoes_botoes = p.config.botoes_usuario.funcoes;
+  p.comandos.funcoes_botoes = p.config.botoes_usuario.funcoes;
   if (p.config.botoes_usuario_quintal) {
-    p.funcoes_botoes_quintal = p.config.botoes_usuario_quintal->funcoes;
+    p.comandos.funcoes_botoes_quintal = p.config.botoes_usuario_quintal->funcoes;
   }
   p.escrever_vista_no_estado();
   return p;
@@ -42,22 +41,22 @@ void Partida::iniciar() {
   processar_pendencias();
   avisar_amarela();
   if (!avisos.fila.empty()) {
-    pausa_pendente = true;
+    andamento.pausa_pendente = true;
   } else {
     estado.GamePaused = 1;
     mostrar_texto_pausa();
   }
-  redesenhar = true;
+  tela.redesenhar = true;
 }
 
 std::pair<std::uint64_t, std::uint64_t> Partida::contagem_ticks() const {
   const std::uint64_t d = std::max<std::uint64_t>(avisos.config.ms_por_tickcount, 1);
-  return {relogio_ms / d, relogio_ms % d};
+  return {ritmo.relogio_ms / d, ritmo.relogio_ms % d};
 }
 
 std::uint32_t Partida::tickcount_estado() const {
-  return static_cast<std::uint32_t>(base_tickcount) +
-         static_cast<std::uint32_t>(3 * (relogio_ms / 55));
+  return static_cast<std::uint32_t>(ritmo.base_tickcount) +
+         static_cast<std::uint32_t>(3 * (ritmo.relogio_ms / 55));
 }
 
 void Partida::escrever_vista_no_estado() {
@@ -87,11 +86,12 @@ void Partida::ler_vista_do_estado() {
 
 void Partida::centrar_mapa(std::int16_t plano, std::int16_t x, std::int16_t y) {
   if (estado.CurGameType == 3) {
-    if (tabelas_amarela.sons.erro) pedidos.push_back(Evento::som(*tabelas_amarela.sons.erro));
+    if (tabelas_amarela().sons.erro)
+      filas.pedidos.push_back(Evento::som(*tabelas_amarela().sons.erro));
     return;
   }
-  if (plano > 0 && plano == vista.plano) alternancia_mapa = false;
-  redesenhar |= vista.mostrar_ponto(plano, x, y);
+  if (plano > 0 && plano == vista.plano) tela.alternancia_mapa = false;
+  tela.redesenhar |= vista.mostrar_ponto(plano, x, y);
   escrever_vista_no_estado();
 }
 
@@ -116,15 +116,15 @@ void Partida::mostrar_texto_pausa() {
 }
 
 void Partida::aplicar_pausa_pendente() {
-  if (!pausa_pendente || !avisos.fila.empty()) return;
-  pausa_pendente = false;
+  if (!andamento.pausa_pendente || !avisos.fila.empty()) return;
+  andamento.pausa_pendente = false;
   estado.GamePaused = 1;
   mostrar_texto_pausa();
-  redesenhar = true;
+  tela.redesenhar = true;
 }
 
 std::uint8_t Partida::fechar_aviso() {
-  redesenhar = true;
+  tela.redesenhar = true;
   const std::uint8_t tipo = avisos::tipo(avisos.fechar_atual());
   if (tipo != 255) processar_pendencias();
   auto& m = regras.marca_licao;

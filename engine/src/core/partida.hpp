@@ -73,46 +73,50 @@ struct QuadroAnimacao {
   const QuadroMapa* quadro = nullptr;
 };
 
-// Later work keeps its place here: the mods' scripts (absent: no mod has scripts) and the cheat
-// tables with their typing ring.
+// pending: the mods' scripts with their queued outputs, with the mod runtime (absent: no mod has
+// scripts).
 struct ScriptsMods {};
+// pending: the cheat tables (built-in default, then the loaded table), beside the typing ring.
 struct Trapacas {
   std::array<std::uint8_t, 4> anel{};
 };
 
-// Number of notices queued and of requests waiting; what the pacing checks between ticks.
-struct Partida {
-  // Rules and state
-  Regras regras;
-  Estado estado = Estado::novo();
-  Avisos avisos{ConfigAvisos{}};
-  TabelasAmarela tabelas_amarela;
-  Trapacas trapacas;
-
-  // Configuration
-  ConfigPartida config;
-  ConfigSimulacao config_simulacao;
-
-  // View and input
-  VistaEdicao vista;
+// Map bookmarks, the user buttons' current functions and the yellow-ant command word.
+struct Comandos {
   std::array<std::optional<Marcador>, 7> marcadores{};
   std::vector<std::uint16_t> funcoes_botoes;
   std::vector<std::uint16_t> funcoes_botoes_quintal;
   std::uint16_t estado_comando_amarela = 0;
+};
 
-  // Queues and outputs
+// Events waiting to run, requests waiting for the session, and log lines.
+struct Filas {
   std::deque<Evento> pendencias;
   std::deque<Evento> pedidos;
   std::vector<std::string> linhas_registro;
+};
+
+// What the edit view shows instead of the live plane: map animations and the instant frame.
+struct ExibicaoMapa {
   std::vector<AnimacaoMapa> animacoes;
   std::uint16_t plano_instantaneo = 0;
   std::optional<QuadroMapa> quadro_instantaneo;
   std::optional<std::pair<std::uint64_t, std::uint64_t>> quadro_mostrado;
-  std::optional<ScriptsMods> scripts;
-  // The step implementation used in place of `regras` when set: the seam of the mods' wrapper.
-  std::shared_ptr<PassosTick> passos_substitutos;
+};
 
-  // Clocks, pacing and flags
+// The mods' share of the game: scripts, the wrapped steps and the ticks they ask for.
+struct Mods {
+  std::optional<ScriptsMods> scripts;
+  // The step implementation used in place of `regras` when set.
+  // pending: the mods' wrapper of the steps with their hooks (`RegrasComMods`), with the mod
+  // runtime.
+  std::shared_ptr<PassosTick> passos_substitutos;
+  std::uint32_t ticks_pedidos = 0;
+  bool executando_pedidos = false;
+};
+
+// Clocks and the pacing balance of the tick driver.
+struct Ritmo {
   std::uint64_t relogio_ms = 0;
   std::uint64_t acumulado_ms = 0;
   std::uint64_t espera_ms = 0;
@@ -120,17 +124,16 @@ struct Partida {
   std::int32_t base_tickcount = 0;
   double fracao_ticks = 0;
   std::int32_t periodos_desde_tick = 0;
-  std::uint32_t ticks_pedidos = 0;
   std::uint64_t ticks_totais = 0;
   std::uint32_t ticks_desde_redesenho = 0;
   bool em_periodo = false;
   std::uint32_t mensagens_atrasadas = 0;
   std::uint32_t mensagens_total = 0;
   std::uint32_t voltas_total = 0;
-  std::unique_ptr<CopiaPreTick> copia_pre_tick;
-  bool redesenhar = true;
-  bool redesenhar_mapa = false;
-  bool alternancia_mapa = false;
+};
+
+// Facts the session writes: focus, windows, input arrival, its own dialogs, the mini map.
+struct FatosSessao {
   bool foco = true;
   bool minimizada = false;
   bool janela_mapa_aberta = false;
@@ -141,19 +144,57 @@ struct Partida {
   bool janela_extra_no_topo = false;
   bool mensagem_chegou = false;
   bool retencao = false;
+  bool mini_mapa = false;
+};
+
+// What the session must redraw; it reads and clears these.
+struct Redesenho {
+  bool redesenhar = true;
+  bool redesenhar_mapa = false;
+  bool alternancia_mapa = false;
+};
+
+// Where the game stands between ticks: a colony choice, a pause or the end waiting, balloons.
+struct Andamento {
+  std::unique_ptr<CopiaPreTick> copia_pre_tick;
+  bool escolha_pendente = false;
   bool pausa_pendente = false;
   bool fim_mostrado = false;
-  bool escolha_pendente = false;
-  bool executando_pedidos = false;
-  bool mini_mapa = false;
   std::uint64_t estado_baloes = 0;
+};
 
-  // ---- Part: the running game (partida.cpp)
+// The running game: its fields grouped by concern, the operations below.
+struct Partida {
+  // Rules and state; the yellow-ant tables are the rules' own (`tabelas_amarela()`).
+  Regras regras;
+  Estado estado = Estado::novo();
+  Avisos avisos{ConfigAvisos{}};
+  Trapacas trapacas;
+
+  // Configuration
+  ConfigPartida config;
+  ConfigSimulacao config_simulacao;
+
+  // View and input
+  VistaEdicao vista;
+  Comandos comandos;
+
+  Filas filas;
+  ExibicaoMapa mapa;
+  Mods mods;
+  Ritmo ritmo;
+  FatosSessao sessao;
+  Redesenho tela;
+  Andamento andamento;
+
+  const TabelasAmarela& tabelas_amarela() const { return regras.amarela_tabelas; }
+
+  // ---- The running game (partida.cpp)
 
   // Takes over every argument; never fails.
   static Partida nova(Estado estado, VistaEdicao vista, Regras regras,
-                      TabelasAmarela tabelas_amarela, ConfigSimulacao config_simulacao,
-                      ConfigPartida config, ConfigAvisos config_avisos);
+                      ConfigSimulacao config_simulacao, ConfigPartida config,
+                      ConfigAvisos config_avisos);
   // The opening refresh of a loaded game and of the tutorial, once, right after nova.
   void iniciar();
   // relogio_ms / ms_por_tickcount (0 read as 1) and the remainder.
@@ -170,12 +211,13 @@ struct Partida {
   void aplicar_pausa_pendente();
   // The player closes the notice on screen; the kind closed, 255 when none was open.
   std::uint8_t fechar_aviso();
-  // Seams of later work; they do nothing yet.
+  // pending: the yellow-ant warnings of the status strip, with the yellow-ant rules.
   void avisar_amarela() {}
+  // pending: the mods' queued actions and outputs, with the mod runtime.
   void aplicar_acoes_mods() {}
   void recolher_saidas_mods() {}
 
-  // ---- Part: tick driver and pacing (partida_ritmo.cpp)
+  // ---- Tick driver and pacing (partida_ritmo.cpp)
 
   // Returns (periods processed, ticks run).
   std::pair<std::uint32_t, std::uint32_t> avancar(std::uint64_t ms);
@@ -187,7 +229,7 @@ struct Partida {
   // The period length in milliseconds for the current focus.
   std::uint64_t periodo_ms() const;
 
-  // ---- Part: pending events and session requests (partida_pendencias.cpp)
+  // ---- Pending events and session requests (partida_pendencias.cpp)
 
   void executar_pendencia(Evento evento);
   void processar_pendencias();
@@ -196,6 +238,9 @@ struct Partida {
   QuadroAnimacao quadro_animacao() const;
 
  private:
+  // The two halves of avancar: a map animation playing, else the timer periods.
+  void avancar_animacao(std::uint64_t ms);
+  std::pair<std::uint32_t, std::uint32_t> avancar_periodos(std::uint64_t ms);
   void mover_eventos_para_pendencias();
   void executar_faixa(const Evento& e);
   void rodar_regras();

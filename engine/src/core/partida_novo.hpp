@@ -23,6 +23,7 @@ using rules::geracao::TabelasGeracao;
 using rules::simulacao::ConfigSimulacao;
 
 // Game kinds: 0 tutorial, 1 quick, 2 full, 3 experimental.
+// pending: carregar::gerar_tutorial, the tutorial's start, with the tutorial file and the lessons.
 Resultado<Estado> novo_jogo_semente(std::int16_t tipo, std::uint16_t semente,
                                     const TabelasGeracao& tabelas_geracao,
                                     const ConfigSimulacao& config_simulacao,

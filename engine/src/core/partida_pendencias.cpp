@@ -24,11 +24,11 @@ constexpr std::int16_t tipo(TipoEvento t) {
 }  // namespace
 
 bool Partida::livre() const {
-  return animacoes.empty() && avisos.fila.empty() && !escolha_pendente;
+  return mapa.animacoes.empty() && avisos.fila.empty() && !andamento.escolha_pendente;
 }
 
 void Partida::mover_eventos_para_pendencias() {
-  for (Evento& e : estado.eventos) pendencias.push_back(std::move(e));
+  for (Evento& e : estado.eventos) filas.pendencias.push_back(std::move(e));
   estado.eventos.clear();
 }
 
@@ -36,51 +36,52 @@ void Partida::executar_faixa(const Evento& e) {
   const rules::mensagem_faixa::MensagemFaixa m{
       e.valor1, e.valor2, static_cast<std::uint8_t>(e.valor3 & 0xFFu), (e.valor3 >> 8) != 0};
   avisos.pedir_mensagem_faixa(m, contagem_ticks().first, estado.OptionStates[4] != 0);
-  redesenhar = true;
+  tela.redesenhar = true;
 }
 
 void Partida::executar_pendencia(Evento e) {
   if (e.de_tipo(TipoEvento::instantaneo)) {
-    plano_instantaneo = e.valor1;
-    quadro_instantaneo.reset();
-    if (const QuadroMapa* q = e.instantaneo_carregado()) quadro_instantaneo = *q;
-    redesenhar = true;
+    mapa.plano_instantaneo = e.valor1;
+    mapa.quadro_instantaneo.reset();
+    if (const QuadroMapa* q = e.instantaneo_carregado()) mapa.quadro_instantaneo = *q;
+    tela.redesenhar = true;
     return;
   }
-  // The mods' ao_evento hook observes the event here once scripts exist.
+  // pending: the mods' ao_evento hook observes the event here, with the mod runtime.
   const bool eventos = estado.OptionStates[3] != 0;
   switch (e.tipo) {
     case tipo(TipoEvento::mensagem):
-      avisos.pedir_mensagem(e.valor1, eventos, {});  // the lessons come with their tables
-      pedidos.push_back(std::move(e));
+      // pending: the lessons' message pictures, with the lesson tables.
+      avisos.pedir_mensagem(e.valor1, eventos, {});
+      filas.pedidos.push_back(std::move(e));
       break;
     case tipo(TipoEvento::quadro_amarela):
       if (eventos) avisos.pedir_quadro_amarela(e.valor1, e.valor2);
-      pedidos.push_back(std::move(e));
+      filas.pedidos.push_back(std::move(e));
       break;
     case tipo(TipoEvento::dialogo_aranha):
       avisos.pedir_animacao(0, true, e.valor1);
-      pedidos.push_back(std::move(e));
+      filas.pedidos.push_back(std::move(e));
       break;
     case tipo(TipoEvento::quadro_formiga_leao):
       avisos.pedir_animacao(1, false, 0);
-      pedidos.push_back(std::move(e));
+      filas.pedidos.push_back(std::move(e));
       break;
     case tipo(TipoEvento::animacao_vitoria):
       avisos.pedir_animacao(2, false, 0);
-      pedidos.push_back(std::move(e));
+      filas.pedidos.push_back(std::move(e));
       break;
     case tipo(TipoEvento::escolher_colonia):
-      escolha_pendente = true;
-      pedidos.push_back(std::move(e));
+      andamento.escolha_pendente = true;
+      filas.pedidos.push_back(std::move(e));
       break;
     case tipo(TipoEvento::fim_de_jogo): {
-      if (fim_mostrado) break;
-      fim_mostrado = true;
-      pedidos.push_back(std::move(e));
+      if (andamento.fim_mostrado) break;
+      andamento.fim_mostrado = true;
+      filas.pedidos.push_back(std::move(e));
       const auto& fim = avisos.config.fim_de_jogo;
       if (estado.OptionStates[1] != 0) {
-        pedidos.push_back(
+        filas.pedidos.push_back(
             Evento::musica(estado.BlackWon != 0 ? fim.musica_vitoria : fim.musica_derrota));
       }
       avisos.pedir_fim_de_jogo(estado.BlackWon != 0, static_cast<std::uint16_t>(estado.CurGameType),
@@ -96,40 +97,40 @@ void Partida::executar_pendencia(Evento e) {
       break;
     case tipo(TipoEvento::animacao): {
       const AnimacaoMapa* a = e.animacao_carregada();
-      if (executando_pedidos || a == nullptr || a->quadros.empty()) break;
-      inicio_animacao_ms = relogio_ms;
-      espera_ms += static_cast<std::uint64_t>(a->quadros.size() - 1) * a->espera_ms;
-      animacoes.push_back(*a);
-      quadro_mostrado.reset();
-      redesenhar = true;
+      if (mods.executando_pedidos || a == nullptr || a->quadros.empty()) break;
+      ritmo.inicio_animacao_ms = ritmo.relogio_ms;
+      ritmo.espera_ms += static_cast<std::uint64_t>(a->quadros.size() - 1) * a->espera_ms;
+      mapa.animacoes.push_back(*a);
+      mapa.quadro_mostrado.reset();
+      tela.redesenhar = true;
       // The sounds that go with the animation leave when it starts.
-      while (!pendencias.empty()) {
-        const std::int16_t t = pendencias.front().tipo;
+      while (!filas.pendencias.empty()) {
+        const std::int16_t t = filas.pendencias.front().tipo;
         if (t != tipo(TipoEvento::som) && t != tipo(TipoEvento::espera) && t != VAZIO) break;
-        Evento s = std::move(pendencias.front());
-        pendencias.pop_front();
+        Evento s = std::move(filas.pendencias.front());
+        filas.pendencias.pop_front();
         if (t != VAZIO) executar_pendencia(std::move(s));
       }
       break;
     }
     default:
-      pedidos.push_back(std::move(e));
+      filas.pedidos.push_back(std::move(e));
       break;
   }
 }
 
 void Partida::processar_pendencias() {
-  while (!pendencias.empty() && livre()) {
-    Evento e = std::move(pendencias.front());
-    pendencias.pop_front();
+  while (!filas.pendencias.empty() && livre()) {
+    Evento e = std::move(filas.pendencias.front());
+    filas.pendencias.pop_front();
     if (e.tipo == VAZIO) break;
     executar_pendencia(std::move(e));
   }
-  if (pendencias.empty() && livre() && quadro_instantaneo) {
-    quadro_instantaneo.reset();
-    redesenhar = true;
+  if (filas.pendencias.empty() && livre() && mapa.quadro_instantaneo) {
+    mapa.quadro_instantaneo.reset();
+    tela.redesenhar = true;
   }
-  if (estado.IsGameOver == 0) fim_mostrado = false;
+  if (estado.IsGameOver == 0) andamento.fim_mostrado = false;
   aplicar_acoes_mods();
   recolher_saidas_mods();
 }
@@ -137,22 +138,22 @@ void Partida::processar_pendencias() {
 void Partida::entregar_eventos() {
   mover_eventos_para_pendencias();
   processar_pendencias();
-  redesenhar = true;
+  tela.redesenhar = true;
 }
 
 std::vector<Evento> Partida::tirar_pedidos_interface() {
-  std::vector<Evento> saida(std::make_move_iterator(pedidos.begin()),
-                            std::make_move_iterator(pedidos.end()));
-  pedidos.clear();
+  std::vector<Evento> saida(std::make_move_iterator(filas.pedidos.begin()),
+                            std::make_move_iterator(filas.pedidos.end()));
+  filas.pedidos.clear();
   return saida;
 }
 
 QuadroAnimacao Partida::quadro_animacao() const {
-  if (animacoes.empty()) {
-    return {plano_instantaneo, quadro_instantaneo ? &*quadro_instantaneo : nullptr};
+  if (mapa.animacoes.empty()) {
+    return {mapa.plano_instantaneo, mapa.quadro_instantaneo ? &*mapa.quadro_instantaneo : nullptr};
   }
-  std::uint64_t c = relogio_ms - std::min(relogio_ms, inicio_animacao_ms);
-  for (const AnimacaoMapa& a : animacoes) {
+  std::uint64_t c = ritmo.relogio_ms - std::min(ritmo.relogio_ms, ritmo.inicio_animacao_ms);
+  for (const AnimacaoMapa& a : mapa.animacoes) {
     const std::uint64_t f =
         a.quadros.empty() ? 0 : static_cast<std::uint64_t>(a.quadros.size() - 1) * a.espera_ms;
     if (c < f) {
@@ -161,13 +162,14 @@ QuadroAnimacao Partida::quadro_animacao() const {
     }
     c -= f;
   }
-  const AnimacaoMapa& u = animacoes.back();
+  const AnimacaoMapa& u = mapa.animacoes.back();
   return {static_cast<std::uint16_t>(u.plano), u.quadros.empty() ? nullptr : &u.quadros.back()};
 }
 
 std::optional<std::string> linha_pedido(const Evento& p, std::uint64_t tick,
                                         std::string_view texto) {
-  const auto v = static_cast<std::int16_t>(p.valor1);
+  // Message, picture, text and song ids are unsigned 16-bit numbers.
+  const std::uint16_t v = p.valor1;
   switch (p.tipo) {
     case tipo(TipoEvento::mensagem):
       return fmt::format("[tick {}] message {}: {}", tick, v, texto);

@@ -1,5 +1,5 @@
 #pragma once
-// Stand-ins for records and operations that other modules are still building. Each block names
+// Stand-ins for records and operations of modules not built yet, each block marked pending with
 // what it waits for; the running game reaches them only through the names below, so each block
 // is swapped for the real module when it lands.
 
@@ -19,7 +19,8 @@ namespace engine::core::partida::pendente {
 using rules::estado::Estado;
 
 // ---------------------------------------------------------------------------------------------
-// pending: the yard tables of quintal.json (TabelasQuintal) in Regras; only their start values.
+// pending: the yard tables of quintal.json (TabelasQuintal) in Regras; only their start values
+// stand here, and callers pass them empty until the file is read.
 
 struct InicialQuintal {
   std::int16_t menino_x = 0, menino_y = 0, menino_dir = 0, menino_giro = 0, menino_espera = 0;
@@ -32,14 +33,14 @@ struct TabelasQuintal {
 };
 
 // ---------------------------------------------------------------------------------------------
-// pending: avisos::pontuacao, the end-of-game score.
-
+// pending: avisos::pontuacao, the end-of-game score from the score rules of ConfigPontuacao.
+// This stand-in is not the score: it hands on OverallScore as the state holds it.
 inline std::int64_t pontuacao(const Estado& e) {
   return e.OverallScore;
 }
 
 // ---------------------------------------------------------------------------------------------
-// pending: troca_patch (the patch change's request PedidoTrocaPatch and its outcome)
+// pending: troca_patch, the patch change's request PedidoTrocaPatch and its outcome.
 
 // Only what the replay needs: success carries the transfer's code byte.
 struct ResultadoTroca {

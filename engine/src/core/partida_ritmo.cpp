@@ -28,14 +28,14 @@ std::int32_t soma_saturada(std::int32_t a, std::uint32_t b) {
 std::uint64_t Partida::periodo_ms() const {
   const auto& r = config.relogio;
   const std::uint64_t i =
-      std::max<std::uint64_t>(foco ? r.intervalo_mensagem_ms : r.intervalo_sem_foco_ms, 1);
+      std::max<std::uint64_t>(sessao.foco ? r.intervalo_mensagem_ms : r.intervalo_sem_foco_ms, 1);
   const std::uint64_t res = std::max<std::uint64_t>(r.resolucao_timer_ms, 1);
   return (i + res - 1) / res * res;
 }
 
 void Partida::rodar_regras() {
-  if (passos_substitutos) {
-    rules::regras::tick(*passos_substitutos, estado);
+  if (mods.passos_substitutos) {
+    rules::regras::tick(*mods.passos_substitutos, estado);
     aplicar_acoes_mods();
   } else {
     rules::regras::tick(regras, estado);
@@ -45,8 +45,8 @@ void Partida::rodar_regras() {
 void Partida::tick() {
   escrever_vista_no_estado();
   estado.relogio = tickcount_estado();
-  // The mods' antes_do_tick hook runs here once scripts exist.
-  if (janela_edicao_aberta) {
+  // pending: the mods' antes_do_tick hook, with the mod runtime.
+  if (sessao.janela_edicao_aberta) {
     estado.baloes.largura_vista = static_cast<std::int16_t>(vista.colunas);
     estado.baloes.altura_vista = static_cast<std::int16_t>(vista.linhas);
   }
@@ -63,7 +63,7 @@ void Partida::tick() {
     if (it != ev.end()) {
       copia->indice = static_cast<std::uint64_t>(it - ev.begin());
       ev.erase(it + 1, ev.end());
-      copia_pre_tick = std::move(copia);
+      andamento.copia_pre_tick = std::move(copia);
       ler_vista_do_estado();
       mover_eventos_para_pendencias();
       processar_pendencias();
@@ -74,33 +74,34 @@ void Partida::tick() {
 }
 
 void Partida::concluir_tick() {
-  // The mods' depois_do_tick hook runs here once scripts exist.
+  // pending: the mods' depois_do_tick hook, with the mod runtime.
   ler_vista_do_estado();
   mover_eventos_para_pendencias();
   processar_pendencias();
   avisar_amarela();
-  // The balloon step (and its spider-in-view test) runs here once the balloon tables exist.
-  ++ticks_desde_redesenho;
-  ++ticks_totais;
+  // pending: the balloon step (and its spider-in-view test), with the balloon tables.
+  ++ritmo.ticks_desde_redesenho;
+  ++ritmo.ticks_totais;
   const auto& r = config.relogio;
   const std::uint32_t d = entrada_por_velocidade(r.redesenho_mapa_a_cada, estado.GameSpeed);
-  bool devido = ticks_desde_redesenho % d == 0;
-  if (!foco)
-    devido = devido && ticks_totais % std::max<std::uint32_t>(r.redesenho_sem_foco_a_cada, 1) == 0;
-  redesenhar |= devido;
-  if (devido && janela_mapa_aberta) {
-    if (janela_mapa_no_topo || estado.GameSpeed == 3) {
-      alternancia_mapa = false;
-      redesenhar_mapa = true;
+  bool devido = ritmo.ticks_desde_redesenho % d == 0;
+  if (!sessao.foco)
+    devido =
+        devido && ritmo.ticks_totais % std::max<std::uint32_t>(r.redesenho_sem_foco_a_cada, 1) == 0;
+  tela.redesenhar |= devido;
+  if (devido && sessao.janela_mapa_aberta) {
+    if (sessao.janela_mapa_no_topo || estado.GameSpeed == 3) {
+      tela.alternancia_mapa = false;
+      tela.redesenhar_mapa = true;
     } else {
-      redesenhar_mapa |= alternancia_mapa;
-      alternancia_mapa = !alternancia_mapa;
+      tela.redesenhar_mapa |= tela.alternancia_mapa;
+      tela.alternancia_mapa = !tela.alternancia_mapa;
     }
   }
 }
 
 ResultadoRepeticao Partida::repetir_tick_com_patch(std::int16_t x, std::int16_t y) {
-  std::unique_ptr<CopiaPreTick> copia = std::move(copia_pre_tick);
+  std::unique_ptr<CopiaPreTick> copia = std::move(andamento.copia_pre_tick);
   if (!copia) return SemEfeito{};
   if (!regras.geracao) return std::string("generation tables not loaded (patch change)");
   estado = std::move(copia->estado);
@@ -114,7 +115,7 @@ ResultadoRepeticao Partida::repetir_tick_com_patch(std::int16_t x, std::int16_t 
   auto& ev = estado.eventos;
   ev.erase(ev.begin(), ev.begin() + static_cast<std::ptrdiff_t>(
                                         std::min<std::uint64_t>(ev.size(), copia->indice)));
-  escolha_pendente = false;
+  andamento.escolha_pendente = false;
   ResultadoRepeticao saida = std::string("the repeated tick did not reach _SpecialXfer");
   if (pedido && pedido->resultado) {
     if (const auto* ok = std::get_if<pendente::ResultadoTroca>(&*pedido->resultado)) {
@@ -128,47 +129,17 @@ ResultadoRepeticao Partida::repetir_tick_com_patch(std::int16_t x, std::int16_t 
     }
   }
   concluir_tick();
-  redesenhar = true;
+  tela.redesenhar = true;
   return saida;
 }
 
 std::pair<std::uint32_t, std::uint32_t> Partida::avancar(std::uint64_t ms) {
-  relogio_ms = engine::soma_saturada(relogio_ms, ms);
-  if (!animacoes.empty()) {
-    const std::uint64_t espera_antes = espera_ms;
-    espera_ms = espera_ms - std::min(espera_ms, ms);
-    std::uint64_t c = relogio_ms - std::min(relogio_ms, inicio_animacao_ms);
-    std::optional<std::pair<std::uint64_t, std::uint64_t>> atual;
-    for (std::size_t s = 0; s < animacoes.size(); ++s) {
-      const auto& a = animacoes[s];
-      const std::uint64_t f =
-          a.quadros.empty() ? 0 : static_cast<std::uint64_t>(a.quadros.size() - 1) * a.espera_ms;
-      if (c < f) {
-        atual =
-            std::pair<std::uint64_t, std::uint64_t>{s, c / std::max<std::uint64_t>(a.espera_ms, 1)};
-        break;
-      }
-      c -= f;
-    }
-    if (atual && espera_antes > ms) {
-      if (quadro_mostrado != atual) {
-        quadro_mostrado = atual;
-        redesenhar = true;
-      }
-    } else {
-      const AnimacaoMapa& ultima = animacoes.back();
-      plano_instantaneo = static_cast<std::uint16_t>(ultima.plano);
-      quadro_instantaneo.reset();
-      if (!ultima.quadros.empty()) quadro_instantaneo = ultima.quadros.back();
-      animacoes.clear();
-      quadro_mostrado.reset();
-      redesenhar = true;
-      processar_pendencias();
-    }
-    acumulado_ms = 0;
+  ritmo.relogio_ms = engine::soma_saturada(ritmo.relogio_ms, ms);
+  if (!mapa.animacoes.empty()) {
+    avancar_animacao(ms);
     return {0, 0};
   }
-  if (!pendencias.empty()) processar_pendencias();
+  if (!filas.pendencias.empty()) processar_pendencias();
 
   const auto visivel = [this] {
     return std::tuple(avisos.fila.size(), avisos.animacao, avisos.animacao_aberta,
@@ -176,49 +147,90 @@ std::pair<std::uint32_t, std::uint32_t> Partida::avancar(std::uint64_t ms) {
   };
   const auto antes = visivel();
   if (avisos.avancar(contagem_ticks().first)) {
-    redesenhar = true;
+    tela.redesenhar = true;
     processar_pendencias();
     aplicar_pausa_pendente();
   }
-  redesenhar |= antes != visivel();
-  for (Evento& e : avisos.pedidos) pedidos.push_back(std::move(e));
+  tela.redesenhar |= antes != visivel();
+  for (Evento& e : avisos.pedidos) filas.pedidos.push_back(std::move(e));
   avisos.pedidos.clear();
 
-  if (!animacoes.empty()) return {0, 0};
+  if (!mapa.animacoes.empty()) return {0, 0};
+  return avancar_periodos(ms);
+}
+
+// A map animation plays: no period runs; the last frame stays once the sequences are over.
+void Partida::avancar_animacao(std::uint64_t ms) {
+  const std::uint64_t espera_antes = ritmo.espera_ms;
+  ritmo.espera_ms = ritmo.espera_ms - std::min(ritmo.espera_ms, ms);
+  std::uint64_t c = ritmo.relogio_ms - std::min(ritmo.relogio_ms, ritmo.inicio_animacao_ms);
+  std::optional<std::pair<std::uint64_t, std::uint64_t>> atual;
+  for (std::size_t s = 0; s < mapa.animacoes.size(); ++s) {
+    const auto& a = mapa.animacoes[s];
+    const std::uint64_t f =
+        a.quadros.empty() ? 0 : static_cast<std::uint64_t>(a.quadros.size() - 1) * a.espera_ms;
+    if (c < f) {
+      atual =
+          std::pair<std::uint64_t, std::uint64_t>{s, c / std::max<std::uint64_t>(a.espera_ms, 1)};
+      break;
+    }
+    c -= f;
+  }
+  if (atual && espera_antes > ms) {
+    if (mapa.quadro_mostrado != atual) {
+      mapa.quadro_mostrado = atual;
+      tela.redesenhar = true;
+    }
+  } else {
+    const AnimacaoMapa& ultima = mapa.animacoes.back();
+    mapa.plano_instantaneo = static_cast<std::uint16_t>(ultima.plano);
+    mapa.quadro_instantaneo.reset();
+    if (!ultima.quadros.empty()) mapa.quadro_instantaneo = ultima.quadros.back();
+    mapa.animacoes.clear();
+    mapa.quadro_mostrado.reset();
+    tela.redesenhar = true;
+    processar_pendencias();
+  }
+  ritmo.acumulado_ms = 0;
+}
+
+// Wall time into timer periods, each running its loops, unless something holds the game.
+std::pair<std::uint32_t, std::uint32_t> Partida::avancar_periodos(std::uint64_t ms) {
   const auto fim_do_periodo = [this] {
-    acumulado_ms = 0;
-    em_periodo = false;
-    mensagens_total = voltas_total = mensagens_atrasadas = 0;
+    ritmo.acumulado_ms = 0;
+    ritmo.em_periodo = false;
+    ritmo.mensagens_total = ritmo.voltas_total = ritmo.mensagens_atrasadas = 0;
   };
-  if (!avisos.fila.empty() || escolha_pendente || retencao || !pendencias.empty()) {
+  if (!avisos.fila.empty() || andamento.escolha_pendente || sessao.retencao ||
+      !filas.pendencias.empty()) {
     fim_do_periodo();
     return {0, 0};
   }
-  const std::uint64_t w = espera_ms;
-  espera_ms = w - std::min(w, ms);
+  const std::uint64_t w = ritmo.espera_ms;
+  ritmo.espera_ms = w - std::min(w, ms);
   if (w > ms) return {0, 0};
-  if (ticks_pedidos > 0) return {0, avancar_ticks_pedidos()};
+  if (mods.ticks_pedidos > 0) return {0, avancar_ticks_pedidos()};
 
   const std::uint64_t p = periodo_ms();
-  acumulado_ms = engine::soma_saturada(acumulado_ms, ms - std::min(w, ms));
-  std::uint64_t k = acumulado_ms / p;
-  acumulado_ms %= p;
+  ritmo.acumulado_ms = engine::soma_saturada(ritmo.acumulado_ms, ms - std::min(w, ms));
+  std::uint64_t k = ritmo.acumulado_ms / p;
+  ritmo.acumulado_ms %= p;
   k = std::min<std::uint64_t>(
       {k, config.relogio.max_mensagens_por_avanco, LIMITE_PERIODOS_POR_AVANCO});
   std::uint32_t ticks = 0;
   for (std::uint32_t i = 1; i <= k; ++i) {
     ticks += avancar_periodo();
-    if (espera_ms != 0) {
-      acumulado_ms = 0;
+    if (ritmo.espera_ms != 0) {
+      ritmo.acumulado_ms = 0;
       return {i, ticks};
     }
-    if (!pendencias.empty() || !avisos.fila.empty()) {
+    if (!filas.pendencias.empty() || !avisos.fila.empty()) {
       fim_do_periodo();
-      redesenhar = true;
+      tela.redesenhar = true;
       return {i, ticks};
     }
     if (ticks >= LIMITE_TICKS_POR_AVANCO) {
-      acumulado_ms = 0;
+      ritmo.acumulado_ms = 0;
       return {i, ticks};
     }
   }
@@ -226,17 +238,18 @@ std::pair<std::uint32_t, std::uint32_t> Partida::avancar(std::uint64_t ms) {
 }
 
 std::uint32_t Partida::avancar_periodo() {
-  if (em_periodo) {
-    ++mensagens_atrasadas;
+  if (ritmo.em_periodo) {
+    ++ritmo.mensagens_atrasadas;
   } else {
-    if (minimizada && estado.GamePaused == 0 && estado.IsGameOver == 0) estado.avancar_srand1();
-    periodos_desde_tick = soma_saturada(periodos_desde_tick, 1);
-    mensagens_total = voltas_total = mensagens_atrasadas = 0;
-    em_periodo = true;
+    if (sessao.minimizada && estado.GamePaused == 0 && estado.IsGameOver == 0)
+      estado.avancar_srand1();
+    ritmo.periodos_desde_tick = soma_saturada(ritmo.periodos_desde_tick, 1);
+    ritmo.mensagens_total = ritmo.voltas_total = ritmo.mensagens_atrasadas = 0;
+    ritmo.em_periodo = true;
   }
   const auto& r = config.relogio;
   std::int32_t s = estado.GameSpeed;
-  if (!foco && r.sem_foco_velocidade) s = std::min<std::int32_t>(s, *r.sem_foco_velocidade);
+  if (!sessao.foco && r.sem_foco_velocidade) s = std::min<std::int32_t>(s, *r.sem_foco_velocidade);
 
   std::uint64_t n = 0;
   const auto& rv = r.ritmo_velocidades;
@@ -247,14 +260,15 @@ std::uint32_t Partida::avancar_periodo() {
     const double m = *rv.multiplicadores[static_cast<std::size_t>(s)];
     const double h = static_cast<double>(periodo_ms()) * (m * rv.ticks_por_segundo_normal) / 1000.0;
     const double teto = 3 * h + 1;
-    fracao_ticks = std::isnan(teto) ? fracao_ticks + h : std::min(fracao_ticks + h, teto);
+    ritmo.fracao_ticks =
+        std::isnan(teto) ? ritmo.fracao_ticks + h : std::min(ritmo.fracao_ticks + h, teto);
     // A balance that is not a number (from odd multipliers) would stop the game for good.
-    if (std::isnan(fracao_ticks)) fracao_ticks = 0;
-    const double piso = std::floor(fracao_ticks);
+    if (std::isnan(ritmo.fracao_ticks)) ritmo.fracao_ticks = 0;
+    const double piso = std::floor(ritmo.fracao_ticks);
     n = piso <= 0 ? 0 : piso >= 4294967295.0 ? 4294967295u : static_cast<std::uint64_t>(piso);
     if (n == 0) return 0;
   } else {
-    fracao_ticks = 0;
+    ritmo.fracao_ticks = 0;
     n = entrada_por_velocidade(r.voltas_por_periodo, s);
   }
   n = std::min<std::uint64_t>(n, LIMITE_VOLTAS_POR_PERIODO);
@@ -262,41 +276,41 @@ std::uint32_t Partida::avancar_periodo() {
   const bool aviso_no_inicio = !avisos.fila.empty();
   std::uint32_t contagem = 0;
   const auto fim_do_periodo = [this] {
-    em_periodo = false;
-    mensagens_total = voltas_total = mensagens_atrasadas = 0;
+    ritmo.em_periodo = false;
+    ritmo.mensagens_total = ritmo.voltas_total = ritmo.mensagens_atrasadas = 0;
   };
   for (std::uint64_t volta = 0; volta < n; ++volta) {
     if (++estado.periodos == 0) estado.periodos = 1;
-    if (proporcional) fracao_ticks -= 1;
+    if (proporcional) ritmo.fracao_ticks -= 1;
     bool pode = estado.GamePaused == 0 || (estado.amarela.MeMoveMe != 0 && estado.CurGameTool <= 9);
     const auto& atrasos = config_simulacao.atrasos_velocidade;
     if (s >= 0 && static_cast<std::size_t>(s) < atrasos.size()) {
       const std::int16_t a = atrasos[static_cast<std::size_t>(s)];
-      if (a >= 1 && periodos_desde_tick < a) pode = false;
+      if (a >= 1 && ritmo.periodos_desde_tick < a) pode = false;
     }
     if (pode) {
-      periodos_desde_tick = 0;
+      ritmo.periodos_desde_tick = 0;
       tick();
       ++contagem;
-      const bool parar =
-          espera_ms != 0 ||
-          (aviso_no_inicio ? !pendencias.empty() : !pendencias.empty() || !avisos.fila.empty());
+      const bool parar = ritmo.espera_ms != 0 ||
+                         (aviso_no_inicio ? !filas.pendencias.empty()
+                                          : !filas.pendencias.empty() || !avisos.fila.empty());
       if (parar) {
         fim_do_periodo();
         return contagem;
       }
     }
-    periodos_desde_tick = soma_saturada(periodos_desde_tick, mensagens_atrasadas);
-    mensagens_total += mensagens_atrasadas;
-    mensagens_atrasadas = 0;
-    ++voltas_total;
-    if (mensagens_total > 2 || (mensagens_total == 2 && voltas_total > 2)) {
-      em_periodo = false;
+    ritmo.periodos_desde_tick = soma_saturada(ritmo.periodos_desde_tick, ritmo.mensagens_atrasadas);
+    ritmo.mensagens_total += ritmo.mensagens_atrasadas;
+    ritmo.mensagens_atrasadas = 0;
+    ++ritmo.voltas_total;
+    if (ritmo.mensagens_total > 2 || (ritmo.mensagens_total == 2 && ritmo.voltas_total > 2)) {
+      ritmo.em_periodo = false;
       return contagem;
     }
-    if (mensagem_chegou) {
-      mensagem_chegou = false;
-      em_periodo = false;
+    if (sessao.mensagem_chegou) {
+      sessao.mensagem_chegou = false;
+      ritmo.em_periodo = false;
       return contagem;
     }
   }
@@ -304,24 +318,24 @@ std::uint32_t Partida::avancar_periodo() {
 }
 
 std::uint32_t Partida::avancar_ticks_pedidos() {
-  executando_pedidos = true;
+  mods.executando_pedidos = true;
   const std::uint64_t maximo = std::min<std::uint64_t>(
       50ull * std::max<std::uint32_t>(config.relogio.max_mensagens_por_avanco, 1),
       LIMITE_TICKS_POR_AVANCO);
-  const std::uint64_t n = std::min<std::uint64_t>(maximo, ticks_pedidos);
+  const std::uint64_t n = std::min<std::uint64_t>(maximo, mods.ticks_pedidos);
   std::uint32_t feitos = 0;
   for (std::uint64_t i = 0; i < n; ++i) {
-    if (ticks_pedidos == 0) break;
+    if (mods.ticks_pedidos == 0) break;
     if (estado.IsGameOver != 0 || !avisos.fila.empty()) {
-      ticks_pedidos = 0;
+      mods.ticks_pedidos = 0;
       break;
     }
     tick();
     ++feitos;
-    ticks_pedidos = ticks_pedidos > 0 ? ticks_pedidos - 1 : 0;
+    mods.ticks_pedidos = mods.ticks_pedidos > 0 ? mods.ticks_pedidos - 1 : 0;
   }
-  executando_pedidos = false;
-  redesenhar = true;
+  mods.executando_pedidos = false;
+  tela.redesenhar = true;
   return feitos;
 }
 

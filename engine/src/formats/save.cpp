@@ -314,7 +314,7 @@ Resultado<std::uint8_t> ImagemSave::ler_indice_lista(Lista lista, char coluna,
   return (*b)[slot];
 }
 
-Resultado<EntradaLista> ImagemSave::ler_lista_formigas(Lista lista, std::size_t slot) const {
+Resultado<EntradaFormiga> ImagemSave::ler_lista_formigas(Lista lista, std::size_t slot) const {
   const auto n = capacidade_lista(lista);
   if (!n) return std::unexpected(std::move(n.error()));
   if (slot >= *n) return falha("index {} outside list {} ({})", slot, letra(lista), *n);
@@ -324,7 +324,7 @@ Resultado<EntradaLista> ImagemSave::ler_lista_formigas(Lista lista, std::size_t 
     if (!v) return std::unexpected(std::move(v.error()));
     b[c] = *v;
   }
-  return EntradaLista{b[0], b[1], b[2], b[3], b[4]};
+  return EntradaFormiga{b[0], b[1], b[2], b[3], b[4]};
 }
 
 Resultado<ValoresAmarela> ImagemSave::ler_amarela() const {

@@ -73,14 +73,15 @@ std::string nome_indice_lista(Lista lista);
 // The list's letter, "list" and the column letter ("AlistX").
 std::string nome_coluna_lista(Lista lista, char coluna);
 
-// One slot of a list as stored: the five column bytes.
-struct EntradaLista {
-  std::uint8_t X = 0;
-  std::uint8_t Y = 0;
-  std::uint8_t M = 0;
-  std::uint8_t T = 0;
-  std::uint8_t S = 0;
-  friend bool operator==(const EntradaLista&, const EntradaLista&) = default;
+// One slot of an ant list, as stored (the five column bytes) and as the state holds it. T = 0
+// marks a free slot whatever the other bytes say.
+struct EntradaFormiga {
+  std::uint8_t X = 0;  // column
+  std::uint8_t Y = 0;  // row
+  std::uint8_t M = 0;  // mode
+  std::uint8_t T = 0;  // type: bits 0-2 direction, 3-6 group, 7 red
+  std::uint8_t S = 0;  // working byte of the current mode
+  friend bool operator==(const EntradaFormiga&, const EntradaFormiga&) = default;
 };
 
 // The yellow ant's values that the life layers and the game screen read straight from an image.
@@ -126,7 +127,7 @@ class ImagemSave {
   Resultado<std::uint8_t> ler_indice_lista(Lista lista, char coluna, std::size_t capacidade,
                                            std::size_t slot) const;
   // The five bytes of one slot; the slot must lie below the list's capacity.
-  Resultado<EntradaLista> ler_lista_formigas(Lista lista, std::size_t slot) const;
+  Resultado<EntradaFormiga> ler_lista_formigas(Lista lista, std::size_t slot) const;
   // MeMode, MePlane, MeLocX, MeLocY, MeType, MeDir, MeEgg and MeBase, in this order.
   Resultado<ValoresAmarela> ler_amarela() const;
 

@@ -100,15 +100,8 @@ constexpr CorColonia cor_de_byte(std::int32_t colonia) {
 // "Preta" or "Vermelha".
 std::string_view nome(CorColonia cor);
 
-// One slot of an ant list. T = 0 marks a free slot whatever the other bytes say.
-struct EntradaFormiga {
-  std::uint8_t X = 0;  // column
-  std::uint8_t Y = 0;  // row
-  std::uint8_t M = 0;  // mode
-  std::uint8_t T = 0;  // type: bits 0-2 direction, 3-6 group, 7 red
-  std::uint8_t S = 0;  // working byte of the current mode
-  friend bool operator==(const EntradaFormiga&, const EntradaFormiga&) = default;
-};
+// One slot of an ant list: the saved image's entry.
+using formats::save::EntradaFormiga;
 
 // Number of slots a reader visits: the mark bounded to 0..capacity.
 constexpr std::size_t em_uso(std::size_t capacidade, std::int16_t marca) {

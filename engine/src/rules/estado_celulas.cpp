@@ -60,6 +60,7 @@ Lista lista_de(Estado& e, std::int32_t lista) {
 }
 
 // A hole: the row-0 nest entrance, or the yard hole tile of the current terrain set.
+// pending: the yellow-ant rules' own hole test, which replaces this private copy.
 bool e_buraco(const Estado& e, std::int32_t plano, std::int32_t x, std::int32_t y) {
   if (plano == 2 || plano == 3) {
     if (y != 0 || x > 63) return false;

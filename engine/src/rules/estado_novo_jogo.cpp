@@ -51,19 +51,8 @@ void preencher_colonia(BlocoColonia& b, const ColoniaDoMundo& m) {
   b.MapPnt = Ponto{32, 1};
 }
 
-}  // namespace
-
-Resultado<Estado> Estado::novo_jogo(const geracao::MundoGerado& mundo, std::uint16_t palavra_srand1,
-                                    std::uint32_t palavra_rrand,
-                                    const simulacao::ConfigSimulacao& config) {
-  return novo_jogo(mundo, palavra_srand1, palavra_rrand, config.inicial);
-}
-
-Resultado<Estado> Estado::novo_jogo(const geracao::MundoGerado& mundo, std::uint16_t palavra_srand1,
-                                    std::uint32_t palavra_rrand,
-                                    const simulacao::ValoresIniciais& inicial) {
-  // The grids first: a wrong size is the only failure.
-  Estado e = Estado::novo();
+// The eight grids, each checked for its shape first: a wrong size is the only failure.
+Resultado<void> copiar_grades(Estado& e, const geracao::MundoGerado& mundo) {
   struct GradeDoMundo {
     Grade* destino;
     std::size_t largura;
@@ -84,14 +73,21 @@ Resultado<Estado> Estado::novo_jogo(const geracao::MundoGerado& mundo, std::uint
       return falha("{}×{} grid with {} bytes", g.largura, ALTURA_PLANO, g.origem.dados().size());
     *g.destino = g.origem;
   }
+  return {};
+}
 
+// The random words, the game kind and the tool.
+void iniciar_partida(Estado& e, const geracao::MundoGerado& mundo, std::uint16_t palavra_srand1,
+                     std::uint32_t palavra_rrand) {
   e.semente_srand1 = palavra_srand1;
   e.semente_rrand = palavra_rrand;
-
   e.CurGameType = mundo.CurGameType;
-  e.JustXfered = 1;  // keeps the census below from reporting a queen loss
+  e.JustXfered = 1;  // keeps the closing census from reporting a queen loss
   e.CurGameTool = -1;
+}
 
+// Speed, options, caste and task levels, the lesson and the history buttons.
+void copiar_valores_iniciais(Estado& e, const simulacao::ValoresIniciais& inicial) {
   const simulacao::EstaticosIniciais& est = inicial.estaticos;
   BlocoCastas& c = e.castas;
   e.GameSpeed = inicial.velocidade;
@@ -121,7 +117,10 @@ Resultado<Estado> Estado::novo_jogo(const geracao::MundoGerado& mundo, std::uint
 
   e.historico.HistStart = 63;  // the first sample goes to slot 63
   e.historico.HistButtStates = inicial.botoes_historico;
+}
 
+// The yard patch, the map's mode, plane and points, and the patch seeds.
+void posicionar_vista(Estado& e, const geracao::MundoGerado& mundo) {
   BlocoVistaMapa& v = e.vista_mapa;
   e.CurYardPnt = mundo.CurYardPnt;
   v.YMapPnt = mundo.CurYardPnt;
@@ -129,32 +128,44 @@ Resultado<Estado> Estado::novo_jogo(const geracao::MundoGerado& mundo, std::uint
   const std::int16_t modo_mapa = e.CurGameType <= 1 ? 2 : 1;
   v.MapMode = modo_mapa;
   v.MapPlane = modo_mapa;
+  v.MapPnt = Ponto{64, 32};
+  v.AMapPnt = Ponto{64, 32};
   std::ranges::transform(mundo.YMapSeeds, e.YMapSeeds.begin(),
                          [](std::int16_t s) { return static_cast<std::uint16_t>(s); });
+}
 
+// Terrain set, barrier and the house's falling step.
+void copiar_terreno(Estado& e, const geracao::MundoGerado& mundo,
+                    const simulacao::ValoresIniciais& inicial) {
   e.TERRAINset = mundo.TERRAINset;
   e.Barrier = e.TERRAINset != 0 ? inicial.barreira_casa : inicial.barreira_quintal;
   if (e.TERRAINset == 1) e.passo_terra = PassoTerra{mundo.passo_queda[0], mundo.passo_queda[1]};
+}
 
+void copiar_listas(Estado& e, const geracao::MundoGerado& mundo) {
   acrescentar(e.ListA, e.ListIndexA, mundo.ListA);
   acrescentar(e.ninho_preto.List, e.ninho_preto.ListIndex, mundo.ListB);
   acrescentar(e.ninho_vermelho.List, e.ninho_vermelho.ListIndex, mundo.ListR);
+}
 
+void copiar_colonias(Estado& e, const geracao::MundoGerado& mundo) {
   preencher_colonia(e.colonia_preta,
                     {mundo.HoleMapB, mundo.CavaB, mundo.LastNewHoleB, mundo.LastBlackEgg,
                      mundo.BlkQueens, mundo.FoodB, mundo.HealthB});
   preencher_colonia(e.colonia_vermelha,
                     {mundo.HoleMapR, mundo.CavaR, mundo.LastNewHoleR, mundo.LastRedEgg,
                      mundo.RedQueens, mundo.FoodR, mundo.HealthR});
+}
 
+void copiar_comida(Estado& e, const geracao::MundoGerado& mundo,
+                   const simulacao::ValoresIniciais& inicial) {
   e.WaterTable = mundo.WaterTable;
   e.FoodA = mundo.FoodA;
   e.LastFoodDrop = mundo.LastFoodDrop;
   e.NextFeed = inicial.proxima_comida;
+}
 
-  v.MapPnt = Ponto{64, 32};
-  v.AMapPnt = Ponto{64, 32};
-
+void copiar_aranha(Estado& e, const geracao::MundoGerado& mundo) {
   BlocoAranha& a = e.aranha;
   a = BlocoAranha{};
   a.SpidX = mundo.SpidX;
@@ -166,8 +177,10 @@ Resultado<Estado> Estado::novo_jogo(const geracao::MundoGerado& mundo, std::uint
   a.StargLife = -1;
   a.SuserX = 64;
   a.SuserY = 64;
+}
 
-  // The state holds ten antlions; a longer world list is cut there.
+// The state holds ten antlions; a longer world list is cut there.
+void copiar_leoes(Estado& e, const geracao::MundoGerado& mundo) {
   BlocoFormigasLeao& l = e.leoes;
   const std::size_t leoes = std::min(mundo.leoes.size(), l.LionListX.size());
   for (std::size_t i = 0; i < leoes; ++i) {
@@ -176,14 +189,19 @@ Resultado<Estado> Estado::novo_jogo(const geracao::MundoGerado& mundo, std::uint
   }
   l.LionIndex = static_cast<std::int16_t>(leoes);
   l.InitialLions = mundo.InitialLions;
+}
 
+void copiar_lagartas(Estado& e, const geracao::MundoGerado& mundo) {
   for (std::size_t k = 0; k < mundo.sows.size(); ++k) {
     e.lagarta.SowX[k] = mundo.sows[k].SowX;
     e.lagarta.SowY[k] = mundo.sows[k].SowY;
     e.lagarta.SowDir[k] = mundo.sows[k].SowDir;
     e.lagarta.SowSave[k] = mundo.sows[k].SowSave;
   }
+}
 
+void copiar_amarela(Estado& e, const geracao::MundoGerado& mundo,
+                    const simulacao::ValoresIniciais& inicial) {
   BlocoAmarela& eu = e.amarela;
   eu = BlocoAmarela{};
   eu.MePlane = mundo.MePlane;
@@ -198,14 +216,18 @@ Resultado<Estado> Estado::novo_jogo(const geracao::MundoGerado& mundo, std::uint
   eu.RebornX = mundo.RebornX;
   eu.RebornY = mundo.RebornY;
   eu.MeWarnHealth = inicial.aviso_saude;
-  eu.MeFoodInType = est.comeu_tipo;
+  eu.MeFoodInType = inicial.estaticos.comeu_tipo;
   eu.MeGoalPlane = eu.MePlane;
   eu.MeGoalX = eu.MeLocX;
   eu.MeLastX = eu.MeLocX;
   eu.MeGoalY = eu.MeLocY;
   eu.MeLastY = eu.MeLocY;
   eu.MeCrazyCnt = -2;
+}
 
+// The edit mode of the yellow ant's plane, and that plane's map point on the yellow ant.
+void vista_na_amarela(Estado& e, const simulacao::ValoresIniciais& inicial) {
+  const BlocoAmarela& eu = e.amarela;
   const bool plano_valido = eu.MePlane >= 0 && eu.MePlane <= 3;
   e.CurEditMode =
       plano_valido ? inicial.modo_edicao_por_plano[static_cast<std::size_t>(eu.MePlane)] : 0;
@@ -216,9 +238,35 @@ Resultado<Estado> Estado::novo_jogo(const geracao::MundoGerado& mundo, std::uint
   } else if (eu.MePlane == 3) {
     e.colonia_vermelha.MapPnt = ponto_amarela;
   } else {
-    v.AMapPnt = ponto_amarela;
+    e.vista_mapa.AMapPnt = ponto_amarela;
   }
+}
 
+}  // namespace
+
+Resultado<Estado> Estado::novo_jogo(const geracao::MundoGerado& mundo, std::uint16_t palavra_srand1,
+                                    std::uint32_t palavra_rrand,
+                                    const simulacao::ConfigSimulacao& config) {
+  return novo_jogo(mundo, palavra_srand1, palavra_rrand, config.inicial);
+}
+
+Resultado<Estado> Estado::novo_jogo(const geracao::MundoGerado& mundo, std::uint16_t palavra_srand1,
+                                    std::uint32_t palavra_rrand,
+                                    const simulacao::ValoresIniciais& inicial) {
+  Estado e = Estado::novo();
+  if (auto r = copiar_grades(e, mundo); !r) return falha(std::move(r.error()));
+  iniciar_partida(e, mundo, palavra_srand1, palavra_rrand);
+  copiar_valores_iniciais(e, inicial);
+  posicionar_vista(e, mundo);
+  copiar_terreno(e, mundo, inicial);
+  copiar_listas(e, mundo);
+  copiar_colonias(e, mundo);
+  copiar_comida(e, mundo, inicial);
+  copiar_aranha(e, mundo);
+  copiar_leoes(e, mundo);
+  copiar_lagartas(e, mundo);
+  copiar_amarela(e, mundo, inicial);
+  vista_na_amarela(e, inicial);
   estado::censo(e);
   return e;
 }

@@ -203,62 +203,61 @@ void recuar_temporizadores(Estado& e, const AtrasosQuintal& a) {
 
 Resultado<Regras> carregar(const recursos::Recursos& recursos) {
   Regras r;
-  // Pending, in this order: quintal.json, inimigos.json, superficie.json and feromonios.json
+  // pending: quintal.json, inimigos.json, superficie.json and feromonios.json, in this order,
   // through the shared loader with their comum.json pairs and validators, then
   // ninho::carregar_tabelas.
   auto amarela = rules::amarela::carregar_tabelas(recursos);
   if (!amarela) return falha(std::move(amarela.error()));
   r.amarela_tabelas = std::move(*amarela);
-  // Pending: baloes::carregar_tabelas.
+  // pending: baloes::carregar_tabelas.
   return r;
 }
 
-// The rule steps. Each forwards to its Part's step once that is built; until then it leaves the
-// state as it is.
+// The rule steps. Each one still marked pending leaves the state as it is.
 
 void Regras::quintal(Estado& /*estado*/) {
-  // Pending: recuar_temporizadores with the yard rules, then quintal::passo_quintal with the
+  // pending: recuar_temporizadores with the yard rules, then quintal::passo_quintal with the
   // yard and yellow-ant tables, the spider's aranha_agonia and relogio_tick / relogio_fino.
 }
 void Regras::agua(Estado& /*estado*/) {
-  // Pending: quintal::passo_agua.
+  // pending: quintal::passo_agua.
 }
 void Regras::formigas_leao(Estado& /*estado*/) {
-  // Pending: inimigos::passo_formigas_leao.
+  // pending: inimigos::passo_formigas_leao.
 }
 void Regras::aranha(Estado& /*estado*/) {
-  // Pending: inimigos::passo_aranha with the optional generation tables.
+  // pending: inimigos::passo_aranha with the optional generation tables.
 }
 void Regras::lagarta(Estado& /*estado*/) {
-  // Pending: inimigos::passo_lagarta.
+  // pending: inimigos::passo_lagarta.
 }
 void Regras::superficie(Estado& /*estado*/) {
-  // Pending: superficie::passo_superficie.
+  // pending: superficie::passo_superficie.
 }
 void Regras::espalhar_comida(Estado& estado, std::int32_t n, bool /*avisar*/) {
-  // Pending: when `avisar`, the kind-7 event of superficie's sound comida_nova when it is set.
+  // pending: when `avisar`, the kind-7 event of superficie's sound comida_nova when it is set.
   regras::espalhar_comida(estado, geracao ? &*geracao : nullptr, n);
 }
 void Regras::estrategia(Estado& /*estado*/) {
-  // Pending: regras::estrategia(estado, superficie) once the surface tables are held here.
+  // pending: regras::estrategia(estado, superficie), built, waits for the surface tables here.
 }
 void Regras::lider_vermelha(Estado& /*estado*/) {
-  // Pending: superficie::passo_lider_vermelha.
+  // pending: superficie::passo_lider_vermelha.
 }
 void Regras::atualizar_mapas(Estado& /*estado*/, std::uint8_t /*fase*/) {
-  // Pending: superficie::atualizar_mapas_cheiro with the scent rules.
+  // pending: superficie::atualizar_mapas_cheiro with the scent rules.
 }
 void Regras::ninho(Estado& /*estado*/, std::uint8_t /*colonia*/) {
-  // Pending: ninho::passo_formiga_ninho for each live ant of the colony's nest, last slot first.
+  // pending: ninho::passo_formiga_ninho for each live ant of the colony's nest, last slot first.
 }
 void Regras::amarela(Estado& /*estado*/) {
-  // Pending: amarela::passo_amarela.
+  // pending: amarela::passo_amarela.
 }
 void Regras::movimento_amarela(Estado& /*estado*/) {
-  // Pending: amarela::passo_movimento_amarela.
+  // pending: amarela::passo_movimento_amarela.
 }
 void Regras::conselhos(Estado& /*estado*/) {
-  // Pending: the lessons step with marca_licao and janelas_na_frente.
+  // pending: the lessons step with marca_licao and janelas_na_frente.
 }
 
 }  // namespace engine::rules::regras

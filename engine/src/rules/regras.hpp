@@ -149,10 +149,9 @@ struct AtrasosQuintal {
 // except `geracao`, `marca_licao` and `janelas_na_frente`, which the session and the advice step
 // write.
 //
-// Open seams (tables and steps of later work): quintal.json (`TabelasQuintal`), inimigos.json
-// (`TabelasInimigos`), superficie.json (`TabelasSuperficie`), feromonios.json
-// (`TabelasFeromonio`), ninho.json (`TabelasNinho`), the balloon tables (`TabelasBaloes`); every
-// rule step below does nothing until its Part is built.
+// pending: the tables quintal.json (`TabelasQuintal`), inimigos.json (`TabelasInimigos`),
+// superficie.json (`TabelasSuperficie`), feromonios.json (`TabelasFeromonio`), ninho.json
+// (`TabelasNinho`) and the balloon tables (`TabelasBaloes`), with the steps that read them.
 class Regras final : public PassosTick {
  public:
   Regras() = default;

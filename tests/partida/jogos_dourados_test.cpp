@@ -1,0 +1,45 @@
+// Golden games: each game kind from two seeds, run through the running game and saved, must give
+// its committed hash.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+
+#include <fmt/format.h>
+
+#include "fixture/jogos_dourados.hpp"
+
+namespace {
+
+constexpr std::uint32_t TICKS = 10'000;
+
+struct JogoDourado {
+  std::int16_t tipo;  // 1 quick, 2 full, 3 experimental
+  std::uint16_t semente;
+  std::uint64_t hash;  // FNV-1a 64 of the saved file after TICKS ticks
+};
+
+// A rules change that changes a game updates its value here on purpose, and its issue's note says
+// why; a change nobody explains is a fault.
+constexpr std::array<JogoDourado, 6> JOGOS{{
+    {1, 4321, 0x258ec16730bcfa0a},
+    {1, 27182, 0x18185b3b350b0558},
+    {2, 4321, 0x4864c29891b31e21},
+    {2, 27182, 0x30e22b15a0616cf7},
+    {3, 4321, 0x11995c878db6b232},
+    {3, 27182, 0xb1832a7cf2e3c253},
+}};
+
+TEST(JogosDourados, HashDoSaveDepoisDeDezMilTicks) {
+  for (const JogoDourado& j : JOGOS) {
+    SCOPED_TRACE(fmt::format("kind {} seed {}", j.tipo, j.semente));
+    const auto bytes = fixture::jogo_dourado(j.tipo, j.semente, TICKS);
+    ASSERT_TRUE(bytes) << bytes.error();
+    const std::uint64_t hash = fixture::fnv1a64(*bytes);
+    EXPECT_EQ(hash, j.hash) << fmt::format("new value: {{{}, {}, 0x{:016x}}}", j.tipo, j.semente,
+                                           hash);
+  }
+}
+
+}  // namespace
