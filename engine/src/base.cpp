@@ -67,8 +67,8 @@ namespace fs = std::filesystem;
 // Symbolic links followed before giving up, as the system does.
 constexpr int SALTOS_MAXIMOS = 40;
 
-// Longer names are shortened in the temporary's name so that it stays within the folder's limit
-// of 255 bytes.
+// Longer names are shortened in the temporary's name (their start and a hash of the whole) so that
+// it stays within the folder's limit of 255 bytes.
 constexpr std::size_t NOME_MAXIMO = 200;
 
 #ifdef _WIN32
@@ -169,8 +169,9 @@ bool e_temporario(std::string_view arquivo, std::string_view prefixo) {
 #ifdef _WIN32
 // An open file cannot be removed here, so a live writer's temporary survives the attempt.
 void remover_se_abandonado(const fs::path& p) {
-  std::error_code ignorado;
-  fs::remove(p, ignorado);
+  std::error_code ec;
+  if (fs::symlink_status(p, ec).type() != fs::file_type::regular) return;
+  fs::remove(p, ec);
 }
 
 bool trancar(int) {
@@ -180,13 +181,17 @@ bool trancar(int) {
 // A live writer holds a lock on its temporary until the rename; the system drops it when the
 // writer dies, however it dies.
 void remover_se_abandonado(const fs::path& p) {
+  // Only a regular file is opened: a link, a folder or a device of that name is the player's.
+  struct stat antes {};
+  if (::lstat(p.c_str(), &antes) != 0 || !S_ISREG(antes.st_mode)) return;
   const int fd = ::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return;
   struct stat aberto {};
   struct stat agora {};
-  if (::fstat(fd, &aberto) == 0 && S_ISREG(aberto.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-      ::lstat(p.c_str(), &agora) == 0 && agora.st_dev == aberto.st_dev &&
-      agora.st_ino == aberto.st_ino)
+  // Unlinked only while locked, and only if the name still holds the file that was locked.
+  if (::fstat(fd, &aberto) == 0 && aberto.st_dev == antes.st_dev && aberto.st_ino == antes.st_ino &&
+      ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(p.c_str(), &agora) == 0 &&
+      agora.st_dev == aberto.st_dev && agora.st_ino == aberto.st_ino)
     (void)::unlink(p.c_str());
   (void)::close(fd);
 }
@@ -289,6 +294,10 @@ Resultado<void> gravar_atomico(const fs::path& caminho, std::span<const std::uin
   // From here on a failure removes the temporary file; the target is never touched.
   const auto desistir = [&](int codigo) {
     std::error_code ignorado;
+#ifdef _WIN32
+    // Here an open file cannot be removed.
+    if (fd >= 0) (void)fechar(std::exchange(fd, -1));
+#endif
     fs::remove(temporario, ignorado);
     if (fd >= 0) (void)fechar(fd);
     return erro(codigo);

@@ -4,12 +4,14 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fcntl.h>
@@ -259,8 +261,15 @@ TEST(GravarAtomico, FalhaNaoDeixaTemporario) {
   }
   EXPECT_EQ(conteudo(raiz / "fechada" / "jogo.myk"), texto("velho"));
 
-  // A name as long as the folder allows still finds room for its temporary's.
-  ASSERT_TRUE(gravar_atomico(raiz / nome_longo, texto("longo")));
+  // A name as long as the folder allows still finds room for its temporary's, and a leftover of
+  // that shortened name is still known as the target's.
+  visto = {};
+  ASSERT_TRUE(gravar_atomico(raiz / nome_longo, texto("longo"), &espiar));
+  const std::string usado = visto.caminho.filename().string();
+  ASSERT_GT(usado.size(), 21u);
+  const fs::path resto = raiz / (usado.substr(0, usado.size() - 20) + "00000000000000ff.tmp");
+  fixture::gravar(resto, "resto");
+  ASSERT_TRUE(fs::exists(resto));
   ASSERT_TRUE(gravar_atomico(raiz / nome_longo, texto("longo 2")));
   EXPECT_EQ(conteudo(raiz / nome_longo), texto("longo 2"));
   auto depois = antes;
