@@ -60,6 +60,19 @@ void BM_AnalisarTabela(benchmark::State& estado) {
 }
 BENCHMARK(BM_AnalisarTabela)->Arg(1000);
 
+// One long member name over an array of zeros (the fuzz reproducer's shape, 128 KiB at 65536):
+// the table parse must stay linear in the text, not in the name's length times the values.
+void BM_AnalisarTabelaNomeLongo(benchmark::State& estado) {
+  const auto n = static_cast<std::size_t>(estado.range(0));
+  std::string texto = "{\"" + std::string(n, 'n') + "\": [";
+  for (std::size_t i = 0; i < n / 2; ++i) texto += i ? ",0" : "0";
+  texto += "]}";
+  for (auto _ : estado) benchmark::DoNotOptimize(engine::json::analisar_texto(texto));
+  estado.SetBytesProcessed(estado.iterations() * static_cast<std::int64_t>(texto.size()));
+  estado.SetComplexityN(estado.range(0));
+}
+BENCHMARK(BM_AnalisarTabelaNomeLongo)->RangeMultiplier(4)->Range(1024, 65536)->Complexity();
+
 void BM_LerRegistros(benchmark::State& estado) {
   const auto valor = engine::json::analisar(lista_de_pontos(estado.range(0))).value();
   for (auto _ : estado) benchmark::DoNotOptimize(engine::json::ler<std::vector<Ponto>>(valor));

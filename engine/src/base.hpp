@@ -1,10 +1,12 @@
 #pragma once
 // Types every layer shares: the result of an operation that can fail, and byte vectors.
 
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <filesystem>
 #include <limits>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -39,6 +41,22 @@ constexpr std::uint64_t soma_saturada(std::uint64_t a, std::uint64_t b) {
 
 // A whole file, or the system's error.
 std::expected<Bytes, std::error_code> ler_arquivo_inteiro(const std::filesystem::path& caminho);
+
+// The system call that writes to an open file: the number of bytes written, or -1 with errno set.
+// A parameter so that a failing write can be staged.
+using FuncaoEscrita = std::ptrdiff_t (*)(int descritor, const void* dados, std::size_t tamanho);
+
+// Every file the program writes goes through here. The bytes go to a fresh temporary file beside
+// the target, `.<name>.<pid>.<16 hex digits>.tmp` (a name past 200 bytes is shortened to its start
+// and a hash), which is flushed to the disk and renamed over the target, so that a crash or a kill
+// at any moment leaves the whole old file or the whole new one. A target that exists keeps its
+// permission bits; a new one gets the usual mode. A symbolic link is written through: the file it
+// leads to (existing or not) is replaced, the link stays. Temporaries of the same target left by a
+// writer that died are removed first. A failure removes the temporary file, leaves the target as
+// it was and reads "<path>: <system error text>".
+Resultado<void> gravar_atomico(const std::filesystem::path& caminho,
+                               std::span<const std::uint8_t> bytes,
+                               FuncaoEscrita escrever = nullptr);
 
 // A broken internal invariant: reports on standard error and ends the process with exit code 101.
 [[noreturn]] void erro_interno(std::string_view mensagem);

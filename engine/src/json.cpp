@@ -193,20 +193,6 @@ std::unexpected<ErroLeitura> erro_variante(std::string_view nome,
 // ---------------------------------------------------------------------------------------------
 // Parsing
 
-namespace detalhe {
-
-// Length-prefixed member names keep the encoding unambiguous whatever a name holds.
-void anexar_chave(std::string& caminho, std::string_view chave) {
-  caminho += fmt::format(".{}:", chave.size());
-  caminho += chave;
-}
-
-void anexar_indice(std::string& caminho, std::size_t indice) {
-  caminho += fmt::format("[{}]", indice);
-}
-
-}  // namespace detalhe
-
 namespace {
 
 constexpr std::size_t profundidade_maxima = 128;
@@ -287,8 +273,8 @@ bool parte_de_numero(char c) {
   return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
 }
 
-// Builds the value from the parser's events. In table mode a repeated member is an error and the
-// end of every value is recorded by its encoded path.
+// Builds the value from the parser's events. In table mode a repeated member is an error and every
+// value gets a node, in the order values start, holding where it ends.
 class Construtor {
  public:
   Construtor(std::string_view texto, const std::size_t& lidos, bool tabela)
@@ -315,7 +301,11 @@ class Construtor {
       erro_ = fmt::format("duplicate field `{}`{}", chave, posicao(lidos_));
       return false;
     }
-    if (tabela_) chave_ = std::move(chave);
+    if (tabela_) {
+      // The name is stored once, whatever the depth below it.
+      chave_ = {nomes.size(), chave.size()};
+      nomes += chave;
+    }
     membro_ = &it->second;  // a repeated member's later value replaces the earlier one
     return true;
   }
@@ -328,12 +318,13 @@ class Construtor {
 
   Json raiz;
   std::optional<std::string> erro_;
-  std::unordered_map<std::string, std::size_t> fins;
+  std::vector<DocumentoTexto::No> nos;
+  std::string nomes;
 
  private:
   struct Nivel {
     Json* no;
-    std::size_t tamanho_caminho;  // path length before this container
+    std::size_t indice;  // the container's node
   };
 
   // " at line <L> column <C>" after `lidos` bytes; only on errors, so the text is scanned then.
@@ -348,14 +339,15 @@ class Construtor {
     return c;
   }
 
-  // Appends the path segment of the value about to be placed.
-  void anexar_segmento() {
-    if (!tabela_ || pilha_.empty()) return;
-    const Json& topo = *pilha_.back().no;
-    if (topo.is_array())
-      detalhe::anexar_indice(caminho_, topo.size());
-    else
-      detalhe::anexar_chave(caminho_, chave_);
+  // The node of the value about to be placed; a member's node names it.
+  std::size_t novo_no() {
+    DocumentoTexto::No n;
+    if (!pilha_.empty() && pilha_.back().no->is_object()) {
+      n.nome_inicio = chave_.first;
+      n.nome_tamanho = chave_.second;
+    }
+    nos.push_back(n);
+    return nos.size() - 1;
   }
 
   Json* colocar(Json&& v) {
@@ -374,12 +366,7 @@ class Construtor {
   }
 
   bool escalar(Json&& v, std::size_t fim) {
-    if (tabela_) {
-      const auto tamanho = caminho_.size();
-      anexar_segmento();
-      fins[caminho_] = fim;
-      caminho_.resize(tamanho);
-    }
+    if (tabela_) nos[novo_no()].fim = fim;
     colocar(std::move(v));
     return true;
   }
@@ -389,16 +376,18 @@ class Construtor {
       erro_ = fmt::format("recursion limit exceeded{}", posicao(lidos_));
       return false;
     }
-    const auto tamanho = caminho_.size();
-    anexar_segmento();
+    const std::size_t indice = tabela_ ? novo_no() : 0;
     Json* no = colocar(std::move(v));
-    pilha_.push_back(Nivel{no, tamanho});
+    pilha_.push_back(Nivel{no, indice});
     return true;
   }
 
   bool fechar() {
-    if (tabela_) fins[caminho_] = lidos_;
-    caminho_.resize(pilha_.back().tamanho_caminho);
+    if (tabela_) {
+      DocumentoTexto::No& n = nos[pilha_.back().indice];
+      n.fim = lidos_;
+      n.descendentes = nos.size() - pilha_.back().indice - 1;
+    }
     pilha_.pop_back();
     return true;
   }
@@ -408,13 +397,13 @@ class Construtor {
   bool tabela_;
   std::vector<Nivel> pilha_;
   Json* membro_ = nullptr;
-  std::string caminho_;
-  std::string chave_;
+  std::pair<std::size_t, std::size_t> chave_;  // the pending member's name in nomes
 };
 
 struct Analise {
   Json valor;
-  std::unordered_map<std::string, std::size_t> fins;
+  std::vector<DocumentoTexto::No> nos;
+  std::string nomes;
 };
 
 Resultado<Analise> construir(std::string_view texto, bool tabela) {
@@ -424,7 +413,7 @@ Resultado<Analise> construir(std::string_view texto, bool tabela) {
   const bool ok = Json::sax_parse(IteradorContado(inicio, &lidos),
                                   IteradorContado(inicio + texto.size(), &lidos), &c);
   if (!ok) return falha(c.erro_.value_or("invalid JSON text"));
-  return Analise{std::move(c.raiz), std::move(c.fins)};
+  return Analise{std::move(c.raiz), std::move(c.nos), std::move(c.nomes)};
 }
 
 }  // namespace
@@ -440,22 +429,46 @@ Resultado<DocumentoTexto> analisar_texto(std::string_view texto) {
   if (!c) return falha(std::move(c.error()));
   DocumentoTexto doc;
   doc.valor_ = std::move(c->valor);
-  doc.fins_ = std::move(c->fins);
+  doc.nos_ = std::move(c->nos);
+  doc.nos_.shrink_to_fit();
+  doc.nomes_ = std::move(c->nomes);
+  doc.nomes_.shrink_to_fit();
   doc.quebras_ = quebras_de_linha(texto);
   doc.tamanho_ = texto.size();
   return doc;
 }
 
-std::string DocumentoTexto::localizar(const ErroLeitura& erro) const {
-  std::string chave;
-  for (const auto& s : erro.caminho) {
-    if (const auto* nome = std::get_if<std::string>(&s))
-      detalhe::anexar_chave(chave, *nome);
-    else
-      detalhe::anexar_indice(chave, std::get<std::size_t>(s));
+std::optional<std::size_t> DocumentoTexto::no_do_caminho(std::span<const Segmento> caminho) const {
+  if (nos_.empty()) return std::nullopt;
+  std::size_t no = 0;
+  for (const Segmento& s : caminho) {
+    // Nodes are numbered in the order values start, so a container's children follow it, each
+    // after the whole subtree of the one before.
+    const std::size_t fim = no + 1 + nos_[no].descendentes;
+    const auto* nome = std::get_if<std::string>(&s);
+    std::size_t filho = no + 1;
+    for (std::size_t i = 0; filho < fim; ++i, filho += 1 + nos_[filho].descendentes) {
+      const No& f = nos_[filho];
+      const bool membro = f.nome_inicio != No::SEM_NOME;
+      if (nome == nullptr
+              ? !membro && i == std::get<std::size_t>(s)
+              : membro && std::string_view(nomes_).substr(f.nome_inicio, f.nome_tamanho) == *nome)
+        break;
+    }
+    if (filho >= fim) return std::nullopt;
+    no = filho;
   }
-  const auto it = fins_.find(chave);
-  const std::size_t lidos = it == fins_.end() ? tamanho_ : it->second;
+  return no;
+}
+
+std::size_t DocumentoTexto::bytes_de_posicoes() const {
+  return nos_.capacity() * sizeof(No) + nomes_.capacity() +
+         quebras_.capacity() * sizeof(std::size_t);
+}
+
+std::string DocumentoTexto::localizar(const ErroLeitura& erro) const {
+  const auto no = no_do_caminho(erro.caminho);
+  const std::size_t lidos = no ? nos_[*no].fim : tamanho_;
   return fmt::format("{}{}", erro.mensagem, texto_posicao(linha_coluna(quebras_, lidos)));
 }
 

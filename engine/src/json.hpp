@@ -96,13 +96,27 @@ class DocumentoTexto {
   const Json& valor() const { return valor_; }
   // "<message> at line <L> column <C>", placed at the end of the failing value.
   std::string localizar(const ErroLeitura& erro) const;
+  // Bytes held to place errors: they grow with the text, not with its names times its values.
+  std::size_t bytes_de_posicoes() const;
+
+  // One value of the text, numbered in the order values start.
+  struct No {
+    static constexpr std::size_t SEM_NOME = static_cast<std::size_t>(-1);
+    std::size_t fim = 0;                 // bytes read at its end
+    std::size_t descendentes = 0;        // values inside it, at any depth
+    std::size_t nome_inicio = SEM_NOME;  // a member's name in nomes_
+    std::size_t nome_tamanho = 0;
+  };
 
  private:
   friend Resultado<DocumentoTexto> analisar_texto(std::string_view texto);
 
+  std::optional<std::size_t> no_do_caminho(std::span<const Segmento> caminho) const;
+
   Json valor_;
-  std::unordered_map<std::string, std::size_t> fins_;  // encoded path -> bytes read at its end
-  std::vector<std::size_t> quebras_;                   // offsets of the line feeds
+  std::vector<No> nos_;
+  std::string nomes_;                 // member names, each stored once
+  std::vector<std::size_t> quebras_;  // offsets of the line feeds
   std::size_t tamanho_ = 0;
 };
 
@@ -193,10 +207,6 @@ struct eh_mapa<std::unordered_map<std::string, V, H, I, A>> : std::true_type {};
 
 template <class... A>
 std::variant<A...> base_variante(const std::variant<A...>&);
-
-// Encoded path keys, shared by the parser that records positions and the lookup of an error.
-void anexar_chave(std::string& caminho, std::string_view chave);
-void anexar_indice(std::string& caminho, std::size_t indice);
 
 }  // namespace detalhe
 

@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "json.hpp"
@@ -150,6 +151,36 @@ TEST(LerTexto, LinhaEColunaDosErrosDoLeitor) {
   using Mapas = std::map<std::string, std::map<std::string, std::uint8_t>>;
   EXPECT_EQ(json::ler_texto<Mapas>(R"({"a.b": "x", "a": {"b": 1}})").error(),
             R"(invalid type: string "x", expected a map at line 1 column 11)");
+}
+
+// One long member name over many values: the place of every value is kept without repeating the
+// name for each, so the memory follows the text's size.
+TEST(LerTexto, PosicoesCrescemComOTextoNaoComNomesVezesValores) {
+  const auto bomba = [](std::size_t nome, std::size_t zeros) {
+    std::string t = "{\"" + std::string(nome, 'n') + "\": [";
+    for (std::size_t i = 0; i < zeros; ++i) t += i ? ",0" : "0";
+    return t + "]}";
+  };
+  const std::string curta = bomba(1, 4096);
+  const std::string longa = bomba(32768, 4096);
+  const auto a = json::analisar_texto(curta);
+  const auto b = json::analisar_texto(longa);
+  ASSERT_TRUE(a && b);
+  // The long name is held once: a path per value would hold it 4097 times, some 128 MiB.
+  EXPECT_LE(b->bytes_de_posicoes(), a->bytes_de_posicoes() + 2 * 32768);
+  EXPECT_LE(b->bytes_de_posicoes(), 8 * longa.size());
+
+  // Errors deep in such a text are still placed.
+  using Mapa = std::map<std::string, std::vector<std::uint8_t>>;
+  std::string ruim = bomba(5000, 3000);
+  ruim.replace(ruim.size() - 3, 1, "300");
+  EXPECT_EQ(json::ler_texto<Mapa>(ruim).error(),
+            fmt::format("invalid value: integer `300`, expected u8 at line 1 column {}",
+                        ruim.size() - 2));
+  // Later siblings are found past the whole subtree of the earlier ones.
+  EXPECT_EQ((json::ler_texto<std::tuple<Json, Json, std::uint8_t>>(R"([[1,[2,[3]]],{"x":[4]},300])")
+                 .error()),
+            "invalid value: integer `300`, expected u8 at line 1 column 26");
 }
 
 TEST(LerTexto, LeOsValores) {

@@ -58,9 +58,6 @@ using Tamanho = struct _stat64;
 int abrir_leitura(const std::filesystem::path& p) {
   return ::_wopen(p.c_str(), _O_RDONLY | _O_BINARY);
 }
-int abrir_escrita(const std::filesystem::path& p) {
-  return ::_wopen(p.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
-}
 int medir(int fd, Tamanho& st) {
   return ::_fstat64(fd, &st);
 }
@@ -70,23 +67,13 @@ bool e_pasta(const Tamanho& st) {
 std::ptrdiff_t ler_sistema(int fd, void* p, std::size_t n) {
   return ::_read(fd, p, static_cast<unsigned>(std::min<std::size_t>(n, 1u << 30)));
 }
-std::ptrdiff_t escrever_sistema(int fd, const void* p, std::size_t n) {
-  return ::_write(fd, p, static_cast<unsigned>(std::min<std::size_t>(n, 1u << 30)));
-}
-int descarregar(int fd) {
-  return ::_commit(fd);
-}
 int fechar(int fd) {
   return ::_close(fd);
 }
-void descarregar_pasta(const std::filesystem::path&) {}
 #else
 using Tamanho = struct stat;
 int abrir_leitura(const std::filesystem::path& p) {
   return ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-}
-int abrir_escrita(const std::filesystem::path& p) {
-  return ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
 }
 int medir(int fd, Tamanho& st) {
   return ::fstat(fd, &st);
@@ -97,21 +84,8 @@ bool e_pasta(const Tamanho& st) {
 std::ptrdiff_t ler_sistema(int fd, void* p, std::size_t n) {
   return ::read(fd, p, std::min<std::size_t>(n, 1u << 30));
 }
-std::ptrdiff_t escrever_sistema(int fd, const void* p, std::size_t n) {
-  return ::write(fd, p, std::min<std::size_t>(n, 1u << 30));
-}
-int descarregar(int fd) {
-  return ::fsync(fd);
-}
 int fechar(int fd) {
   return ::close(fd);
-}
-// Makes the rename itself durable; a folder that cannot be synced changes nothing.
-void descarregar_pasta(const std::filesystem::path& pasta) {
-  const int fd = ::open(pasta.empty() ? "." : pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  (void)::fsync(fd);
-  (void)::close(fd);
 }
 #endif
 
@@ -125,11 +99,6 @@ class Descritor {
   Descritor(const Descritor&) = delete;
   Descritor& operator=(const Descritor&) = delete;
   int fd() const { return fd_; }
-  // Closes now and reports the system's answer.
-  int fechar_agora() {
-    const int fd = std::exchange(fd_, -1);
-    return fd < 0 ? 0 : fechar(fd);
-  }
 
  private:
   int fd_;
@@ -360,55 +329,7 @@ Resultado<ImagemSave> ler_arquivo(const LayoutSave& layout, const std::filesyste
 
 Resultado<void> gravar_arquivo(const ImagemSave& imagem, const std::filesystem::path& caminho,
                                FuncaoEscrita escrever) {
-  if (escrever == nullptr) escrever = &escrever_sistema;
-  const auto erro = [&](int codigo) {
-    return falha("{}: {}", utf8::do_caminho(caminho), texto_erro(codigo));
-  };
-  if (!caminho.has_filename()) return erro(EISDIR);
-
-  // A fresh temporary name: a file of the player's that happens to bear one is never replaced.
-  std::filesystem::path temporario;
-  int fd = -1;
-  for (int tentativa = 0; tentativa < 100 && fd < 0; ++tentativa) {
-    temporario = caminho;
-    temporario += tentativa == 0 ? std::string(".tmp") : fmt::format(".tmp{}", tentativa);
-    fd = abrir_escrita(temporario);
-    if (fd < 0 && errno != EEXIST) return erro(errno);
-  }
-  if (fd < 0) return erro(EEXIST);
-  Descritor d(fd);
-
-  // From here on a failure removes the temporary file; the target is never touched.
-  const auto desistir = [&](int codigo) {
-    (void)d.fechar_agora();
-    std::error_code ignorado;
-    std::filesystem::remove(temporario, ignorado);
-    return erro(codigo);
-  };
-  const std::span<const std::uint8_t> bytes = imagem.bytes();
-  std::size_t feitos = 0;
-  while (feitos < bytes.size()) {
-    const std::ptrdiff_t n = escrever(d.fd(), bytes.data() + feitos, bytes.size() - feitos);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return desistir(errno);
-    }
-    // A write that takes nothing would loop forever.
-    if (n == 0 || static_cast<std::size_t>(n) > bytes.size() - feitos) return desistir(EIO);
-    feitos += static_cast<std::size_t>(n);
-  }
-  if (descarregar(d.fd()) != 0) return desistir(errno);
-  if (d.fechar_agora() != 0) return desistir(errno);
-
-  std::error_code ec;
-  std::filesystem::rename(temporario, caminho, ec);
-  if (ec) {
-    std::error_code ignorado;
-    std::filesystem::remove(temporario, ignorado);
-    return falha("{}: {}", utf8::do_caminho(caminho), ec.message());
-  }
-  descarregar_pasta(caminho.parent_path());
-  return {};
+  return gravar_atomico(caminho, imagem.bytes(), escrever);
 }
 
 }  // namespace engine::formats::save

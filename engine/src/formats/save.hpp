@@ -153,14 +153,11 @@ class ImagemSave {
 // The file's image; failures start with the path.
 Resultado<ImagemSave> ler_arquivo(const LayoutSave& layout, const std::filesystem::path& caminho);
 
-// The system call that writes to an open file: the number of bytes written, or -1 with errno set.
-// A parameter so that a failing write can be staged.
-using FuncaoEscrita = std::ptrdiff_t (*)(int descritor, const void* dados, std::size_t tamanho);
+// The system call that writes to an open file; a parameter so that a failing write can be staged.
+using FuncaoEscrita = engine::FuncaoEscrita;
 
-// Writes the image as the file without ever destroying the previous one: the bytes go to a
-// temporary file in the same folder, which is flushed to the disk and then renamed over the
-// target. A failure removes the temporary file, leaves the target as it was and gives the path and
-// the system's error text.
+// Writes the image as the file through the atomic writer (`engine::gravar_atomico`): the previous
+// save is never destroyed, and a failure gives the path and the system's error text.
 Resultado<void> gravar_arquivo(const ImagemSave& imagem, const std::filesystem::path& caminho,
                                FuncaoEscrita escrever = nullptr);
 
