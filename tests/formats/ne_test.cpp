@@ -290,6 +290,7 @@ Exe exe_completo() {
 const std::regex kMensagens(
     "not an MZ executable|not an NE executable|NE truncated|NE: name outside the file|"
     "NE: resource outside the file|cursor truncated|cursor with [0-9]+ bits per pixel|"
+    "cursor with size [0-9]+x[0-9]+|"
     "segment [0-9]+ (does not exist \\(the executable has [0-9]+\\)|has no data in the file|"
     "runs past the end of the file)");
 

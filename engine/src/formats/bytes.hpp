@@ -1,8 +1,11 @@
 #pragma once
-// Bounds-checked reads of little- and big-endian integers from a byte span. Positions are 64-bit so
-// that offsets taken from a file can be checked before any narrowing.
+// The one byte cursor every reader reads through. Fields are read in a straight line; the first
+// read that would pass the end marks the cursor failed, and from then on every read gives 0 (or an
+// empty span) without touching the bytes, so a record is checked once, with `ok()`, at its end.
+// Positions and sizes are 64-bit so that offsets taken from a file are checked before narrowing.
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 
@@ -15,44 +18,119 @@ inline bool cabe(Span b, std::uint64_t pos, std::uint64_t tamanho) {
   return pos <= b.size() && tamanho <= b.size() - pos;
 }
 
+class Cursor {
+ public:
+  // A position past the end gives a cursor that has already failed.
+  explicit Cursor(Span dados, std::uint64_t pos = 0)
+      : dados_(dados), pos_(pos <= dados.size() ? pos : dados.size()), ok_(pos <= dados.size()) {}
+
+  std::uint8_t u8() {
+    const std::uint8_t* p = tomar(1);
+    return p != nullptr ? p[0] : std::uint8_t{0};
+  }
+  std::uint16_t u16le() {
+    const std::uint8_t* p = tomar(2);
+    return p != nullptr ? static_cast<std::uint16_t>(p[0] | (p[1] << 8)) : std::uint16_t{0};
+  }
+  std::uint32_t u32le() {
+    const std::uint8_t* p = tomar(4);
+    if (p == nullptr) return 0;
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+  }
+  std::int16_t i16le() { return static_cast<std::int16_t>(u16le()); }
+  std::int32_t i32le() { return static_cast<std::int32_t>(u32le()); }
+  std::uint16_t u16be() {
+    const std::uint8_t* p = tomar(2);
+    return p != nullptr ? static_cast<std::uint16_t>((p[0] << 8) | p[1]) : std::uint16_t{0};
+  }
+  std::uint32_t u32be() {
+    const std::uint8_t* p = tomar(4);
+    if (p == nullptr) return 0;
+    return (static_cast<std::uint32_t>(p[0]) << 24) | (static_cast<std::uint32_t>(p[1]) << 16) |
+           (static_cast<std::uint32_t>(p[2]) << 8) | static_cast<std::uint32_t>(p[3]);
+  }
+
+  // The next `n` bytes as a view into the data (nothing is copied or allocated).
+  Span bytes(std::uint64_t n) {
+    const std::uint8_t* p = tomar(n);
+    return p != nullptr ? Span(p, static_cast<std::size_t>(n)) : Span{};
+  }
+  // The bytes up to the next NUL, moving past the NUL; fails when there is none.
+  Span texto_z() {
+    if (!ok_) return {};
+    const Span resto = dados_.subspan(static_cast<std::size_t>(pos_));
+    const void* nul = std::memchr(resto.data(), 0, resto.size());
+    if (nul == nullptr) {
+      ok_ = false;
+      return {};
+    }
+    const auto n = static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - resto.data());
+    pos_ += n + 1;
+    return resto.first(n);
+  }
+  void skip(std::uint64_t n) { tomar(n); }
+  void seek(std::uint64_t pos) {
+    if (!ok_) return;
+    if (pos > dados_.size()) {
+      ok_ = false;
+      return;
+    }
+    pos_ = pos;
+  }
+
+  bool ok() const { return ok_; }
+  std::uint64_t pos() const { return pos_; }
+  std::uint64_t resta() const { return dados_.size() - pos_; }
+  // True when `n` more bytes can be read; reads nothing and never fails the cursor.
+  bool cabe(std::uint64_t n) const { return ok_ && n <= resta(); }
+
+ private:
+  // The next `n` bytes, or null (and the cursor failed) when they are not all there.
+  const std::uint8_t* tomar(std::uint64_t n) {
+    if (!ok_ || n > dados_.size() - pos_) {
+      ok_ = false;
+      return nullptr;
+    }
+    const std::uint8_t* p = dados_.data() + pos_;
+    pos_ += n;
+    return p;
+  }
+
+  Span dados_;
+  std::uint64_t pos_;
+  bool ok_;
+};
+
+// One value at `pos`, or nothing when it does not lie wholly inside `b`.
+template <auto Ler>
+std::optional<decltype((std::declval<Cursor&>().*Ler)())> ler_em(Span b, std::uint64_t pos) {
+  Cursor c(b, pos);
+  const auto v = (c.*Ler)();
+  if (!c.ok()) return std::nullopt;
+  return v;
+}
+
 inline std::optional<std::uint8_t> u8(Span b, std::uint64_t pos) {
-  if (!cabe(b, pos, 1)) return std::nullopt;
-  return b[pos];
+  return ler_em<&Cursor::u8>(b, pos);
 }
-
 inline std::optional<std::uint16_t> u16le(Span b, std::uint64_t pos) {
-  if (!cabe(b, pos, 2)) return std::nullopt;
-  return static_cast<std::uint16_t>(b[pos] | (b[pos + 1] << 8));
+  return ler_em<&Cursor::u16le>(b, pos);
 }
-
 inline std::optional<std::uint32_t> u32le(Span b, std::uint64_t pos) {
-  if (!cabe(b, pos, 4)) return std::nullopt;
-  return static_cast<std::uint32_t>(b[pos]) | (static_cast<std::uint32_t>(b[pos + 1]) << 8) |
-         (static_cast<std::uint32_t>(b[pos + 2]) << 16) |
-         (static_cast<std::uint32_t>(b[pos + 3]) << 24);
+  return ler_em<&Cursor::u32le>(b, pos);
 }
-
 inline std::optional<std::int16_t> i16le(Span b, std::uint64_t pos) {
-  auto v = u16le(b, pos);
-  if (!v) return std::nullopt;
-  return static_cast<std::int16_t>(*v);
+  return ler_em<&Cursor::i16le>(b, pos);
 }
-
 inline std::optional<std::int32_t> i32le(Span b, std::uint64_t pos) {
-  auto v = u32le(b, pos);
-  if (!v) return std::nullopt;
-  return static_cast<std::int32_t>(*v);
+  return ler_em<&Cursor::i32le>(b, pos);
 }
-
 inline std::optional<std::uint16_t> u16be(Span b, std::uint64_t pos) {
-  if (!cabe(b, pos, 2)) return std::nullopt;
-  return static_cast<std::uint16_t>((b[pos] << 8) | b[pos + 1]);
+  return ler_em<&Cursor::u16be>(b, pos);
 }
-
 inline std::optional<std::uint32_t> u32be(Span b, std::uint64_t pos) {
-  if (!cabe(b, pos, 4)) return std::nullopt;
-  return (static_cast<std::uint32_t>(b[pos]) << 24) | (static_cast<std::uint32_t>(b[pos + 1]) << 16) |
-         (static_cast<std::uint32_t>(b[pos + 2]) << 8) | static_cast<std::uint32_t>(b[pos + 3]);
+  return ler_em<&Cursor::u32be>(b, pos);
 }
 
 }  // namespace engine::formats
