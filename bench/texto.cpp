@@ -7,8 +7,8 @@
 
 #include "core/quadro.hpp"
 #include "core/texto.hpp"
-#include "formats/fonte.hpp"
 #include "fixture/fontes.hpp"
+#include "formats/fonte.hpp"
 
 namespace {
 

@@ -75,6 +75,27 @@ TEST(FonteFnt, LeCabecalhoETabela) {
   EXPECT_FALSE(f.tem_glifo('E'));
 }
 
+// The file stores the default character less the first character; a code outside the range
+// measures as that default.
+TEST(FonteFnt, PadraoGuardadoRelativoAoPrimeiro) {
+  struct Caso {
+    std::uint8_t primeiro, ultimo, guardado, padrao;
+  };
+  const Caso casos[] = {{32, 200, 96, 128}, {'A', 'D', 1, 'B'}, {0, 255, 63, 63}, {1, 100, 0, 1}};
+  for (const Caso& c : casos) {
+    fixture::FonteFntEscrita escrita = fixture::fonte_fnt_de_teste("F", 5, 3, c.primeiro, c.ultimo);
+    escrita.padrao = c.padrao;
+    const Bytes b = fixture::escrever_fnt(escrita);
+    EXPECT_EQ(b[97], c.guardado) << int{c.primeiro};
+    const Fonte f = *ler_fnt(b);
+    EXPECT_EQ(f.fnt()->padrao, c.padrao) << int{c.primeiro};
+    if (c.primeiro > 0) {
+      EXPECT_EQ(f.largura(Bytes{0}), escrita.glifos[c.padrao - c.primeiro].largura)
+          << int{c.primeiro};
+    }
+  }
+}
+
 TEST(FonteFnt, ErrosPorTamanhoEVersao) {
   const Bytes bom = fixture::escrever_fnt(fixture::fnt_teste());
   const std::size_t fim_tabela = 118 + 5 * 4;
@@ -354,8 +375,7 @@ TEST(FonteFon, Erros) {
       {"NE on the last byte",
        [](Bytes& b) { fixture::poe_u16_em(b, 60, static_cast<std::uint16_t>(b.size() - 1)); },
        ".FON file is not NE"},
-      {"header cut before the table offset", [h](Bytes& b) { b.resize(h + 26); },
-       "truncated font"},
+      {"header cut before the table offset", [h](Bytes& b) { b.resize(h + 26); }, "truncated font"},
       {"table past the end", [h](Bytes& b) { fixture::poe_u16_em(b, h + 36, 0xFF00); },
        "truncated font"},
       {"block past the end",

@@ -142,8 +142,8 @@ Resultado<Diretorio> ler_diretorio(Span bytes, std::int64_t d) {
     const std::int16_t proxima = cabecalho.i16le();
     if (!cabecalho.ok()) return truncado();
     const Span resto = bytes.subspan(static_cast<std::size_t>(inicio));
-    Cursor e(resto.first(static_cast<std::size_t>(
-                 std::min<std::uint64_t>(std::max<std::uint64_t>(tamanho_pagina, 8), resto.size()))),
+    Cursor e(resto.first(static_cast<std::size_t>(std::min<std::uint64_t>(
+                 std::max<std::uint64_t>(tamanho_pagina, 8), resto.size()))),
              8);
     for (int i = 0; i < entradas; ++i) {
       const Span nome = e.texto_z();
