@@ -8,6 +8,11 @@
 #include <cstring>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "base.hpp"
 
 namespace engine::formats {
 
@@ -102,35 +107,31 @@ class Cursor {
   bool ok_;
 };
 
-// One value at `pos`, or nothing when it does not lie wholly inside `b`.
+// One value at a position: nothing when it does not lie wholly inside the bytes, or, given a
+// message, that message as the error.
 template <auto Ler>
-std::optional<decltype((std::declval<Cursor&>().*Ler)())> ler_em(Span b, std::uint64_t pos) {
-  Cursor c(b, pos);
-  const auto v = (c.*Ler)();
-  if (!c.ok()) return std::nullopt;
-  return v;
-}
+struct LeituraEm {
+  using Valor = decltype((std::declval<Cursor&>().*Ler)());
 
-inline std::optional<std::uint8_t> u8(Span b, std::uint64_t pos) {
-  return ler_em<&Cursor::u8>(b, pos);
-}
-inline std::optional<std::uint16_t> u16le(Span b, std::uint64_t pos) {
-  return ler_em<&Cursor::u16le>(b, pos);
-}
-inline std::optional<std::uint32_t> u32le(Span b, std::uint64_t pos) {
-  return ler_em<&Cursor::u32le>(b, pos);
-}
-inline std::optional<std::int16_t> i16le(Span b, std::uint64_t pos) {
-  return ler_em<&Cursor::i16le>(b, pos);
-}
-inline std::optional<std::int32_t> i32le(Span b, std::uint64_t pos) {
-  return ler_em<&Cursor::i32le>(b, pos);
-}
-inline std::optional<std::uint16_t> u16be(Span b, std::uint64_t pos) {
-  return ler_em<&Cursor::u16be>(b, pos);
-}
-inline std::optional<std::uint32_t> u32be(Span b, std::uint64_t pos) {
-  return ler_em<&Cursor::u32be>(b, pos);
-}
+  std::optional<Valor> operator()(Span b, std::uint64_t pos) const {
+    Cursor c(b, pos);
+    const Valor v = (c.*Ler)();
+    if (!c.ok()) return std::nullopt;
+    return v;
+  }
+  Resultado<Valor> operator()(Span b, std::uint64_t pos, std::string_view mensagem) const {
+    auto v = (*this)(b, pos);
+    if (!v) return falha(std::string(mensagem));
+    return *v;
+  }
+};
+
+inline constexpr LeituraEm<&Cursor::u8> u8{};
+inline constexpr LeituraEm<&Cursor::u16le> u16le{};
+inline constexpr LeituraEm<&Cursor::u32le> u32le{};
+inline constexpr LeituraEm<&Cursor::i16le> i16le{};
+inline constexpr LeituraEm<&Cursor::i32le> i32le{};
+inline constexpr LeituraEm<&Cursor::u16be> u16be{};
+inline constexpr LeituraEm<&Cursor::u32be> u32be{};
 
 }  // namespace engine::formats

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bitset>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "utf8.hpp"
@@ -45,52 +46,48 @@ Span ate_nul(Span bytes, std::uint64_t inicio) {
 }  // namespace
 
 Resultado<std::uint16_t> ler_u16(Span dados, std::uint64_t indice) {
-  auto v = u16le(dados, indice);
-  if (!v) return truncado();
-  return *v;
+  return u16le(dados, indice, kTruncado);
 }
 
 Resultado<std::uint32_t> ler_u32(Span dados, std::uint64_t indice) {
-  auto v = u32le(dados, indice);
-  if (!v) return truncado();
-  return *v;
+  return u32le(dados, indice, kTruncado);
 }
 
 // The short form when the low bit of the first byte is clear, else the long one; either way the
-// value is shifted right by one. The cursor moves only when the whole value is there.
-template <auto Curto, auto Longo>
-auto ler_comprimido(Span dados, std::size_t& cursor)
-    -> Resultado<decltype((std::declval<Cursor&>().*Longo)())> {
+// value is shifted right by one, and a signed form then takes away half the range of the form
+// read. The cursor moves only when the whole value is there.
+template <class T, auto Curto, auto Longo>
+Resultado<T> ler_comprimido(Span dados, std::size_t& cursor) {
+  using U = decltype((std::declval<Cursor&>().*Longo)());
+  using C = decltype((std::declval<Cursor&>().*Curto)());
   Cursor c(dados, cursor);
   const bool curto = (c.u8() & 1) == 0;
   c.seek(cursor);
-  const auto v = curto ? static_cast<decltype((c.*Longo)())>((c.*Curto)()) : (c.*Longo)();
+  const U v = curto ? U{(c.*Curto)()} : (c.*Longo)();
   if (!c.ok()) return truncado();
   cursor = static_cast<std::size_t>(c.pos());
-  return static_cast<decltype(v)>(v >> 1);
+  const auto sem_sinal = static_cast<U>(v >> 1);
+  if constexpr (std::is_signed_v<T>) {
+    const auto meio = static_cast<U>(U{1} << (8 * (curto ? sizeof(C) : sizeof(U)) - 2));
+    return static_cast<T>(static_cast<U>(sem_sinal - meio));
+  }
+  return sem_sinal;
 }
 
 Resultado<std::uint16_t> ler_u16_comprimido(Span dados, std::size_t& cursor) {
-  return ler_comprimido<&Cursor::u8, &Cursor::u16le>(dados, cursor);
+  return ler_comprimido<std::uint16_t, &Cursor::u8, &Cursor::u16le>(dados, cursor);
 }
 
-// The signed forms are the unsigned ones less half of the range of the size read.
 Resultado<std::int16_t> ler_i16_comprimido(Span dados, std::size_t& cursor) {
-  const std::size_t antes = cursor;
-  auto v = ler_u16_comprimido(dados, cursor);
-  if (!v) return std::unexpected(std::move(v.error()));
-  return static_cast<std::int16_t>(*v - (cursor - antes == 1 ? 0x40 : 0x4000));
+  return ler_comprimido<std::int16_t, &Cursor::u8, &Cursor::u16le>(dados, cursor);
 }
 
 Resultado<std::uint32_t> ler_u32_comprimido(Span dados, std::size_t& cursor) {
-  return ler_comprimido<&Cursor::u16le, &Cursor::u32le>(dados, cursor);
+  return ler_comprimido<std::uint32_t, &Cursor::u16le, &Cursor::u32le>(dados, cursor);
 }
 
 Resultado<std::int32_t> ler_i32_comprimido(Span dados, std::size_t& cursor) {
-  const std::size_t antes = cursor;
-  auto v = ler_u32_comprimido(dados, cursor);
-  if (!v) return std::unexpected(std::move(v.error()));
-  return static_cast<std::int32_t>(*v) - (cursor - antes == 2 ? 0x4000 : 0x40000000);
+  return ler_comprimido<std::int32_t, &Cursor::u16le, &Cursor::u32le>(dados, cursor);
 }
 
 Resultado<Diretorio> ler_conteiner(Span bytes) {

@@ -83,12 +83,16 @@ Controle ler_controle(Span obj, std::uint8_t tipo, std::uint8_t extra) {
 ElementoJanela ler_elemento(Span obj, std::string nome) {
   ElementoJanela e;
   e.nome = std::move(nome);
-  e.retangulo = Retangulo{*i16le(obj, 0), *i16le(obj, 2), *i16le(obj, 4), *i16le(obj, 6)};
-  e.tipo = obj[33];
-  e.flags = *u16le(obj, 36);
-  e.cor = obj[38];
-  e.cor_alternativa = obj[39];
-  e.extra = obj.size() > kCabecalhoObjeto ? obj[40] : std::uint8_t{0};
+  Cursor c(obj);
+  // A braced list is evaluated left to right, so the corners come in file order.
+  e.retangulo = Retangulo{c.i16le(), c.i16le(), c.i16le(), c.i16le()};
+  c.seek(33);
+  e.tipo = c.u8();
+  c.skip(2);  // the object's size, already checked
+  e.flags = c.u16le();
+  e.cor = c.u8();
+  e.cor_alternativa = c.u8();
+  e.extra = c.cabe(1) ? c.u8() : std::uint8_t{0};
   e.controle = ler_controle(obj, e.tipo, e.extra);
   return e;
 }
@@ -208,28 +212,26 @@ Retangulo mover(const Retangulo& r, Deslocamento d) {
 
 Resultado<LayoutJanela> LayoutJanela::ler(Span bytes, std::optional<Span> nomes) {
   if (bytes.size() < kCabecalho) return falha("window layout smaller than the header");
-  const std::int16_t n = *i16le(bytes, 12);
+  Cursor c(bytes, 12);
+  const std::int16_t n = c.i16le();
   if (n <= 0) return falha("window with {} objects", n);
 
   LayoutJanela layout;
-  layout.valor_do_cabecalho = *u16le(bytes, 28);
-  layout.elementos.reserve(static_cast<std::size_t>(n));
-  std::uint64_t p = kCabecalho + 4 * static_cast<std::uint64_t>(n);
+  c.seek(28);
+  layout.valor_do_cabecalho = c.u16le();
+  // Every object takes at least its header, so nothing is reserved for objects that are not there.
+  layout.elementos.reserve(
+      std::min<std::size_t>(static_cast<std::size_t>(n), bytes.size() / kCabecalhoObjeto));
+  c.seek(kCabecalho + 4 * static_cast<std::uint64_t>(n));
   for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
-    if (!cabe(bytes, p, kCabecalhoObjeto)) {
-      return falha("object {} runs past the end of the layout", i);
-    }
-    const std::uint16_t tam = *u16le(bytes, p + 34);
-    if (tam < kCabecalhoObjeto || !cabe(bytes, p, tam)) {
+    if (!c.cabe(kCabecalhoObjeto)) return falha("object {} runs past the end of the layout", i);
+    const std::uint16_t tam = *u16le(bytes, c.pos() + 34);
+    if (tam < kCabecalhoObjeto || !c.cabe(tam)) {
       return falha("object {} has invalid size ({})", i, tam);
     }
-    const Span obj = bytes.subspan(static_cast<std::size_t>(p), tam);
-    layout.elementos.push_back(ler_elemento(obj, nome_do_objeto(nomes, i)));
-    p += tam;
+    layout.elementos.push_back(ler_elemento(c.bytes(tam), nome_do_objeto(nomes, i)));
   }
-  if (p < bytes.size()) {
-    return falha("{} bytes left over after the last object", bytes.size() - p);
-  }
+  if (c.resta() > 0) return falha("{} bytes left over after the last object", c.resta());
   return layout;
 }
 
@@ -328,11 +330,15 @@ Resultado<std::vector<CorElemento>> verificar_tabela_de_cores(Span cabecalho, Sp
   if (tabela.size() < esperado) {
     return falha("color table has {} bytes, expected {}", tabela.size(), esperado);
   }
-  std::vector<CorElemento> cores;
-  cores.reserve(*contagem);
-  for (std::size_t i = 0; i < *contagem; ++i) {
-    const std::size_t p = kBytesCorEntrada * i;
-    cores.push_back(CorElemento{tabela[p], tabela[p + 2], tabela[p + 3]});
+  std::vector<CorElemento> cores(*contagem);
+  Cursor c(tabela);
+  for (CorElemento& cor : cores) {
+    // Bytes 1, 4 and 5 of each entry are not used.
+    cor.tinta = c.u8();
+    c.skip(1);
+    cor.fundo = c.u8();
+    cor.fundo_impar = c.u8();
+    c.skip(2);
   }
   return cores;
 }
@@ -340,11 +346,8 @@ Resultado<std::vector<CorElemento>> verificar_tabela_de_cores(Span cabecalho, Sp
 Resultado<TabelaDePosicoes> ler_tabela_de_posicoes(Span bytes) {
   if (bytes.size() < kBytesPosicao * kSlotsPosicao) return falha("position table too short");
   TabelaDePosicoes t{};
-  for (std::size_t s = 0; s < kSlotsPosicao; ++s) {
-    const std::size_t p = kBytesPosicao * s;
-    t[s] = PosicaoTabela{*u16le(bytes, p), *u16le(bytes, p + 2), *u16le(bytes, p + 4),
-                         *u16le(bytes, p + 6)};
-  }
+  Cursor c(bytes);
+  for (PosicaoTabela& p : t) p = PosicaoTabela{c.u16le(), c.u16le(), c.u16le(), c.u16le()};
   return t;
 }
 

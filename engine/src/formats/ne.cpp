@@ -87,15 +87,11 @@ Resultado<CursorNe> ler_cursor(Span d) {
 }  // namespace
 
 Resultado<std::uint16_t> ler_u16(Span bytes, std::uint64_t offset) {
-  auto v = u16le(bytes, offset);
-  if (!v) return truncado();
-  return *v;
+  return u16le(bytes, offset, "NE truncated");
 }
 
 Resultado<std::uint32_t> ler_u32(Span bytes, std::uint64_t offset) {
-  auto v = u32le(bytes, offset);
-  if (!v) return truncado();
-  return *v;
+  return u32le(bytes, offset, "NE truncated");
 }
 
 Resultado<std::vector<RecursoNe>> recursos(Span bytes) {
