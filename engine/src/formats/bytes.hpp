@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "base.hpp"
+#include "utf8.hpp"
 
 namespace engine::formats {
 
@@ -63,9 +64,9 @@ class Cursor {
   }
   // The bytes up to the next NUL, moving past the NUL; fails when there is none.
   Span texto_z() {
-    if (!ok_) return {};
-    const Span resto = dados_.subspan(static_cast<std::size_t>(pos_));
-    const void* nul = std::memchr(resto.data(), 0, resto.size());
+    const Span resto = ok_ ? dados_.subspan(static_cast<std::size_t>(pos_)) : Span{};
+    // memchr is never handed the null pointer of an empty span.
+    const void* nul = resto.empty() ? nullptr : std::memchr(resto.data(), 0, resto.size());
     if (nul == nullptr) {
       ok_ = false;
       return {};
@@ -133,5 +134,28 @@ inline constexpr LeituraEm<&Cursor::i16le> i16le{};
 inline constexpr LeituraEm<&Cursor::i32le> i32le{};
 inline constexpr LeituraEm<&Cursor::u16be> u16be{};
 inline constexpr LeituraEm<&Cursor::u32be> u32be{};
+
+// The bytes from `inicio` up to the first NUL, or to the end when there is none.
+inline Span ate_nul(Span b, std::uint64_t inicio) {
+  if (inicio >= b.size()) return {};
+  const Span resto = b.subspan(static_cast<std::size_t>(inicio));
+  const void* nul = std::memchr(resto.data(), 0, resto.size());
+  if (nul == nullptr) return resto;
+  return resto.first(
+      static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - resto.data()));
+}
+
+// Stored text as UTF-8: kept where valid, each ill-formed sequence replaced by U+FFFD.
+inline std::string como_utf8(Span b) {
+  return utf8::corrigir(std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
+}
+
+// Stored Latin-1 text as UTF-8: each byte is the character of the same code.
+inline std::string como_latin1(Span b) {
+  std::string s;
+  s.reserve(b.size());
+  for (const std::uint8_t c : b) utf8::anexar(s, c);
+  return s;
+}
 
 }  // namespace engine::formats

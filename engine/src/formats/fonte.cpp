@@ -222,12 +222,7 @@ Resultado<Fonte> ler_fnt(Span b) {
   if (f.ultimo < f.primeiro)
     return falha(".FNT with characters {}..{} not supported", f.primeiro, f.ultimo);
 
-  if (nome_em < b.size()) {
-    const Span resto = b.subspan(nome_em);
-    const auto fim = std::find(resto.begin(), resto.end(), std::uint8_t{0});
-    f.nome = utf8::corrigir(std::string_view{reinterpret_cast<const char*>(resto.data()),
-                                             static_cast<std::size_t>(fim - resto.begin())});
-  }
+  f.nome = como_utf8(ate_nul(b, nome_em));
 
   const std::size_t entradas = static_cast<std::size_t>(f.ultimo - f.primeiro) + 2;
   c.seek(118);

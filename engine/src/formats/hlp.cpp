@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bitset>
-#include <cstring>
 #include <type_traits>
 #include <utility>
 
@@ -20,38 +19,6 @@ std::unexpected<std::string> truncado() {
 
 // Pages are numbered by non-negative 16-bit values.
 constexpr std::size_t kPaginasPossiveis = 0x8000;
-
-std::string como_utf8(Span b) {
-  return utf8::corrigir(std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
-}
-
-// Each byte is the Latin-1 character of the same code.
-std::string latin1_para_utf8(Span bytes) {
-  std::string saida;
-  saida.reserve(bytes.size());
-  for (std::uint8_t b : bytes) utf8::anexar(saida, b);
-  return saida;
-}
-
-// The bytes from `inicio` up to the first NUL or the end.
-Span ate_nul(Span bytes, std::uint64_t inicio) {
-  if (inicio >= bytes.size()) return {};
-  Span resto = bytes.subspan(static_cast<std::size_t>(inicio));
-  const void* nul = std::memchr(resto.data(), 0, resto.size());
-  if (nul == nullptr) return resto;
-  return resto.first(
-      static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - resto.data()));
-}
-
-}  // namespace
-
-Resultado<std::uint16_t> ler_u16(Span dados, std::uint64_t indice) {
-  return u16le(dados, indice, kTruncado);
-}
-
-Resultado<std::uint32_t> ler_u32(Span dados, std::uint64_t indice) {
-  return u32le(dados, indice, kTruncado);
-}
 
 // The short form when the low bit of the first byte is clear, else the long one; either way the
 // value is shifted right by one, and a signed form then takes away half the range of the form
@@ -72,6 +39,16 @@ Resultado<T> ler_comprimido(Span dados, std::size_t& cursor) {
     return static_cast<T>(static_cast<U>(sem_sinal - meio));
   }
   return sem_sinal;
+}
+
+}  // namespace
+
+Resultado<std::uint16_t> ler_u16(Span dados, std::uint64_t indice) {
+  return u16le(dados, indice, kTruncado);
+}
+
+Resultado<std::uint32_t> ler_u32(Span dados, std::uint64_t indice) {
+  return u32le(dados, indice, kTruncado);
 }
 
 Resultado<std::uint16_t> ler_u16_comprimido(Span dados, std::size_t& cursor) {
@@ -190,7 +167,7 @@ Resultado<std::string> ler_system(Span dados) {
   if (menor > kMenorMaximoHc30) {
     return falha("WinHelp 3.1 help (|SYSTEM minor {}) not supported; only HC30", menor);
   }
-  return latin1_para_utf8(ate_nul(dados, 12));
+  return como_latin1(ate_nul(dados, 12));
 }
 
 Resultado<TabelaFrases> ler_frases(const ArquivoHlp& arquivo) {

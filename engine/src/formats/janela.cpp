@@ -19,30 +19,11 @@ std::int16_t somar16(std::int32_t a, std::int32_t b) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(a + b));
 }
 
-// The bytes from `inicio` up to the first zero byte or the end of `b`.
-Span ate_zero(Span b, std::size_t inicio) {
-  if (inicio >= b.size()) return {};
-  const Span resto = b.subspan(inicio);
-  const auto fim = std::find(resto.begin(), resto.end(), std::uint8_t{0});
-  return resto.first(static_cast<std::size_t>(fim - resto.begin()));
-}
-
-std::string como_utf8(Span b) {
-  return utf8::corrigir(std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
-}
-
-std::string como_latin1(Span b) {
-  std::string s;
-  s.reserve(b.size());
-  for (const std::uint8_t c : b) utf8::anexar(s, c);
-  return s;
-}
-
 std::string nome_do_objeto(std::optional<Span> nomes, std::size_t i) {
   if (!nomes) return {};
   const std::uint64_t pos = kBytesNome * i;
   if (!cabe(*nomes, pos, kBytesNome)) return {};
-  return como_utf8(ate_zero(nomes->subspan(static_cast<std::size_t>(pos), kBytesNome), 0));
+  return como_utf8(ate_nul(nomes->subspan(static_cast<std::size_t>(pos), kBytesNome), 0));
 }
 
 // `obj` is exactly the object's bytes, at least its 40-byte header.
@@ -60,16 +41,16 @@ Controle ler_controle(Span obj, std::uint8_t tipo, std::uint8_t extra) {
       return Contorno{};
     case 5:
     case 9:
-      return Texto{extra, tam > 41 ? como_utf8(ate_zero(obj, 42)) : std::string{}, tipo == 5};
+      return Texto{extra, tam > 41 ? como_utf8(ate_nul(obj, 42)) : std::string{}, tipo == 5};
     case 16:
     case 17:
-      return Texto{extra, tam > 45 ? como_utf8(ate_zero(obj, 46)) : std::string{}, tipo == 17};
+      return Texto{extra, tam > 45 ? como_utf8(ate_nul(obj, 46)) : std::string{}, tipo == 17};
     case 6:
       return Imagem{u16_ou_0(40)};
     case 13:
       return DuasImagens{u16_ou_0(40), u16_ou_0(42)};
     case 18:
-      return TextoLatin1{tam > 45 ? como_latin1(ate_zero(obj, 46)) : std::string{}};
+      return TextoLatin1{tam > 45 ? como_latin1(ate_nul(obj, 46)) : std::string{}};
     case 19:
     case 20:
     case 21:

@@ -126,8 +126,7 @@ Resultado<std::vector<RecursoNe>> recursos(Span bytes) {
         Cursor nome(bytes, r + id);
         const Span texto = nome.bytes(nome.u8());
         if (!nome.ok()) return falha("NE: name outside the file");
-        rec.nome = utf8::corrigir(
-            std::string_view(reinterpret_cast<const char*>(texto.data()), texto.size()));
+        rec.nome = como_utf8(texto);
       }
 
       auto inicio = desloca(posicao, deslocamento);
