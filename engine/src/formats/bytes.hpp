@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -134,6 +135,15 @@ inline constexpr LeituraEm<&Cursor::i16le> i16le{};
 inline constexpr LeituraEm<&Cursor::i32le> i32le{};
 inline constexpr LeituraEm<&Cursor::u16be> u16be{};
 inline constexpr LeituraEm<&Cursor::u32be> u32be{};
+
+// `valor` << `deslocamento` (a position or size in alignment units), or nothing when the result
+// would not fit in 64 bits. A shift of 64 or more is refused outright: no file is that large, and
+// shifting by the width is undefined.
+inline std::optional<std::uint64_t> deslocado(std::uint64_t valor, std::uint64_t deslocamento) {
+  if (deslocamento >= 64) return std::nullopt;
+  if (valor > (std::numeric_limits<std::uint64_t>::max() >> deslocamento)) return std::nullopt;
+  return valor << deslocamento;
+}
 
 // The bytes from `inicio` up to the first NUL, or to the end when there is none.
 inline Span ate_nul(Span b, std::uint64_t inicio) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 #include <utility>
 
 #include "utf8.hpp"
@@ -57,14 +56,6 @@ std::uint16_t entrada_mac(const FonteMac& f, std::size_t i) {
 
 std::size_t avanco_mac(const FonteMac& f, std::uint16_t entrada) {
   return static_cast<std::size_t>(entrada & 0xFFu) + (f.kern_max < 0 ? 1u : 0u);
-}
-
-// `valor << deslocamento`, or nothing when it does not fit in 64 bits.
-std::optional<std::uint64_t> escalar(std::uint64_t valor, unsigned deslocamento) {
-  if (valor == 0) return 0;
-  if (deslocamento >= 64 || valor > (std::numeric_limits<std::uint64_t>::max() >> deslocamento))
-    return std::nullopt;
-  return valor << deslocamento;
 }
 
 void renderizar_fnt(const FonteFnt& f, Span codigos, Mascara& m) {
@@ -300,8 +291,8 @@ Resultado<std::vector<Fonte>> ler_fon(Span b) {
       const std::uint16_t tam = c.u16le();
       if (!c.ok()) return falha(kTruncada);
       c.skip(8);
-      const auto inicio = escalar(pos, deslocamento);
-      const auto tamanho = escalar(tam, deslocamento);
+      const auto inicio = deslocado(pos, deslocamento);
+      const auto tamanho = deslocado(tam, deslocamento);
       if (!inicio || !tamanho || !cabe(b, *inicio, *tamanho))
         return falha("FONT resource outside the file");
       auto fonte = ler_fnt(b.subspan(*inicio, *tamanho));

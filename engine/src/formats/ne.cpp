@@ -14,14 +14,6 @@ namespace {
 constexpr std::uint16_t kTipoCursor = 1;
 constexpr std::uint16_t kTipoGrupoCursor = 12;
 
-// `valor` << `deslocamento`, or nothing when the result would not fit in 64 bits. A shift of 64
-// or more is refused outright: no file is that large, and shifting by the width is undefined.
-std::optional<std::uint64_t> desloca(std::uint64_t valor, std::uint64_t deslocamento) {
-  if (deslocamento >= 64) return std::nullopt;
-  if (valor > (std::numeric_limits<std::uint64_t>::max() >> deslocamento)) return std::nullopt;
-  return valor << deslocamento;
-}
-
 // Mask rows are ((width + 31) / 8) bytes cut down to a multiple of 4, i.e. whole 32-bit words.
 std::uint64_t bytes_por_linha(std::uint64_t largura) {
   return (largura / 32 + (largura % 32 != 0 ? 1 : 0)) * 4;
@@ -35,10 +27,11 @@ std::unexpected<std::string> truncado() {
 Resultado<std::uint64_t> cabecalho(Span b) {
   if (b.size() < 2 || b[0] != 'M' || b[1] != 'Z') return falha("not an MZ executable");
   if (b.size() < 64) return truncado();
-  auto h = ler_u32(b, 0x3C);
-  if (!h) return std::unexpected(h.error());
-  if (!cabe(b, *h, 2) || b[*h] != 'N' || b[*h + 1] != 'E') return falha("not an NE executable");
-  return std::uint64_t{*h};
+  Cursor c(b, 0x3C);
+  const std::uint64_t h = c.u32le();
+  c.seek(h);
+  if (c.u8() != 'N' || c.u8() != 'E' || !c.ok()) return falha("not an NE executable");
+  return h;
 }
 
 std::string chave(const IdNe& nome) {
@@ -129,8 +122,8 @@ Resultado<std::vector<RecursoNe>> recursos(Span bytes) {
         rec.nome = como_utf8(texto);
       }
 
-      auto inicio = desloca(posicao, deslocamento);
-      auto comprimento = desloca(tamanho, deslocamento);
+      auto inicio = deslocado(posicao, deslocamento);
+      auto comprimento = deslocado(tamanho, deslocamento);
       if (!inicio || !comprimento || !cabe(bytes, *inicio, *comprimento)) {
         return falha("NE: resource outside the file");
       }
@@ -193,7 +186,7 @@ Resultado<Span> segmento(Span bytes, std::uint16_t n) {
   const std::uint16_t tamanho = c.u16le();
   if (!c.ok()) return truncado();
 
-  auto inicio = desloca(posicao, deslocamento);
+  auto inicio = deslocado(posicao, deslocamento);
   const std::uint64_t comprimento = tamanho == 0 ? 65536 : tamanho;
   if (!inicio || !cabe(bytes, *inicio, comprimento)) {
     return falha("segment {} runs past the end of the file", n);
