@@ -50,19 +50,6 @@ std::unexpected<std::string> sem_bloco(std::string_view simbolo) {
   return falha("block {} does not exist in the layout", simbolo);
 }
 
-// A block holding exactly one value of the size `Ler` reads.
-template <auto Ler>
-Resultado<typename LeituraEm<Ler>::Valor> valor_do_bloco(std::optional<Span> b,
-                                                         std::string_view simbolo) {
-  using Valor = typename LeituraEm<Ler>::Valor;
-  if (!b) return sem_bloco(simbolo);
-  if (b->size() != sizeof(Valor)) {
-    return falha("block {} has {} bytes; expected {}", simbolo, b->size(), sizeof(Valor));
-  }
-  Cursor c(*b);
-  return (c.*Ler)();
-}
-
 // ---------------------------------------------------------------------------------------------
 // The few system calls the files need, on both platforms.
 
@@ -286,11 +273,17 @@ std::optional<std::span<std::uint8_t>> ImagemSave::bloco_mut(std::string_view si
 }
 
 Resultado<std::int16_t> ImagemSave::ler_i16(std::string_view simbolo) const {
-  return valor_do_bloco<&Cursor::i16le>(bloco(simbolo), simbolo);
+  const auto b = bloco(simbolo);
+  if (!b) return sem_bloco(simbolo);
+  if (b->size() != 2) return falha("block {} has {} bytes; expected {}", simbolo, b->size(), 2);
+  return *i16le(*b, 0);
 }
 
 Resultado<std::int32_t> ImagemSave::ler_i32(std::string_view simbolo) const {
-  return valor_do_bloco<&Cursor::i32le>(bloco(simbolo), simbolo);
+  const auto b = bloco(simbolo);
+  if (!b) return sem_bloco(simbolo);
+  if (b->size() != 4) return falha("block {} has {} bytes; expected {}", simbolo, b->size(), 4);
+  return *i32le(*b, 0);
 }
 
 Resultado<std::span<const std::uint8_t>> ImagemSave::ler_coluna_lista(Lista lista) const {
