@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
+#include "fixture/fontes.hpp"
 #include "formats/fonte.hpp"
 #include "formats/quadro.hpp"
 #include "formats/texto.hpp"
-#include "manual/fontes.hpp"
 
 namespace {
 
@@ -16,30 +16,10 @@ using engine::formats::fonte::Fonte;
 using engine::formats::quadro::Quadro;
 using engine::formats::quadro::Retangulo;
 
-// A 16-pixel face for printable ASCII, 6 to 9 pixels wide, with a deterministic bit pattern.
+// A 16-pixel face for printable ASCII with a deterministic bit pattern.
 Fonte face() {
-  manual::Fnt f;
-  f.nome = "Banco";
-  f.altura = 16;
-  f.ascendente = 12;
-  f.primeiro = 32;
-  f.ultimo = 126;
-  f.padrao = '?';
-  std::uint32_t semente = 1;
-  for (int c = f.primeiro; c <= f.ultimo + 1; ++c) {
-    manual::GlifoFnt g;
-    g.largura = static_cast<std::uint16_t>(6 + c % 4);
-    for (int r = 0; r < f.altura; ++r) {
-      std::string linha;
-      for (int k = 0; k < g.largura; ++k) {
-        semente = semente * 1103515245u + 12345u;
-        linha += (semente >> 16) % 3 == 0 ? '#' : '.';
-      }
-      g.linhas.push_back(linha);
-    }
-    f.glifos.push_back(g);
-  }
-  return *engine::formats::fonte::ler_fnt(manual::escrever_fnt(f));
+  auto f = fixture::fonte_fnt_de_teste("Banco", 16, 1, 32, 126);
+  return *engine::formats::fonte::ler_fnt(fixture::escrever_fnt(f));
 }
 
 void BM_EscreverMilLinhas(benchmark::State& estado) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fixture/ajuda.hpp"
+#include "formats/bytes.hpp"
 #include "formats/hlp.hpp"
 
 namespace hlp = engine::formats::hlp;
@@ -117,10 +118,8 @@ TEST(AjudaFixture, PaginaPequenaDaVariasFolhasEDoisNiveis) {
   // The shape the split cases above rely on: 15 entries of 9..12 bytes cannot share a 64-byte
   // page, so the directory needs several leaves and, by default, an index page as its root.
   const auto bytes = fixture::escrever_hlp(muitos_arquivos(), {.tamanho_pagina = 64});
-  const auto d = static_cast<std::size_t>(bytes[4] | (bytes[5] << 8));
-  const auto u16 = [&](std::size_t pos) {
-    return static_cast<std::uint16_t>(bytes[pos] | (bytes[pos + 1] << 8));
-  };
+  const auto d = static_cast<std::size_t>(*engine::formats::u32le(bytes, 4));
+  const auto u16 = [&](std::size_t pos) { return *engine::formats::u16le(bytes, pos); };
   EXPECT_EQ(u16(d + 9), 0x293B);
   EXPECT_EQ(u16(d + 13), 64);
   EXPECT_EQ(u16(d + 41), 2);  // levels

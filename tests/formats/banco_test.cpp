@@ -463,6 +463,9 @@ TEST_F(ArquivosDoBanco, NomeEmMaiusculasDaUltimaParte) {
       {"stra\xc3\x9f"
        "e",
        "STRASSE"},
+      {"\xd0\xb1\xd0\xb0\xd0\xbd\xd0\xba", "\xd0\x91\xd0\x90\xd0\x9d\xd0\x9a"},  // банк
+      {"\xce\xbc\xcf\x81\xce\xb3", "\xce\x9c\xce\xa1\xce\x93"},  // Greek: μργ -> ΜΡΓ
+      {"\xc5\x82\xc3\xbf", "\xc5\x81\xc5\xb8"},                  // łÿ -> ŁŸ
   };
   for (const auto& c : casos) {
     gravar_banco(pasta.caminho() / (c.parte + ".NDX"), pasta.caminho() / (c.parte + ".DAT"), "n");

@@ -8,7 +8,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "manual/fontes.hpp"
+#include "fixture/bytes.hpp"
+#include "fixture/fontes.hpp"
 
 namespace {
 
@@ -31,14 +32,14 @@ std::vector<std::string> linhas(const Mascara& m) {
   return saida;
 }
 
-Fonte fnt(const manual::Fnt& f) {
-  auto r = ler_fnt(manual::escrever_fnt(f));
+Fonte fnt(const fixture::FonteFntEscrita& f) {
+  auto r = ler_fnt(fixture::escrever_fnt(f));
   EXPECT_TRUE(r.has_value()) << r.error();
   return std::move(*r);
 }
 
-Fonte mac(const manual::Mac& m) {
-  auto r = ler_font_mac(manual::escrever_mac(m));
+Fonte mac(const fixture::FonteMacEscrita& m) {
+  auto r = ler_font_mac(fixture::escrever_font_mac(m));
   EXPECT_TRUE(r.has_value()) << r.error();
   return std::move(*r);
 }
@@ -50,7 +51,7 @@ Span prefixo(const Bytes& b, std::size_t n) {
 // --- .FNT -------------------------------------------------------------------------------------
 
 TEST(FonteFnt, LeCabecalhoETabela) {
-  const Fonte f = fnt(manual::fnt_teste());
+  const Fonte f = fnt(fixture::fnt_teste());
   ASSERT_EQ(f.tipo(), TipoFonte::fnt);
   const FonteFnt& d = *f.fnt();
   EXPECT_EQ(d.nome, "Teste");
@@ -63,7 +64,7 @@ TEST(FonteFnt, LeCabecalhoETabela) {
   EXPECT_EQ(d.negrito, 0);
   ASSERT_EQ(d.tabela_de_glifos.size(), 5u);  // ('D' - 'A') + 2
   EXPECT_EQ(d.tabela_de_glifos[3].largura, 10);
-  EXPECT_EQ(d.dados, manual::escrever_fnt(manual::fnt_teste()));
+  EXPECT_EQ(d.dados, fixture::escrever_fnt(fixture::fnt_teste()));
   EXPECT_EQ(f.altura_pixels(), 4u);
   EXPECT_EQ(f.altura(), 4u);
   EXPECT_EQ(f.primeiro(), std::size_t{'A'});
@@ -74,8 +75,29 @@ TEST(FonteFnt, LeCabecalhoETabela) {
   EXPECT_FALSE(f.tem_glifo('E'));
 }
 
+// The file stores the default character less the first character; a code outside the range
+// measures as that default.
+TEST(FonteFnt, PadraoGuardadoRelativoAoPrimeiro) {
+  struct Caso {
+    std::uint8_t primeiro, ultimo, guardado, padrao;
+  };
+  const Caso casos[] = {{32, 200, 96, 128}, {'A', 'D', 1, 'B'}, {0, 255, 63, 63}, {1, 100, 0, 1}};
+  for (const Caso& c : casos) {
+    fixture::FonteFntEscrita escrita = fixture::fonte_fnt_de_teste("F", 5, 3, c.primeiro, c.ultimo);
+    escrita.padrao = c.padrao;
+    const Bytes b = fixture::escrever_fnt(escrita);
+    EXPECT_EQ(b[97], c.guardado) << int{c.primeiro};
+    const Fonte f = *ler_fnt(b);
+    EXPECT_EQ(f.fnt()->padrao, c.padrao) << int{c.primeiro};
+    if (c.primeiro > 0) {
+      EXPECT_EQ(f.largura(Bytes{0}), escrita.glifos[c.padrao - c.primeiro].largura)
+          << int{c.primeiro};
+    }
+  }
+}
+
 TEST(FonteFnt, ErrosPorTamanhoEVersao) {
-  const Bytes bom = manual::escrever_fnt(manual::fnt_teste());
+  const Bytes bom = fixture::escrever_fnt(fixture::fnt_teste());
   const std::size_t fim_tabela = 118 + 5 * 4;
   for (std::size_t n = 0; n < fim_tabela; ++n) {
     auto r = ler_fnt(prefixo(bom, n));
@@ -93,7 +115,7 @@ TEST(FonteFnt, ErrosPorTamanhoEVersao) {
                         Caso{0x0100, ".FNT version 0x100 not supported"},
                         Caso{0x0002, ".FNT version 0x2 not supported"}}) {
     Bytes b = bom;
-    manual::u16le(b, 0, c.versao);
+    fixture::poe_u16_em(b, 0, c.versao);
     auto r = ler_fnt(b);
     ASSERT_FALSE(r.has_value());
     EXPECT_EQ(r.error(), c.mensagem);
@@ -104,7 +126,7 @@ TEST(FonteFnt, ErrosPorTamanhoEVersao) {
 }
 
 TEST(FonteFnt, FaixaInvertidaRecusada) {
-  Bytes b = manual::escrever_fnt(manual::fnt_teste());
+  Bytes b = fixture::escrever_fnt(fixture::fnt_teste());
   b[95] = 'D';
   b[96] = 'A';
   auto r = ler_fnt(b);
@@ -113,18 +135,18 @@ TEST(FonteFnt, FaixaInvertidaRecusada) {
 }
 
 TEST(FonteFnt, NomeForaDoArquivoOuInvalido) {
-  Bytes b = manual::escrever_fnt(manual::fnt_teste());
-  manual::u32le(b, 105, static_cast<std::uint32_t>(b.size()));
+  Bytes b = fixture::escrever_fnt(fixture::fnt_teste());
+  fixture::poe_u32_em(b, 105, static_cast<std::uint32_t>(b.size()));
   EXPECT_EQ(ler_fnt(b)->nome(), "");
-  manual::u32le(b, 105, 0xFFFFFFFF);
+  fixture::poe_u32_em(b, 105, 0xFFFFFFFF);
   EXPECT_EQ(ler_fnt(b)->nome(), "");
 
-  manual::Fnt f = manual::fnt_teste();
+  fixture::FonteFntEscrita f = fixture::fnt_teste();
   f.nome = "Te\xFFst";
   EXPECT_EQ(fnt(f).nome(), "Te\xEF\xBF\xBDst");
   // A name running to the end of the resource without a zero ends there.
-  Bytes sem_zero = manual::escrever_fnt(manual::fnt_teste());
-  manual::u32le(sem_zero, 105, static_cast<std::uint32_t>(sem_zero.size() - 2));
+  Bytes sem_zero = fixture::escrever_fnt(fixture::fnt_teste());
+  fixture::poe_u32_em(sem_zero, 105, static_cast<std::uint32_t>(sem_zero.size() - 2));
   sem_zero[sem_zero.size() - 2] = 'y';
   sem_zero.back() = 'z';
   EXPECT_EQ(ler_fnt(sem_zero)->nome().size(), 2u);
@@ -142,20 +164,20 @@ TEST(FonteFnt, LarguraComPadraoENegrito) {
       {'Z', "Z", 10},                     // and above it to 'D'
   };
   for (const Caso& c : casos) {
-    manual::Fnt m = manual::fnt_teste();
+    fixture::FonteFntEscrita m = fixture::fnt_teste();
     m.padrao = c.padrao;
     const Fonte f = fnt(m);
     EXPECT_EQ(f.largura(codigos(c.texto)), c.largura) << c.texto;
     EXPECT_EQ(f.renderizar(codigos(c.texto)).largura, c.largura) << c.texto;
   }
-  Fonte f = fnt(manual::fnt_teste());
+  Fonte f = fnt(fixture::fnt_teste());
   f.marcar_negrito();
   EXPECT_EQ(f.negrito(), 1);
   EXPECT_EQ(f.largura(codigos("ABCD")), 20u);  // 4 characters, 4 pixels wider
 }
 
 TEST(FonteFnt, Renderiza) {
-  Fonte f = fnt(manual::fnt_teste());
+  Fonte f = fnt(fixture::fnt_teste());
   const std::vector<std::string> ab{".#.##", "#.##.", "#####", "#.###"};
   EXPECT_EQ(linhas(f.renderizar(codigos("AB"))), ab);
   // A code outside the range draws the default character.
@@ -175,11 +197,11 @@ TEST(FonteFnt, Renderiza) {
 }
 
 TEST(FonteFnt, BitsAlemDoRecursoLeemZero) {
-  manual::Fnt m = manual::fnt_teste();
+  fixture::FonteFntEscrita m = fixture::fnt_teste();
   m.glifos[0].largura = 3;
-  Bytes b = manual::escrever_fnt(m);
+  Bytes b = fixture::escrever_fnt(m);
   // Glyph 'A' points at the last byte: one row read, three past the end.
-  manual::u16le(b, 118 + 2, static_cast<std::uint16_t>(b.size() - 1));
+  fixture::poe_u16_em(b, 118 + 2, static_cast<std::uint16_t>(b.size() - 1));
   b.back() = 0xE0;
   const Fonte f = *ler_fnt(b);
   const std::vector<std::string> esperado{"###", "...", "...", "..."};
@@ -187,9 +209,9 @@ TEST(FonteFnt, BitsAlemDoRecursoLeemZero) {
 }
 
 TEST(FonteFnt, TextoGrandeDemaisNaoRenderiza) {
-  Bytes b = manual::escrever_fnt(manual::fnt_teste());
-  manual::u16le(b, 88, 60000);   // height
-  manual::u16le(b, 118, 60000);  // width of 'A', with no bits behind it
+  Bytes b = fixture::escrever_fnt(fixture::fnt_teste());
+  fixture::poe_u16_em(b, 88, 60000);   // height
+  fixture::poe_u16_em(b, 118, 60000);  // width of 'A', with no bits behind it
   const Fonte f = *ler_fnt(b);
   const Mascara grande = f.renderizar(codigos("AAAA"));
   EXPECT_EQ(grande.largura, 0u);
@@ -201,7 +223,7 @@ TEST(FonteFnt, TextoGrandeDemaisNaoRenderiza) {
 // --- Macintosh FONT ---------------------------------------------------------------------------
 
 TEST(FonteMac, LeCabecalho) {
-  const Bytes b = manual::escrever_mac(manual::mac_teste());
+  const Bytes b = fixture::escrever_font_mac(fixture::mac_teste());
   const Fonte f = *ler_font_mac(b);
   ASSERT_EQ(f.tipo(), TipoFonte::mac);
   const FonteMac& m = *f.mac();
@@ -227,24 +249,25 @@ TEST(FonteMac, LeCabecalho) {
 }
 
 TEST(FonteMac, Erros) {
-  const Bytes bom = manual::escrever_mac(manual::mac_teste());
+  const Bytes bom = fixture::escrever_font_mac(fixture::mac_teste());
   for (std::size_t n = 0; n < bom.size(); ++n) {
     auto r = ler_font_mac(prefixo(bom, n));
     ASSERT_FALSE(r.has_value()) << n;
     EXPECT_EQ(r.error(), n < 26 ? "truncated font" : "FONT truncated") << n;
   }
-  manual::Mac m = manual::mac_teste(127);
+  fixture::FonteMacEscrita m = fixture::mac_teste(127);
   m.primeiro = 32;
-  auto r = ler_font_mac(manual::escrever_mac(m));
+  m.glifos.erase(m.glifos.begin(), m.glifos.begin() + 32);  // characters 32..127
+  auto r = ler_font_mac(fixture::escrever_font_mac(m));
   ASSERT_FALSE(r.has_value());
   EXPECT_EQ(r.error(), "FONT with characters 32..127 not supported");
   // The range is checked as soon as 6 bytes are there.
-  auto curto = ler_font_mac(prefixo(manual::escrever_mac(m), 6));
+  auto curto = ler_font_mac(prefixo(fixture::escrever_font_mac(m), 6));
   EXPECT_EQ(curto.error(), "FONT with characters 32..127 not supported");
 }
 
 TEST(FonteMac, LarguraERenderizacao) {
-  const Fonte f = mac(manual::mac_teste());
+  const Fonte f = mac(fixture::mac_teste());
   EXPECT_EQ(f.largura(codigos("")), 0u);
   EXPECT_EQ(f.largura(codigos("ab")), 7u);
   // 'c' has no glyph and 200 lies past `ultimo`: both measure as the missing glyph.
@@ -257,20 +280,22 @@ TEST(FonteMac, LarguraERenderizacao) {
   EXPECT_EQ(linhas(f.renderizar(codigos("c"))), falta);
 
   // With a negative kernMax every glyph is one pixel wider and drawn without its offset.
-  const Fonte k = mac(manual::mac_teste(150, -1));
+  const Fonte k = mac(fixture::mac_teste(150, -1));
   EXPECT_EQ(k.largura(codigos("ab")), 9u);
   const std::vector<std::string> ab_k{"#...#.#..", ".#..###..", "##..#...."};
   EXPECT_EQ(linhas(k.renderizar(codigos("ab"))), ab_k);
 
   // A positive kernMax shifts every glyph right; pixels past the mask are cut.
-  const Fonte p = mac(manual::mac_teste(150, 2));
+  const Fonte p = mac(fixture::mac_teste(150, 2));
   const std::vector<std::string> ab_p{"..#...#", "...#..#", "..##..#"};
   EXPECT_EQ(linhas(p.renderizar(codigos("ab"))), ab_p);
 }
 
 TEST(FonteMac, AlturaDozeDaOnzeLinhas) {
-  manual::Mac m = manual::mac_teste();
+  fixture::FonteMacEscrita m = fixture::mac_teste();
   m.altura = 12;
+  for (auto& g : m.glifos) g.pixels.resize(g.colunas * m.altura, 0);
+  m.glifo_ausente.pixels.resize(m.glifo_ausente.colunas * m.altura, 0);
   const Fonte f = mac(m);
   EXPECT_EQ(f.renderizar(codigos("ab")).altura, 11u);
   EXPECT_EQ(f.renderizar({}).altura, 11u);
@@ -278,8 +303,8 @@ TEST(FonteMac, AlturaDozeDaOnzeLinhas) {
 
 TEST(FonteMac, GlifoAusenteDesenhadoModulo256) {
   // With `ultimo` 255 the missing glyph is entry 256: it is measured there but drawn as glyph 0.
-  manual::Mac m = manual::mac_teste(255);
-  m.glifos[0] = manual::GlifoMac{{"#", "#", "#", "#"}, 0, 1};
+  fixture::FonteMacEscrita m = fixture::mac_teste(255);
+  m.glifos[0] = fixture::desenho_mac(4, {"#", "#", "#", "#"}, 0, 1);
   const Fonte f = mac(m);
   EXPECT_EQ(f.largura(codigos("c")), 5u);
   const std::vector<std::string> esperado{"#....", "#....", "#...."};
@@ -288,27 +313,38 @@ TEST(FonteMac, GlifoAusenteDesenhadoModulo256) {
 
 // --- .FON -------------------------------------------------------------------------------------
 
-manual::Fnt face(std::string nome, std::uint16_t altura, std::uint16_t ascendente) {
-  manual::Fnt f = manual::fnt_teste();
+fixture::FonteFntEscrita face(std::string nome, std::uint16_t altura, std::uint16_t ascendente) {
+  fixture::FonteFntEscrita f = fixture::fnt_teste();
   f.nome = std::move(nome);
   f.altura = altura;
   f.ascendente = ascendente;
-  for (auto& g : f.glifos) g.linhas.resize(altura, std::string(10, '#'));
+  for (auto& g : f.glifos) g.pixels.resize(g.largura * altura, 1);  // new rows all ink
   return f;
 }
 
 Bytes fon_teste(std::uint16_t deslocamento = 4) {
-  manual::Fon fon;
-  fon.deslocamento = deslocamento;
-  fon.fontes = {manual::escrever_fnt(face("Teste", 4, 1)),
-                manual::escrever_fnt(face("Outra", 6, 2)),
-                manual::escrever_fnt(face("Teste", 6, 3))};
-  return manual::escrever_fon(fon);
+  const Bytes fnts[] = {fixture::escrever_fnt(face("Teste", 4, 1)),
+                        fixture::escrever_fnt(face("Outra", 6, 2)),
+                        fixture::escrever_fnt(face("Teste", 6, 3))};
+  fixture::ExecutavelNe exe = fixture::executavel_fon(fnts);
+  exe.alinhamento_recursos = deslocamento;
+  return fixture::escrever_ne(exe);
+}
+
+// Where the NE header and its resource table start in a written .FON.
+struct PosicoesFon {
+  std::size_t h;
+  std::size_t r;
+};
+
+PosicoesFon posicoes(const Bytes& b) {
+  const std::size_t h = *engine::formats::u16le(b, 60);
+  return {h, h + *engine::formats::u16le(b, h + 36)};
 }
 
 TEST(FonteFon, LeFontesEmOrdemPulandoOutrosTipos) {
   Bytes alto = fon_teste(4);
-  alto[128] = 0x44;  // only the low six bits of the shift count are used
+  alto[posicoes(alto).r] = 0x44;  // only the low six bits of the shift count are used
   for (const Bytes& b : {fon_teste(0), fon_teste(4), alto}) {
     auto r = ler_fon(b);
     ASSERT_TRUE(r.has_value()) << r.error();
@@ -318,13 +354,14 @@ TEST(FonteFon, LeFontesEmOrdemPulandoOutrosTipos) {
     EXPECT_EQ((*r)[2].fnt()->ascendente, 3);
     EXPECT_EQ((*r)[2].largura(codigos("AD")), 13u);
   }
-  manual::Fon vazio;
-  vazio.bloco_estranho = false;
-  EXPECT_TRUE(ler_fon(manual::escrever_fon(vazio))->empty());
+  EXPECT_TRUE(ler_fon(fixture::escrever_ne(fixture::ExecutavelNe{}))->empty());
 }
 
 TEST(FonteFon, Erros) {
   const Bytes bom = fon_teste();
+  // The font directory block (one entry) comes first, then the font block.
+  const auto [h, r] = posicoes(bom);
+  const std::size_t primeira_fonte = r + 2 + 8 + 12 + 8;
   struct Caso {
     const char* nome;
     std::function<void(Bytes&)> mudar;
@@ -332,41 +369,38 @@ TEST(FonteFon, Erros) {
   };
   const Caso casos[] = {
       {"61 bytes", [](Bytes& b) { b.resize(61); }, "truncated font"},
-      {"no NE", [](Bytes& b) { b[65] = 'X'; }, ".FON file is not NE"},
-      {"NE past the end", [](Bytes& b) { manual::u16le(b, 60, 0xFFFF); }, ".FON file is not NE"},
-      {"NE on the last byte",
-       [](Bytes& b) { manual::u16le(b, 60, static_cast<std::uint16_t>(b.size() - 1)); },
+      {"no NE", [h](Bytes& b) { b[h + 1] = 'X'; }, ".FON file is not NE"},
+      {"NE past the end", [](Bytes& b) { fixture::poe_u16_em(b, 60, 0xFFFF); },
        ".FON file is not NE"},
-      {"header cut before the table offset",
-       [](Bytes& b) {
-         b.resize(90);
-         manual::u16le(b, 60, 64);
-       },
+      {"NE on the last byte",
+       [](Bytes& b) { fixture::poe_u16_em(b, 60, static_cast<std::uint16_t>(b.size() - 1)); },
+       ".FON file is not NE"},
+      {"header cut before the table offset", [h](Bytes& b) { b.resize(h + 26); }, "truncated font"},
+      {"table past the end", [h](Bytes& b) { fixture::poe_u16_em(b, h + 36, 0xFF00); },
        "truncated font"},
-      {"table past the end", [](Bytes& b) { manual::u16le(b, 100, 0xFF00); }, "truncated font"},
       {"block past the end",
-       [](Bytes& b) { manual::u16le(b, 132, 0xFFFF); },  // the first block skips 65,535 entries
+       [r](Bytes& b) { fixture::poe_u16_em(b, r + 4, 0xFFFF); },  // the first block skips 65,535
        "truncated font"},
-      {"font past the end", [](Bytes& b) { manual::u16le(b, 130 + 20 + 8 + 2, 0xFFFF); },
+      {"font past the end",
+       [primeira_fonte](Bytes& b) { fixture::poe_u16_em(b, primeira_fonte + 2, 0xFFFF); },
        "FONT resource outside the file"},
-      {"shift overflow", [](Bytes& b) { manual::u16le(b, 128, 63); },
+      {"shift overflow", [r](Bytes& b) { fixture::poe_u16_em(b, r, 63); },
        "FONT resource outside the file"},
   };
   for (const Caso& c : casos) {
     Bytes b = bom;
     c.mudar(b);
-    auto r = ler_fon(b);
-    ASSERT_FALSE(r.has_value()) << c.nome;
-    EXPECT_EQ(r.error(), c.mensagem) << c.nome;
+    auto res = ler_fon(b);
+    ASSERT_FALSE(res.has_value()) << c.nome;
+    EXPECT_EQ(res.error(), c.mensagem) << c.nome;
   }
 }
 
 TEST(FonteFon, UmaFonteRuimAnulaTodas) {
-  manual::Fon fon;
-  manual::Fnt velha = manual::fnt_teste();
+  fixture::FonteFntEscrita velha = fixture::fnt_teste();
   velha.versao = 0x0300;
-  fon.fontes = {manual::escrever_fnt(manual::fnt_teste()), manual::escrever_fnt(velha)};
-  auto r = ler_fon(manual::escrever_fon(fon));
+  const Bytes fnts[] = {fixture::escrever_fnt(fixture::fnt_teste()), fixture::escrever_fnt(velha)};
+  auto r = ler_fon(fixture::escrever_fon(fnts));
   ASSERT_FALSE(r.has_value());
   EXPECT_EQ(r.error(), ".FNT version 0x300 not supported");
 }
@@ -397,7 +431,7 @@ TEST(FonteFon, Escolher) {
   }
   // A FONT resource has no face name, so only the empty name can match it.
   std::vector<Fonte> macs;
-  macs.push_back(mac(manual::mac_teste()));
+  macs.push_back(mac(fixture::mac_teste()));
   EXPECT_TRUE(escolher(macs, "", 4).has_value());
   EXPECT_FALSE(escolher(macs, "", 3).has_value());
 }
@@ -428,7 +462,7 @@ TEST(Fonte, CodigoDoCaractere) {
 }
 
 TEST(Fonte, Glifos) {
-  const Fonte f = fnt(manual::fnt_teste());
+  const Fonte f = fnt(fixture::fnt_teste());
   EXPECT_EQ(f.glifos("Olá Ñ, ç!"), codigos("Ola ?, c!"));
   EXPECT_EQ(f.glifos(""), Bytes{});
   // Ill-formed UTF-8 reads as one replacement character per bad sequence.
@@ -471,13 +505,13 @@ struct Leitor {
 };
 
 std::vector<Leitor> leitores() {
-  manual::Mac kern = manual::mac_teste(255, -2);
-  kern.glifos[0] = manual::GlifoMac{{"#", "#", "#", "#"}, 0, 1};
+  fixture::FonteMacEscrita kern = fixture::mac_teste(255, -2);
+  kern.glifos[0] = fixture::desenho_mac(4, {"#", "#", "#", "#"}, 0, 1);
   return {
-      {"fnt", manual::escrever_fnt(manual::fnt_teste()), [](Span b) { exercitar(ler_fnt, b); }},
-      {"mac", manual::escrever_mac(manual::mac_teste()),
+      {"fnt", fixture::escrever_fnt(fixture::fnt_teste()), [](Span b) { exercitar(ler_fnt, b); }},
+      {"mac", fixture::escrever_font_mac(fixture::mac_teste()),
        [](Span b) { exercitar(ler_font_mac, b); }},
-      {"mac 255", manual::escrever_mac(kern), [](Span b) { exercitar(ler_font_mac, b); }},
+      {"mac 255", fixture::escrever_font_mac(kern), [](Span b) { exercitar(ler_font_mac, b); }},
       {"fon", fon_teste(), [](Span b) { exercitar(ler_fon, b); }},
   };
 }

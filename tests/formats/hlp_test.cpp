@@ -380,9 +380,9 @@ TEST(HlpDiretorio, NomeRepetidoFicaComAUltimaOcorrencia) {
   EXPECT_EQ(*dir, (hlp::Diretorio{{"|X", 3}, {"|Y", 4}}));
 }
 
-TEST(HlpDiretorio, CadeiaEmLacoTerminaNaFolhaDezMil) {
-  // Leaves 0 and 1 point at each other: reads 1, 3, ... 9999 are leaf 0 and reads 2 ... 10000 are
-  // leaf 1, so the 10000th read decides the repeated name.
+TEST(HlpDiretorio, CadeiaEmLacoParaNaFolhaJaLida) {
+  // Leaves 0 and 1 point at each other: the walk stops when leaf 0 comes round again, so leaf 1,
+  // read last, decides the repeated name.
   MontadorHlp m;
   Arvore arv;
   arv.paginas = {folha({{"|A", 1}, {"|comum", 10}}, 1), folha({{"|B", 2}, {"|comum", 20}}, 0)};
@@ -397,6 +397,35 @@ TEST(HlpDiretorio, CadeiaEmLacoTerminaNaFolhaDezMil) {
   dir = hlp::ler_conteiner(m2.fechar(arv2));
   ASSERT_TRUE(dir.has_value()) << dir.error();
   EXPECT_EQ(*dir, (hlp::Diretorio{{"|A", 1}}));
+}
+
+// A loop of three leaves is read once round: the last leaf before the loop closes decides, where
+// 10,000 reads would have ended on the first.
+TEST(HlpDiretorio, CadeiaDeTresFolhasLidaUmaVez) {
+  MontadorHlp m;
+  Arvore arv;
+  arv.paginas = {folha({{"|comum", 10}}, 1), folha({{"|comum", 20}}, 2),
+                 folha({{"|comum", 30}}, 0)};
+  auto dir = hlp::ler_conteiner(m.fechar(arv));
+  ASSERT_TRUE(dir.has_value()) << dir.error();
+  EXPECT_EQ(*dir, (hlp::Diretorio{{"|comum", 30}}));
+}
+
+// A page's entries end with the page: a count running past it does not read the next page's bytes,
+// and a self-linked leaf claiming 32,767 entries fails after one page instead of being re-read.
+TEST(HlpDiretorio, EntradasNaoPassamDoFimDaPagina) {
+  Escrita vizinha;  // page 1: bytes that read as one more entry
+  vizinha.texto("|B").u8(0).i32(2);
+  MontadorHlp m;
+  auto dir = hlp::ler_conteiner(m.fechar({.paginas = {folha({{"|A", 1}}, -1, 2), vizinha.b}}));
+  EXPECT_EQ(erro(dir), "unterminated name in the directory");
+
+  std::vector<Entrada> muitas(400, Entrada{"", 0});
+  MontadorHlp m2;
+  Bytes b = m2.fechar({.paginas = {folha(muitas, 0, 0x7FFF)}});
+  // Every claimed entry is in the file, past the page the tree header sizes.
+  for (int i = 400; i < 0x7FFF; ++i) b.insert(b.end(), {0, 0, 0, 0, 0});
+  EXPECT_EQ(erro(hlp::ler_conteiner(b)), "unterminated name in the directory");
 }
 
 TEST(HlpDiretorio, EntradasQuebradas) {

@@ -11,7 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "manual/fontes.hpp"
+#include "fixture/bytes.hpp"
+#include "fixture/fontes.hpp"
 
 namespace {
 
@@ -38,7 +39,7 @@ struct Obj {
 };
 
 void i16(Bytes& b, std::size_t pos, std::int16_t v) {
-  manual::u16le(b, pos, static_cast<std::uint16_t>(v));
+  fixture::poe_u16_em(b, pos, static_cast<std::uint16_t>(v));
 }
 
 Bytes objeto(const Obj& o) {
@@ -48,8 +49,8 @@ Bytes objeto(const Obj& o) {
   i16(b, 4, o.r.x1);
   i16(b, 6, o.r.y1);
   b[33] = o.tipo;
-  manual::u16le(b, 34, o.tamanho.value_or(static_cast<std::uint16_t>(40 + o.dados.size())));
-  manual::u16le(b, 36, o.flags);
+  fixture::poe_u16_em(b, 34, o.tamanho.value_or(static_cast<std::uint16_t>(40 + o.dados.size())));
+  fixture::poe_u16_em(b, 36, o.flags);
   b[38] = o.cor;
   b[39] = o.cor2;
   b.insert(b.end(), o.dados.begin(), o.dados.end());
@@ -62,7 +63,7 @@ Bytes layout(const std::vector<Obj>& objs, std::optional<std::int16_t> n = std::
   const std::int16_t contagem = n.value_or(static_cast<std::int16_t>(objs.size()));
   Bytes b(44, 0xEE);
   i16(b, 12, contagem);
-  manual::u16le(b, 28, cabecalho);
+  fixture::poe_u16_em(b, 28, cabecalho);
   if (contagem > 0) b.resize(b.size() + 4 * static_cast<std::size_t>(contagem), 0xDD);
   for (const Obj& o : objs) {
     const Bytes ob = objeto(o);
@@ -94,7 +95,7 @@ LayoutJanela ler_ok(const Bytes& bytes, std::optional<Span> nomes = std::nullopt
 }
 
 Fonte fonte_teste() {
-  auto r = engine::formats::fonte::ler_fnt(manual::escrever_fnt(manual::fnt_teste()));
+  auto r = engine::formats::fonte::ler_fnt(fixture::escrever_fnt(fixture::fnt_teste()));
   EXPECT_TRUE(r.has_value()) << r.error();
   return std::move(*r);
 }
@@ -692,7 +693,7 @@ TEST(JanelaTabelas, TabelaDePosicoes) {
   Bytes b(321, 0xFF);
   for (std::size_t s = 0; s < 40; ++s) {
     for (std::size_t k = 0; k < 4; ++k) {
-      manual::u16le(b, 8 * s + 2 * k, static_cast<std::uint16_t>(1000 * s + k + 0x100 * k));
+      fixture::poe_u16_em(b, 8 * s + 2 * k, static_cast<std::uint16_t>(1000 * s + k + 0x100 * k));
     }
   }
   const auto r = ler_tabela_de_posicoes(b);

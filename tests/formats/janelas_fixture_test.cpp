@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "fixture/banco.hpp"
+#include "fixture/fontes.hpp"
 #include "fixture/janelas.hpp"
 #include "formats/banco.hpp"
 #include "formats/bitmap.hpp"
 #include "formats/fonte.hpp"
 #include "formats/janela.hpp"
 #include "formats/quadro.hpp"
-#include "manual/fontes.hpp"
 
 namespace janela = engine::formats::janela;
 using engine::Bytes;
@@ -370,7 +370,7 @@ constexpr std::uint8_t kFundoQuadro = 0xEE;
 const std::vector<janela::CorElemento> kCores{{1, 2, 3}, {4, 5, 5}, {6, 7, 8}};
 
 Fonte fonte_de_teste(bool negrito) {
-  auto f = engine::formats::fonte::ler_fnt(manual::escrever_fnt(manual::fnt_teste()));
+  auto f = engine::formats::fonte::ler_fnt(fixture::escrever_fnt(fixture::fnt_teste()));
   EXPECT_TRUE(f.has_value()) << f.error();
   if (negrito) f->marcar_negrito();
   return *f;

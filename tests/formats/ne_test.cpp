@@ -290,6 +290,7 @@ Exe exe_completo() {
 const std::regex kMensagens(
     "not an MZ executable|not an NE executable|NE truncated|NE: name outside the file|"
     "NE: resource outside the file|cursor truncated|cursor with [0-9]+ bits per pixel|"
+    "cursor with size [0-9]+x[0-9]+|"
     "segment [0-9]+ (does not exist \\(the executable has [0-9]+\\)|has no data in the file|"
     "runs past the end of the file)");
 
@@ -675,6 +676,39 @@ TEST(NeCursores, Falhas) {
   const Montado m = e.montar();
   const Bytes cortado(m.bytes.begin(), m.bytes.begin() + static_cast<std::ptrdiff_t>(m.fim_nomes));
   EXPECT_EQ(erro_cursores(cortado), "NE: resource outside the file");
+}
+
+// A side of 0 or above 256 is refused even with every byte there; a zero side needs no bytes, so
+// a claimed 2^31 rows must not be walked.
+TEST(NeCursores, LadoZeroOuGrandeDemaisRecusado) {
+  Bytes sem_largura = cursor(0, 0, 32, 32).bytes();
+  poe32(sem_largura, 8, 0);
+  poe32(sem_largura, 12, 0xFFFFFFFE);
+  Bytes meia_linha = cursor(0, 0, 32, 32).bytes();
+  poe32(meia_linha, 12, 1);  // one mask row split in two: no rows
+
+  struct Caso {
+    const char* nome;
+    Bytes cursor;
+    std::string mensagem;
+  };
+  const std::vector<Caso> casos = {
+      {"width 0, height 2^31 - 1", sem_largura, "cursor with size 0x2147483647"},
+      {"height 0", cursor(0, 0, 32, 0).bytes(), "cursor with size 32x0"},
+      {"height field 1", meia_linha, "cursor with size 32x0"},
+      {"width 257", cursor(0, 0, 257, 2).bytes(), "cursor with size 257x2"},
+      {"height 300", cursor(0, 0, 8, 300).bytes(), "cursor with size 8x300"},
+      {"256 x 256", cursor(0, 0, 256, 256).bytes(), "ok"},
+      {"1 x 1", cursor(0, 0, 1, 1).bytes(), "ok"},
+  };
+  for (const auto& c : casos) {
+    Exe e;
+    e.desloc_rec = 0;
+    e.recursos = {{0x800C, std::uint16_t{1}, grupo(1, 1)}, {0x8001, std::uint16_t{1}, c.cursor}};
+    EXPECT_EQ(erro_cursores(e.montar().bytes), c.mensagem) << c.nome;
+  }
+  // The mask reader itself walks no rows of no pixels.
+  EXPECT_TRUE(ne::mascara_1bpp({}, 0, std::size_t{1} << 62).empty());
 }
 
 // ---------------------------------------------------------------------------------------------

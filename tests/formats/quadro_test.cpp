@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "manual/fontes.hpp"
+#include "fixture/fontes.hpp"
 
 namespace {
 
@@ -283,7 +283,7 @@ TEST(Quadro, DesenharLadrilho) {
 }
 
 Fonte fonte_teste() {
-  return *engine::formats::fonte::ler_fnt(manual::escrever_fnt(manual::fnt_teste()));
+  return *engine::formats::fonte::ler_fnt(fixture::escrever_fnt(fixture::fnt_teste()));
 }
 
 Bytes texto(std::string_view s) {

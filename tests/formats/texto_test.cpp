@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "manual/fontes.hpp"
+#include "fixture/fontes.hpp"
 #include "utf8.hpp"
 
 namespace {
@@ -113,31 +113,31 @@ TEST(Texto, TabelaMacRoman) {
 }
 
 Fonte fnt_faixa(std::uint8_t primeiro, std::uint8_t ultimo) {
-  manual::Fnt f;
+  fixture::FonteFntEscrita f;
   f.altura = 1;
   f.primeiro = primeiro;
   f.ultimo = ultimo;
   f.padrao = primeiro;
-  f.glifos.assign(static_cast<std::size_t>(ultimo - primeiro) + 2, manual::GlifoFnt{1, {"#"}});
-  return *engine::formats::fonte::ler_fnt(manual::escrever_fnt(f));
+  f.glifos.assign(static_cast<std::size_t>(ultimo - primeiro) + 2, fixture::desenho_fnt(1, {"#"}));
+  return *engine::formats::fonte::ler_fnt(fixture::escrever_fnt(f));
 }
 
-Fonte mac(manual::Mac m) {
-  return *engine::formats::fonte::ler_font_mac(manual::escrever_mac(m));
+Fonte mac(const fixture::FonteMacEscrita& m) {
+  return *engine::formats::fonte::ler_font_mac(fixture::escrever_font_mac(m));
 }
 
 TEST(Texto, CodificarParaFonte) {
   const Fonte fnt_cheia = fnt_faixa(32, 255);
   const Fonte fnt_curta = fnt_faixa(32, 200);
   const Fonte fnt_letras = fnt_faixa('A', 'D');
-  const Fonte mac_142 = mac(manual::mac_teste(150));
-  manual::Mac sem = manual::mac_teste(255);
-  sem.glifos[142].reset();
+  const Fonte mac_142 = mac(fixture::mac_teste(150));
+  fixture::FonteMacEscrita sem = fixture::mac_teste(255);
+  sem.glifos[142] = fixture::glifo_mac_ausente();
   const Fonte mac_sem_142 = mac(sem);
-  manual::Mac todos = manual::mac_teste(255);
-  todos.glifos[202] = todos.glifos[216] = manual::GlifoMac{{"#"}, 0, 1};
+  fixture::FonteMacEscrita todos = fixture::mac_teste(255);
+  todos.glifos[202] = todos.glifos[216] = fixture::desenho_mac(todos.altura, {"#"}, 0, 1);
   const Fonte mac_todos = mac(todos);
-  const Fonte mac_pequena = mac(manual::mac_teste(50));
+  const Fonte mac_pequena = mac(fixture::mac_teste(50));
 
   struct Caso {
     const char* texto;

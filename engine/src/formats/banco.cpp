@@ -4,6 +4,9 @@
 #include <system_error>
 #include <utility>
 
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
 #include "formats/lzss.hpp"
 #include "utf8.hpp"
 
@@ -22,30 +25,13 @@ std::unexpected<std::string> fora_do_arquivo(std::uint64_t deslocamento) {
   return falha("read outside the file at 0x{:x}", deslocamento);
 }
 
-// The path's characters, ill-formed pieces as U+FFFD.
-std::u32string pontos_de_codigo(const std::filesystem::path& caminho) {
-  std::u32string saida;
-  utf8::para_cada(utf8::do_caminho(caminho), [&](char32_t c) { saida.push_back(c); });
-  return saida;
-}
-
-// Upper case for ASCII and the Latin-1 letters; other letters are kept as they are.
-std::string maiusculas(const std::u32string& pontos) {
+// Full Unicode upper case (so "ß" becomes "SS"), whatever the script; ill-formed pieces of the
+// path become U+FFFD first.
+std::string maiusculas(const std::filesystem::path& caminho) {
+  icu::UnicodeString u = icu::UnicodeString::fromUTF8(utf8::corrigir(utf8::do_caminho(caminho)));
+  u.toUpper(icu::Locale::getRoot());
   std::string s;
-  s.reserve(pontos.size());
-  for (char32_t c : pontos) {
-    if ((c >= U'a' && c <= U'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7)) {
-      utf8::anexar(s, c - 0x20);
-    } else if (c == 0xFF) {
-      utf8::anexar(s, 0x178);
-    } else if (c == 0xB5) {
-      utf8::anexar(s, 0x39C);
-    } else if (c == 0xDF) {
-      s += "SS";
-    } else {
-      utf8::anexar(s, c);
-    }
-  }
+  u.toUTF8String(s);
   return s;
 }
 
@@ -53,7 +39,7 @@ std::string nome_do_banco(const std::filesystem::path& caminho) {
   // "dir/" and "/" have no last component; "." and ".." name no bank.
   const std::filesystem::path ultimo = caminho.filename();
   if (ultimo == "." || ultimo == "..") return {};
-  return maiusculas(pontos_de_codigo(ultimo));
+  return maiusculas(ultimo);
 }
 
 std::string ascii(std::string_view s, bool maiuscula) {
@@ -104,40 +90,45 @@ Resultado<BancoObjetos> BancoObjetos::ler_indice(std::string nome, Span ndx, Byt
   const auto assinatura = u32le(dat, 0);
   if (!assinatura) return fora_do_arquivo(0);
   if (*assinatura != kAssinatura) return falha("{}.DAT: invalid signature", nome);
-  const auto contagem = u32le(ndx, 0);
-  if (!contagem) return fora_do_arquivo(0);
+  Cursor indice(ndx);
+  const std::uint32_t contagem = indice.u32le();
+  if (!indice.ok()) return fora_do_arquivo(0);
 
   BancoObjetos banco;
   // A count larger than the file can hold must not reserve anything beyond what the file holds.
   const std::uint64_t cabem =
       ndx.size() > kInicioEntradas ? (ndx.size() - kInicioEntradas) / kTamanhoEntrada : 0;
-  const auto reserva = static_cast<std::size_t>(std::min<std::uint64_t>(*contagem, cabem));
+  const auto reserva = static_cast<std::size_t>(std::min<std::uint64_t>(contagem, cabem));
   banco.registros.reserve(reserva);
   banco.indice.reserve(reserva);
 
   const Span dados(dat);
-  for (std::uint64_t i = 0; i < *contagem; ++i) {
+  indice.seek(kInicioEntradas);
+  for (std::uint64_t i = 0; i < contagem; ++i) {
+    // Each field's own offset goes into the message of a read past the end.
     const std::uint64_t base = kInicioEntradas + kTamanhoEntrada * i;
-    const auto posicao = u32le(ndx, base);
-    if (!posicao) return fora_do_arquivo(base);
-    const auto id = u16le(ndx, base + 4);
-    if (!id) return fora_do_arquivo(base + 4);
-    if (!cabe(ndx, base + 6, 2)) return falha("NDX truncated");
-    const Chave chave{ndx[base + 6], *id};
-    const std::uint8_t flags = ndx[base + 7];
+    const std::uint32_t posicao = indice.u32le();
+    if (!indice.ok()) return fora_do_arquivo(base);
+    const std::uint16_t id = indice.u16le();
+    if (!indice.ok()) return fora_do_arquivo(base + 4);
+    const std::uint8_t tipo = indice.u8();
+    const std::uint8_t flags = indice.u8();
+    if (!indice.ok()) return falha("NDX truncated");
+    const Chave chave{tipo, id};
 
-    const std::uint64_t p = std::uint64_t{*posicao} + kDesvioRegistro;
-    const auto sinal = u32le(dados, p);
-    if (!sinal) return fora_do_arquivo(p);
-    if (*sinal != kAssinatura) return falha("{}: record without signature at 0x{:x}", nome, p);
-    const auto guardados = u32le(dados, p + 6);
-    if (!guardados) return fora_do_arquivo(p + 6);
-    if (!cabe(dados, p + kCabecalhoRegistro, *guardados)) {
-      return falha("{}: record at 0x{:x} runs past the end of the file", nome, p);
-    }
+    const std::uint64_t p = std::uint64_t{posicao} + kDesvioRegistro;
+    Cursor registro(dados, p);
+    const std::uint32_t sinal = registro.u32le();
+    if (!registro.ok()) return fora_do_arquivo(p);
+    if (sinal != kAssinatura) return falha("{}: record without signature at 0x{:x}", nome, p);
+    registro.skip(2);
+    const std::uint32_t guardados = registro.u32le();
+    if (!registro.ok()) return fora_do_arquivo(p + 6);
+    registro.skip(guardados);
+    if (!registro.ok()) return falha("{}: record at 0x{:x} runs past the end of the file", nome, p);
 
     banco.indice.insert_or_assign(chave, banco.registros.size());
-    banco.registros.push_back(RegistroBanco{p + kCabecalhoRegistro, *guardados, chave, flags});
+    banco.registros.push_back(RegistroBanco{p + kCabecalhoRegistro, guardados, chave, flags});
   }
 
   banco.nome = std::move(nome);

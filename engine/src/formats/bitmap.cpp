@@ -77,11 +77,13 @@ void preencher_quatro_bits(const std::uint8_t* d, std::uint64_t passo, std::size
 }
 
 Resultado<Bitmap> decodificar_plano(Span bytes) {
-  const Leiaute leiaute = leiaute_do_codigo(bytes[2]);
+  Cursor c(bytes, 2);
+  const Leiaute leiaute = leiaute_do_codigo(c.u8());
+  c.seek(8);
   // Widths and heights are u16, so every product below stays far inside 64 bits.
-  const std::uint64_t w = *u16le(bytes, 8);
-  const std::uint64_t h = *u16le(bytes, 10);
-  const Span d = bytes.subspan(kCabecalho);
+  const std::uint64_t w = c.u16le();
+  const std::uint64_t h = c.u16le();
+  const Span d = c.bytes(c.resta());
   const std::uint64_t b = (w + 7) / 8;
 
   std::uint64_t passo = 0;
@@ -127,10 +129,11 @@ Resultado<Bitmap> decodificar_plano(Span bytes) {
 
 Resultado<Bitmap> decodificar(Span bytes) {
   if (bytes.size() < kCabecalho) return falha("bitmap smaller than the header");
-  if (*u16le(bytes, 0) != kMarcaEmpacotado) return decodificar_plano(bytes);
+  Cursor c(bytes);
+  if (c.u16le() != kMarcaEmpacotado) return decodificar_plano(bytes);
 
-  const std::size_t t = *u16le(bytes, 2);
-  auto desempacotado = lzss::descomprimir(bytes.subspan(4), t < 4 ? 0 : t - 4);
+  const std::size_t t = c.u16le();
+  auto desempacotado = lzss::descomprimir(c.bytes(c.resta()), t < 4 ? 0 : t - 4);
   if (!desempacotado) return std::unexpected(std::move(desempacotado.error()));
   Bytes& interno = *desempacotado;
   interno.resize(std::max(t, kCabecalho), 0);

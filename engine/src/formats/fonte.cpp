@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 #include <utility>
 
 #include "utf8.hpp"
@@ -57,14 +56,6 @@ std::uint16_t entrada_mac(const FonteMac& f, std::size_t i) {
 
 std::size_t avanco_mac(const FonteMac& f, std::uint16_t entrada) {
   return static_cast<std::size_t>(entrada & 0xFFu) + (f.kern_max < 0 ? 1u : 0u);
-}
-
-// `valor << deslocamento`, or nothing when it does not fit in 64 bits.
-std::optional<std::uint64_t> escalar(std::uint64_t valor, unsigned deslocamento) {
-  if (valor == 0) return 0;
-  if (deslocamento >= 64 || valor > (std::numeric_limits<std::uint64_t>::max() >> deslocamento))
-    return std::nullopt;
-  return valor << deslocamento;
 }
 
 void renderizar_fnt(const FonteFnt& f, Span codigos, Mascara& m) {
@@ -206,99 +197,108 @@ Resultado<Fonte> ler_fnt(Span b) {
   if (b.size() < 109) return falha(kTruncada);
 
   FonteFnt f;
-  f.ascendente = *u16le(b, 74);
-  f.altura = *u16le(b, 88);
-  f.primeiro = b[95];
-  f.ultimo = b[96];
-  f.padrao = b[97];
+  Cursor c(b, 74);
+  f.ascendente = c.u16le();
+  c.seek(88);
+  f.altura = c.u16le();
+  c.seek(95);
+  f.primeiro = c.u8();
+  f.ultimo = c.u8();
+  // The default character is stored relative to the first one (kept as a byte; a code outside
+  // the range is clamped into it when used).
+  f.padrao = static_cast<std::uint8_t>(f.primeiro + c.u8());
+  c.seek(105);
+  const std::uint32_t nome_em = c.u32le();
   // A reversed range has no defined glyph table.
   if (f.ultimo < f.primeiro)
     return falha(".FNT with characters {}..{} not supported", f.primeiro, f.ultimo);
 
-  const std::uint32_t nome_em = *u32le(b, 105);
-  if (nome_em < b.size()) {
-    const Span resto = b.subspan(nome_em);
-    const auto fim = std::find(resto.begin(), resto.end(), std::uint8_t{0});
-    f.nome = utf8::corrigir(std::string_view{reinterpret_cast<const char*>(resto.data()),
-                                             static_cast<std::size_t>(fim - resto.begin())});
-  }
+  f.nome = como_utf8(ate_nul(b, nome_em));
 
   const std::size_t entradas = static_cast<std::size_t>(f.ultimo - f.primeiro) + 2;
-  if (!cabe(b, 118, std::uint64_t{entradas} * 4)) return falha(kTruncada);
-  f.tabela_de_glifos.reserve(entradas);
-  for (std::size_t i = 0; i < entradas; ++i) {
-    const std::uint64_t pos = 118 + std::uint64_t{i} * 4;
-    f.tabela_de_glifos.push_back({*u16le(b, pos), *u16le(b, pos + 2)});
+  c.seek(118);
+  Cursor tabela(c.bytes(std::uint64_t{entradas} * 4));
+  if (!c.ok()) return falha(kTruncada);
+  f.tabela_de_glifos.resize(entradas);
+  for (EntradaGlifo& g : f.tabela_de_glifos) {
+    g.largura = tabela.u16le();
+    g.deslocamento = tabela.u16le();
   }
   f.dados.assign(b.begin(), b.end());
   return Fonte{std::move(f)};
 }
 
 Resultado<Fonte> ler_font_mac(Span b) {
-  if (b.size() < 6) return falha(kTruncada);
-  const std::uint16_t primeiro = *u16be(b, 2);
-  const std::uint16_t ultimo = *u16be(b, 4);
+  Cursor c(b, 2);
+  const std::uint16_t primeiro = c.u16be();
+  const std::uint16_t ultimo = c.u16be();
+  if (!c.ok()) return falha(kTruncada);
   if (primeiro != 0) return falha("FONT with characters {}..{} not supported", primeiro, ultimo);
   if (b.size() < 26) return falha(kTruncada);
 
   FonteMac f;
   f.ultimo = ultimo;
-  f.kern_max = static_cast<std::int16_t>(*u16be(b, 8));
-  f.altura = *u16be(b, 14);
-  f.bytes_por_linha = std::size_t{*u16be(b, 24)} * 2;
+  c.skip(2);
+  f.kern_max = static_cast<std::int16_t>(c.u16be());
+  c.seek(14);
+  f.altura = c.u16be();
+  c.seek(24);
+  f.bytes_por_linha = std::size_t{c.u16be()} * 2;
 
   const std::uint64_t strike = std::uint64_t{f.bytes_por_linha} * f.altura;
   const std::uint64_t entradas = std::uint64_t{ultimo} + 3;
   if (b.size() < strike + 4 * std::uint64_t{ultimo} + 38) return falha("FONT truncated");
 
-  f.bits.assign(b.begin() + 26, b.begin() + static_cast<std::ptrdiff_t>(26 + strike));
-  const std::uint64_t locais_em = 26 + strike;
-  const std::uint64_t larguras_em = locais_em + 2 * entradas;
-  f.locais.reserve(entradas);
-  f.larguras.reserve(entradas);
+  const Span bits = c.bytes(strike);
+  f.bits.assign(bits.begin(), bits.end());
+  Cursor locais(c.bytes(2 * entradas));
+  Cursor larguras(c.bytes(2 * entradas));
+  f.locais.resize(entradas);
+  f.larguras.resize(entradas);
   for (std::uint64_t i = 0; i < entradas; ++i) {
-    f.locais.push_back(*u16be(b, locais_em + 2 * i));
-    f.larguras.push_back(*u16be(b, larguras_em + 2 * i));
+    f.locais[i] = locais.u16be();
+    f.larguras[i] = larguras.u16be();
   }
   return Fonte{std::move(f)};
 }
 
 Resultado<std::vector<Fonte>> ler_fon(Span b) {
-  if (b.size() < 62) return falha(kTruncada);
-  const std::uint64_t h = *u16le(b, 60);
-  if (!cabe(b, h, 2) || b[h] != 'N' || b[h + 1] != 'E') return falha(".FON file is not NE");
-  const auto tabela = u16le(b, h + 36);
-  if (!tabela) return falha(kTruncada);
-  const std::uint64_t r = h + *tabela;
-  const auto alinhamento = u16le(b, r);
-  if (!alinhamento) return falha(kTruncada);
-  const unsigned deslocamento = *alinhamento & 0x3Fu;
+  Cursor c(b, 60);
+  const std::uint64_t h = c.u16le();
+  if (!c.ok()) return falha(kTruncada);
+  c.seek(h);
+  if (c.u8() != 'N' || c.u8() != 'E' || !c.ok()) return falha(".FON file is not NE");
+  c.seek(h + 36);
+  const std::uint64_t r = h + c.u16le();
+  c.seek(r);
+  const unsigned deslocamento = c.u16le() & 0x3Fu;
+  if (!c.ok()) return falha(kTruncada);
 
   std::vector<Fonte> fontes;
-  std::uint64_t bloco = r + 2;
   for (;;) {
-    const auto tipo = u16le(b, bloco);
-    if (!tipo) return falha(kTruncada);
-    if (*tipo == 0) break;
-    const auto contagem = u16le(b, bloco + 2);
-    if (!contagem) return falha(kTruncada);
-    const std::uint64_t entradas = bloco + 8;
-    if (*tipo == 0x8008) {
-      for (std::uint64_t i = 0; i < *contagem; ++i) {
-        const std::uint64_t e = entradas + 12 * i;
-        const auto pos = u16le(b, e);
-        const auto tam = u16le(b, e + 2);
-        if (!pos || !tam) return falha(kTruncada);
-        const auto inicio = escalar(*pos, deslocamento);
-        const auto tamanho = escalar(*tam, deslocamento);
-        if (!inicio || !tamanho || !cabe(b, *inicio, *tamanho))
-          return falha("FONT resource outside the file");
-        auto fonte = ler_fnt(b.subspan(*inicio, *tamanho));
-        if (!fonte) return std::unexpected(std::move(fonte.error()));
-        fontes.push_back(std::move(*fonte));
-      }
+    const std::uint16_t tipo = c.u16le();
+    if (!c.ok()) return falha(kTruncada);
+    if (tipo == 0) break;
+    const std::uint16_t contagem = c.u16le();
+    if (!c.ok()) return falha(kTruncada);
+    c.skip(4);
+    if (tipo != 0x8008) {
+      c.skip(12 * std::uint64_t{contagem});
+      continue;
     }
-    bloco = entradas + 12 * std::uint64_t{*contagem};
+    for (std::uint64_t i = 0; i < contagem; ++i) {
+      const std::uint16_t pos = c.u16le();
+      const std::uint16_t tam = c.u16le();
+      if (!c.ok()) return falha(kTruncada);
+      c.skip(8);
+      const auto inicio = deslocado(pos, deslocamento);
+      const auto tamanho = deslocado(tam, deslocamento);
+      if (!inicio || !tamanho || !cabe(b, *inicio, *tamanho))
+        return falha("FONT resource outside the file");
+      auto fonte = ler_fnt(b.subspan(*inicio, *tamanho));
+      if (!fonte) return std::unexpected(std::move(fonte.error()));
+      fontes.push_back(std::move(*fonte));
+    }
   }
   return fontes;
 }

@@ -78,7 +78,8 @@ Resultado<std::uint32_t> ler_u32(Span dados, std::uint64_t indice);
 Resultado<Diretorio> ler_conteiner(Span bytes);
 
 // The internal directory, a B+ tree at offset `d`: only the leftmost path is descended, then the
-// leaves are walked along their next-page links (at most `kMaximoFolhas` of them).
+// leaves are walked along their next-page links (at most `kMaximoFolhas` of them), stopping at a
+// page already read; a page's entries are read only within the page size the tree header gives.
 Resultado<Diretorio> ler_diretorio(Span bytes, std::int64_t d);
 
 // The help title only: container, directory and |SYSTEM; nothing else of the file is read.

@@ -19,30 +19,11 @@ std::int16_t somar16(std::int32_t a, std::int32_t b) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(a + b));
 }
 
-// The bytes from `inicio` up to the first zero byte or the end of `b`.
-Span ate_zero(Span b, std::size_t inicio) {
-  if (inicio >= b.size()) return {};
-  const Span resto = b.subspan(inicio);
-  const auto fim = std::find(resto.begin(), resto.end(), std::uint8_t{0});
-  return resto.first(static_cast<std::size_t>(fim - resto.begin()));
-}
-
-std::string como_utf8(Span b) {
-  return utf8::corrigir(std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
-}
-
-std::string como_latin1(Span b) {
-  std::string s;
-  s.reserve(b.size());
-  for (const std::uint8_t c : b) utf8::anexar(s, c);
-  return s;
-}
-
 std::string nome_do_objeto(std::optional<Span> nomes, std::size_t i) {
   if (!nomes) return {};
   const std::uint64_t pos = kBytesNome * i;
   if (!cabe(*nomes, pos, kBytesNome)) return {};
-  return como_utf8(ate_zero(nomes->subspan(static_cast<std::size_t>(pos), kBytesNome), 0));
+  return como_utf8(ate_nul(nomes->subspan(static_cast<std::size_t>(pos), kBytesNome), 0));
 }
 
 // `obj` is exactly the object's bytes, at least its 40-byte header.
@@ -60,16 +41,16 @@ Controle ler_controle(Span obj, std::uint8_t tipo, std::uint8_t extra) {
       return Contorno{};
     case 5:
     case 9:
-      return Texto{extra, tam > 41 ? como_utf8(ate_zero(obj, 42)) : std::string{}, tipo == 5};
+      return Texto{extra, tam > 41 ? como_utf8(ate_nul(obj, 42)) : std::string{}, tipo == 5};
     case 16:
     case 17:
-      return Texto{extra, tam > 45 ? como_utf8(ate_zero(obj, 46)) : std::string{}, tipo == 17};
+      return Texto{extra, tam > 45 ? como_utf8(ate_nul(obj, 46)) : std::string{}, tipo == 17};
     case 6:
       return Imagem{u16_ou_0(40)};
     case 13:
       return DuasImagens{u16_ou_0(40), u16_ou_0(42)};
     case 18:
-      return TextoLatin1{tam > 45 ? como_latin1(ate_zero(obj, 46)) : std::string{}};
+      return TextoLatin1{tam > 45 ? como_latin1(ate_nul(obj, 46)) : std::string{}};
     case 19:
     case 20:
     case 21:
@@ -83,12 +64,16 @@ Controle ler_controle(Span obj, std::uint8_t tipo, std::uint8_t extra) {
 ElementoJanela ler_elemento(Span obj, std::string nome) {
   ElementoJanela e;
   e.nome = std::move(nome);
-  e.retangulo = Retangulo{*i16le(obj, 0), *i16le(obj, 2), *i16le(obj, 4), *i16le(obj, 6)};
-  e.tipo = obj[33];
-  e.flags = *u16le(obj, 36);
-  e.cor = obj[38];
-  e.cor_alternativa = obj[39];
-  e.extra = obj.size() > kCabecalhoObjeto ? obj[40] : std::uint8_t{0};
+  Cursor c(obj);
+  // A braced list is evaluated left to right, so the corners come in file order.
+  e.retangulo = Retangulo{c.i16le(), c.i16le(), c.i16le(), c.i16le()};
+  c.seek(33);
+  e.tipo = c.u8();
+  c.skip(2);  // the object's size, already checked
+  e.flags = c.u16le();
+  e.cor = c.u8();
+  e.cor_alternativa = c.u8();
+  e.extra = c.cabe(1) ? c.u8() : std::uint8_t{0};
   e.controle = ler_controle(obj, e.tipo, e.extra);
   return e;
 }
@@ -208,28 +193,26 @@ Retangulo mover(const Retangulo& r, Deslocamento d) {
 
 Resultado<LayoutJanela> LayoutJanela::ler(Span bytes, std::optional<Span> nomes) {
   if (bytes.size() < kCabecalho) return falha("window layout smaller than the header");
-  const std::int16_t n = *i16le(bytes, 12);
+  Cursor c(bytes, 12);
+  const std::int16_t n = c.i16le();
   if (n <= 0) return falha("window with {} objects", n);
 
   LayoutJanela layout;
-  layout.valor_do_cabecalho = *u16le(bytes, 28);
-  layout.elementos.reserve(static_cast<std::size_t>(n));
-  std::uint64_t p = kCabecalho + 4 * static_cast<std::uint64_t>(n);
+  c.seek(28);
+  layout.valor_do_cabecalho = c.u16le();
+  // Every object takes at least its header, so nothing is reserved for objects that are not there.
+  layout.elementos.reserve(
+      std::min<std::size_t>(static_cast<std::size_t>(n), bytes.size() / kCabecalhoObjeto));
+  c.seek(kCabecalho + 4 * static_cast<std::uint64_t>(n));
   for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
-    if (!cabe(bytes, p, kCabecalhoObjeto)) {
-      return falha("object {} runs past the end of the layout", i);
-    }
-    const std::uint16_t tam = *u16le(bytes, p + 34);
-    if (tam < kCabecalhoObjeto || !cabe(bytes, p, tam)) {
+    if (!c.cabe(kCabecalhoObjeto)) return falha("object {} runs past the end of the layout", i);
+    const std::uint16_t tam = *u16le(bytes, c.pos() + 34);
+    if (tam < kCabecalhoObjeto || !c.cabe(tam)) {
       return falha("object {} has invalid size ({})", i, tam);
     }
-    const Span obj = bytes.subspan(static_cast<std::size_t>(p), tam);
-    layout.elementos.push_back(ler_elemento(obj, nome_do_objeto(nomes, i)));
-    p += tam;
+    layout.elementos.push_back(ler_elemento(c.bytes(tam), nome_do_objeto(nomes, i)));
   }
-  if (p < bytes.size()) {
-    return falha("{} bytes left over after the last object", bytes.size() - p);
-  }
+  if (c.resta() > 0) return falha("{} bytes left over after the last object", c.resta());
   return layout;
 }
 
@@ -328,11 +311,15 @@ Resultado<std::vector<CorElemento>> verificar_tabela_de_cores(Span cabecalho, Sp
   if (tabela.size() < esperado) {
     return falha("color table has {} bytes, expected {}", tabela.size(), esperado);
   }
-  std::vector<CorElemento> cores;
-  cores.reserve(*contagem);
-  for (std::size_t i = 0; i < *contagem; ++i) {
-    const std::size_t p = kBytesCorEntrada * i;
-    cores.push_back(CorElemento{tabela[p], tabela[p + 2], tabela[p + 3]});
+  std::vector<CorElemento> cores(*contagem);
+  Cursor c(tabela);
+  for (CorElemento& cor : cores) {
+    // Bytes 1, 4 and 5 of each entry are not used.
+    cor.tinta = c.u8();
+    c.skip(1);
+    cor.fundo = c.u8();
+    cor.fundo_impar = c.u8();
+    c.skip(2);
   }
   return cores;
 }
@@ -340,11 +327,8 @@ Resultado<std::vector<CorElemento>> verificar_tabela_de_cores(Span cabecalho, Sp
 Resultado<TabelaDePosicoes> ler_tabela_de_posicoes(Span bytes) {
   if (bytes.size() < kBytesPosicao * kSlotsPosicao) return falha("position table too short");
   TabelaDePosicoes t{};
-  for (std::size_t s = 0; s < kSlotsPosicao; ++s) {
-    const std::size_t p = kBytesPosicao * s;
-    t[s] = PosicaoTabela{*u16le(bytes, p), *u16le(bytes, p + 2), *u16le(bytes, p + 4),
-                         *u16le(bytes, p + 6)};
-  }
+  Cursor c(bytes);
+  for (PosicaoTabela& p : t) p = PosicaoTabela{c.u16le(), c.u16le(), c.u16le(), c.u16le()};
   return t;
 }
 

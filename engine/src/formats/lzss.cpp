@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace engine::formats::lzss {
 
@@ -19,29 +20,64 @@ constexpr const char* kFimDaEntrada = "LZSS: input ended before the declared siz
 constexpr const char* kLiteralTruncado = "LZSS: truncated literal";
 constexpr const char* kReferenciaTruncada = "LZSS: truncated reference";
 
-// Walks the stream without producing output, for a declared size the input cannot reach: gives the
-// same error as unpacking would, without reserving the declared size.
-std::unexpected<std::string> erro_sem_saida(Span entrada, std::size_t tamanho) {
+// Copies a reference of `comprimento` bytes to `out + p`. The ring is never kept: it always holds
+// the last 4096 output bytes, with spaces before the first one, so a reference reads the output at
+// a fixed distance behind the write position.
+void copiar_referencia(std::uint8_t* out, std::size_t p, std::size_t deslocamento,
+                       std::size_t comprimento) {
+  // Distance from the write position back to the read position; 0 means the slot about to be
+  // overwritten, written 4096 bytes ago.
+  std::size_t distancia = (kInicioAnel + p - deslocamento) & kMascara;
+  if (distancia == 0) distancia = kAnel;
+  if (distancia <= p) {
+    const std::uint8_t* origem = out + (p - distancia);
+    if (distancia >= comprimento) {
+      std::memcpy(out + p, origem, comprimento);
+    } else {
+      // Overlapping: each byte copied is read again further on, which makes runs.
+      for (std::size_t k = 0; k < comprimento; ++k) out[p + k] = origem[k];
+    }
+  } else {
+    // Starts in the part of the ring still holding its initial spaces.
+    for (std::size_t k = 0; k < comprimento; ++k) {
+      const std::size_t q = p + k;
+      out[q] = q < distancia ? std::uint8_t{0x20} : out[q - distancia];
+    }
+  }
+}
+
+// Unpacks `tamanho` bytes into `out`; without `Escrever` it only walks the stream, for a declared
+// size the input cannot reach: the same error as unpacking, without reserving the declared size.
+template <bool Escrever>
+Resultado<void> percorrer(Span entrada, std::size_t tamanho, std::uint8_t* out) {
+  const std::uint8_t* in = entrada.data();
+  const std::size_t n = entrada.size();
   std::size_t p = 0;
   std::size_t i = 0;
-  const std::size_t n = entrada.size();
   while (p < tamanho) {
     if (i >= n) return falha(kFimDaEntrada);
-    unsigned flags = entrada[i++];
+    unsigned flags = in[i++];
     for (int bit = 0; bit < 8 && p < tamanho; ++bit, flags >>= 1U) {
       if ((flags & 1U) != 0) {
         if (i >= n) return falha(kLiteralTruncado);
-        ++i;
+        if constexpr (Escrever) out[p] = in[i];
         ++p;
-      } else {
-        if (n - i < 2) return falha(kReferenciaTruncada);
-        p += (entrada[i + 1] & 0x0FU) + 3U;
-        i += 2;
+        ++i;
+        continue;
       }
+      if (n - i < 2) return falha(kReferenciaTruncada);
+      const std::size_t b0 = in[i];
+      const std::size_t b1 = in[i + 1];
+      i += 2;
+      // Bytes past the declared size would only reach the ring, which nothing reads afterwards.
+      const std::size_t comprimento = std::min<std::size_t>((b1 & 0x0FU) + 3U, tamanho - p);
+      if constexpr (Escrever) copiar_referencia(out, p, b0 | ((b1 & 0xF0U) << 4U), comprimento);
+      p += comprimento;
     }
   }
-  // Unreachable while tamanho exceeds what the input can produce.
-  return falha(kFimDaEntrada);
+  // Without output the walk cannot finish: tamanho exceeds what the input can produce.
+  if constexpr (!Escrever) return falha(kFimDaEntrada);
+  return {};
 }
 
 }  // namespace
@@ -51,53 +87,13 @@ Resultado<Bytes> descomprimir(Span entrada, std::size_t tamanho) {
   const std::size_t alcance = n > std::numeric_limits<std::size_t>::max() / kExpansaoMaxima
                                   ? std::numeric_limits<std::size_t>::max()
                                   : n * kExpansaoMaxima;
-  if (tamanho > alcance) return erro_sem_saida(entrada, tamanho);
-
-  // The ring is never kept: it always holds the last 4096 output bytes, with spaces before the
-  // first one, so a reference reads the output at a fixed distance behind the write position.
-  Bytes saida(tamanho);
-  std::uint8_t* out = saida.data();
-  const std::uint8_t* in = entrada.data();
-  std::size_t p = 0;
-  std::size_t i = 0;
-  while (p < tamanho) {
-    if (i >= n) return falha(kFimDaEntrada);
-    unsigned flags = in[i++];
-    for (int bit = 0; bit < 8 && p < tamanho; ++bit, flags >>= 1U) {
-      if ((flags & 1U) != 0) {
-        if (i >= n) return falha(kLiteralTruncado);
-        out[p++] = in[i++];
-        continue;
-      }
-      if (n - i < 2) return falha(kReferenciaTruncada);
-      const std::size_t b0 = in[i];
-      const std::size_t b1 = in[i + 1];
-      i += 2;
-      const std::size_t deslocamento = b0 | ((b1 & 0xF0U) << 4U);
-      // Bytes past the declared size would only reach the ring, which nothing reads afterwards.
-      const std::size_t comprimento = std::min<std::size_t>((b1 & 0x0FU) + 3U, tamanho - p);
-      // Distance from the write position back to the read position; 0 means the slot about to
-      // be overwritten, written 4096 bytes ago.
-      std::size_t distancia = (kInicioAnel + p - deslocamento) & kMascara;
-      if (distancia == 0) distancia = kAnel;
-      if (distancia <= p) {
-        const std::uint8_t* origem = out + (p - distancia);
-        if (distancia >= comprimento) {
-          std::memcpy(out + p, origem, comprimento);
-        } else {
-          // Overlapping: each byte copied is read again further on, which makes runs.
-          for (std::size_t k = 0; k < comprimento; ++k) out[p + k] = origem[k];
-        }
-      } else {
-        // Starts in the part of the ring still holding its initial spaces.
-        for (std::size_t k = 0; k < comprimento; ++k) {
-          const std::size_t q = p + k;
-          out[q] = q < distancia ? std::uint8_t{0x20} : out[q - distancia];
-        }
-      }
-      p += comprimento;
-    }
+  if (tamanho > alcance) {
+    auto r = percorrer<false>(entrada, tamanho, nullptr);
+    return std::unexpected(std::move(r.error()));
   }
+  Bytes saida(tamanho);
+  auto r = percorrer<true>(entrada, tamanho, saida.data());
+  if (!r) return std::unexpected(std::move(r.error()));
   return saida;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // LZSS unpacking of the game's banks: a 4096-byte ring primed with spaces, write position 0xFEE,
-// flag bytes read from the least significant bit, literals on bit 1, 3..18-byte references on bit 0.
+// flag bytes read from the least significant bit, literals on bit 1, 3..18-byte references on bit
+// 0.
 
 #include <cstddef>
 
