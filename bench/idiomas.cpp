@@ -6,6 +6,7 @@
 #include <string>
 
 #include "idiomas.hpp"
+#include "json.hpp"
 
 namespace {
 

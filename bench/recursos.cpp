@@ -7,6 +7,7 @@
 
 #include "fixture/instalacao.hpp"
 #include "recursos.hpp"
+#include "recursos_json.hpp"
 
 namespace {
 

@@ -6,7 +6,23 @@
 #include <system_error>
 
 #include "embutido.hpp"
+#include "json.hpp"
 #include "recursos.hpp"
+
+template <>
+struct engine::json::Registro<engine::idiomas::InfoIdioma> {
+  static constexpr std::string_view nome = "InfoIdioma";
+  static constexpr auto campos =
+      std::make_tuple(obrigatorio("nome", &engine::idiomas::InfoIdioma::nome),
+                      padrao("contextos", &engine::idiomas::InfoIdioma::contextos));
+};
+
+template <>
+struct engine::json::Registro<engine::idiomas::Indice> {
+  static constexpr std::string_view nome = "Indice";
+  static constexpr auto campos =
+      std::make_tuple(padrao("idiomas", &engine::idiomas::Indice::idiomas));
+};
 
 namespace engine::idiomas {
 
@@ -278,6 +294,10 @@ std::shared_ptr<const Idioma> carregar_da_pasta(const PastasDados& pastas,
   return Idioma::de_json(std::string(codigo), idioma, ingles);
 }
 
+Resultado<Indice> Indice::ler_json(const json::Json& valor) {
+  return json::ler<Indice>(valor);
+}
+
 Indice ler_indice_da_pasta(const std::filesystem::path& dados) {
   const auto caminho = dados / "idiomas" / "idiomas.json";
   const auto texto = ler_texto(caminho);
@@ -287,7 +307,7 @@ Indice ler_indice_da_pasta(const std::filesystem::path& dados) {
     fmt::print(stderr, "{}: {}\n", recursos::texto_do_caminho(caminho), valor.error());
     return {};
   }
-  auto indice = json::ler<Indice>(*valor);
+  auto indice = Indice::ler_json(*valor);
   if (!indice) {
     fmt::print(stderr, "{}: idiomas/idiomas.json: {}\n", recursos::texto_do_caminho(caminho),
                indice.error());

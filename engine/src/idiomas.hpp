@@ -24,7 +24,8 @@
 
 #include <fmt/format.h>
 
-#include "json.hpp"
+#include "base.hpp"
+#include "json_tipos.hpp"
 
 namespace engine::recursos {
 class Recursos;
@@ -141,6 +142,8 @@ struct InfoIdioma {
 // data/idiomas/idiomas.json: the languages by code, in byte order of the code.
 struct Indice {
   std::map<std::string, InfoIdioma> idiomas;
+
+  static Resultado<Indice> ler_json(const json::Json& valor);
 };
 
 // Folders for reading language files without the resource hub.
@@ -190,18 +193,3 @@ std::string escolher_codigo(std::optional<std::string_view> pedido,
                             std::span<const std::string> disponiveis);
 
 }  // namespace engine::idiomas
-
-template <>
-struct engine::json::Registro<engine::idiomas::InfoIdioma> {
-  static constexpr std::string_view nome = "InfoIdioma";
-  static constexpr auto campos =
-      std::make_tuple(obrigatorio("nome", &engine::idiomas::InfoIdioma::nome),
-                      padrao("contextos", &engine::idiomas::InfoIdioma::contextos));
-};
-
-template <>
-struct engine::json::Registro<engine::idiomas::Indice> {
-  static constexpr std::string_view nome = "Indice";
-  static constexpr auto campos =
-      std::make_tuple(padrao("idiomas", &engine::idiomas::Indice::idiomas));
-};

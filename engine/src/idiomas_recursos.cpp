@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "idiomas.hpp"
+#include "json.hpp"
 #include "recursos.hpp"
 
 namespace engine::idiomas {
@@ -45,7 +46,7 @@ Indice ler_indice(const recursos::Recursos& recursos) {
   const std::string nome = "idiomas/idiomas.json";
   const auto valor = carregar_valor(recursos, nome);
   if (!valor) return {};
-  auto indice = json::ler<Indice>(*valor);
+  auto indice = Indice::ler_json(*valor);
   if (!indice) {
     fmt::print(stderr, "{}: {}\n", nome, indice.error());
     return {};

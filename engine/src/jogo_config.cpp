@@ -1,5 +1,15 @@
 #include "jogo_config.hpp"
 
+#include "json.hpp"
+#include "recursos_json.hpp"
+
+template <>
+struct engine::json::Registro<engine::jogo_config::ConfigJogo> {
+  static constexpr std::string_view nome = "ConfigJogo";
+  static constexpr auto campos =
+      std::make_tuple(obrigatorio("bancos", &engine::jogo_config::ConfigJogo::bancos));
+};
+
 namespace engine::jogo_config {
 
 Resultado<ConfigJogo> ConfigJogo::carregar(const recursos::Recursos& recursos,

@@ -3,11 +3,10 @@
 
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 #include "base.hpp"
-#include "json.hpp"
+#include "json_tipos.hpp"
 #include "recursos.hpp"
 
 namespace engine::jogo_config {
@@ -22,10 +21,3 @@ struct ConfigJogo {
 };
 
 }  // namespace engine::jogo_config
-
-template <>
-struct engine::json::Registro<engine::jogo_config::ConfigJogo> {
-  static constexpr std::string_view nome = "ConfigJogo";
-  static constexpr auto campos =
-      std::make_tuple(obrigatorio("bancos", &engine::jogo_config::ConfigJogo::bancos));
-};

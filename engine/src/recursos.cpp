@@ -5,6 +5,7 @@
 #include <ranges>
 #include <system_error>
 
+#include "json.hpp"
 #include "recursos_interno.hpp"
 
 namespace engine::recursos {
@@ -59,6 +60,10 @@ Resultado<Bytes> objeto_de(const BancoObjetos& banco, std::string_view nome, std
 }
 
 }  // namespace
+
+Recursos::Recursos(Recursos&&) noexcept = default;
+Recursos& Recursos::operator=(Recursos&&) noexcept = default;
+Recursos::~Recursos() = default;
 
 Resultado<Recursos> Recursos::novo(fs::path pasta_jogo,
                                    std::span<const std::string> nomes_dos_bancos,

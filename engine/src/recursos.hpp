@@ -21,7 +21,7 @@
 #include "base.hpp"
 #include "formats/banco.hpp"
 #include "formats/bytes.hpp"
-#include "json.hpp"
+#include "json_tipos.hpp"
 
 namespace engine::recursos {
 
@@ -98,45 +98,6 @@ void mesclar_json(json::Json& base, json::Json sobre);
 
 // Removes every "_substituir" member from every object in `valor`, at any depth.
 void tirar_marcas(json::Json& valor);
-
-// Walks `valor` and replaces each object that is a reference by what it names. `caminho` holds
-// the path of `valor` (".janela.textos[2]"; empty at the top) and is restored on return.
-// - `reconhecer(objeto)` -> Resultado<std::optional<R>>: a reference, none for an ordinary
-//   object, or an error for a malformed reference (returned as "{path}: {error}").
-// - `resolvedor(contexto, referencia, caminho)` -> Resultado<json::Json>: the replacement, or an
-//   error that already names the path (returned unchanged).
-template <class C, class Reconhecer, class Resolver>
-Resultado<void> resolver_referencias(json::Json& valor, std::string& caminho, C& contexto,
-                                     Reconhecer& reconhecer, Resolver& resolvedor) {
-  if (valor.is_array()) {
-    auto& elementos = valor.get_ref<json::Json::array_t&>();
-    for (std::size_t i = 0; i < elementos.size(); ++i) {
-      const std::size_t antes = caminho.size();
-      caminho += fmt::format("[{}]", i);
-      auto r = resolver_referencias(elementos[i], caminho, contexto, reconhecer, resolvedor);
-      caminho.resize(antes);
-      if (!r) return r;
-    }
-  } else if (valor.is_object()) {
-    auto referencia = reconhecer(std::as_const(valor));
-    if (!referencia) return falha("{}: {}", caminho, referencia.error());
-    if (*referencia) {
-      auto substituto = resolvedor(contexto, **referencia, std::string_view(caminho));
-      if (!substituto) return falha(std::move(substituto.error()));
-      valor = std::move(*substituto);
-      return {};
-    }
-    for (auto& [chave, membro] : valor.get_ref<json::Json::object_t&>()) {
-      const std::size_t antes = caminho.size();
-      caminho += '.';
-      caminho += chave;
-      auto r = resolver_referencias(membro, caminho, contexto, reconhecer, resolvedor);
-      caminho.resize(antes);
-      if (!r) return r;
-    }
-  }
-  return {};
-}
 
 // ---------------------------------------------------------------------------------------------
 // References into the game's files
@@ -239,15 +200,16 @@ class TravaComEnvenenamento {
   bool envenenada_ = false;
 };
 
-// A data file loaded with its mods and overrides merged and its references resolved.
-struct DadoCarregado {
-  json::Json valor;
-  // The data path, with the mods merged over it and the command-line overrides noted.
-  std::string descricao;
-};
+// A data file loaded with its mods and overrides merged (recursos_json.hpp).
+struct DadoCarregado;
 
 class Recursos {
  public:
+  // Out of line: the overrides hold JSON values, complete only where the library is included.
+  Recursos(Recursos&&) noexcept;
+  Recursos& operator=(Recursos&&) noexcept;
+  ~Recursos();
+
   // Opens the named banks of `pasta_jogo` and lists the mods of `pasta_mods` (none when it is not
   // given or not a folder).
   static Resultado<Recursos> novo(std::filesystem::path pasta_jogo,
@@ -278,14 +240,9 @@ class Recursos {
   Resultado<DadoCarregado> carregar_json(std::string_view arquivo) const;
 
   // The data file read as a T; a reader error reads "{description}: {message}".
+  // Defined in recursos_json.hpp.
   template <class T>
-  Resultado<T> carregar_config(std::string_view arquivo) const {
-    auto dado = carregar_json(arquivo);
-    if (!dado) return falha(std::move(dado.error()));
-    auto registro = json::ler<T>(dado->valor);
-    if (!registro) return falha("{}: {}", dado->descricao, registro.error());
-    return std::move(*registro);
-  }
+  Resultado<T> carregar_config(std::string_view arquivo) const;
 
   // The text or data that a reference names, from the mods or the installation.
   Resultado<json::Json> resolver_referencia(const Referencia& referencia) const;
@@ -322,13 +279,3 @@ class Recursos {
 };
 
 }  // namespace engine::recursos
-
-template <>
-struct engine::json::Registro<engine::recursos::Manifesto> {
-  static constexpr std::string_view nome = "Manifesto";
-  static constexpr auto campos =
-      std::make_tuple(obrigatorio("nome", &engine::recursos::Manifesto::nome),
-                      obrigatorio("versao", &engine::recursos::Manifesto::versao),
-                      padrao("dependencias", &engine::recursos::Manifesto::dependencias),
-                      padrao("scripts", &engine::recursos::Manifesto::scripts));
-};

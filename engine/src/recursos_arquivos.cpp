@@ -9,6 +9,7 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include "json.hpp"
 #include "recursos.hpp"
 #include "recursos_interno.hpp"
 #include "utf8.hpp"

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "recursos.hpp"
 #include "recursos_interno.hpp"
+#include "recursos_json.hpp"
 
 namespace engine::recursos {
 

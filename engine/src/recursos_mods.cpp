@@ -5,9 +5,20 @@
 #include <set>
 #include <system_error>
 
+#include "json.hpp"
 #include "recursos.hpp"
 #include "recursos_interno.hpp"
 #include "utf8.hpp"
+
+template <>
+struct engine::json::Registro<engine::recursos::Manifesto> {
+  static constexpr std::string_view nome = "Manifesto";
+  static constexpr auto campos =
+      std::make_tuple(obrigatorio("nome", &engine::recursos::Manifesto::nome),
+                      obrigatorio("versao", &engine::recursos::Manifesto::versao),
+                      padrao("dependencias", &engine::recursos::Manifesto::dependencias),
+                      padrao("scripts", &engine::recursos::Manifesto::scripts));
+};
 
 namespace engine::recursos {
 

@@ -17,6 +17,7 @@
 #include "fixture/instalacao.hpp"
 #include "json.hpp"
 #include "recursos.hpp"
+#include "recursos_json.hpp"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "ajuda.hpp"
+#include "recursos_json.hpp"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "ajuda.hpp"
 #include "fixture/dados_do_projeto.hpp"
 #include "jogo_config.hpp"
+#include "recursos_json.hpp"
 
 namespace {
 
@@ -160,11 +161,11 @@ TEST(Dados, CarregarConfig) {
   auto jogo = ConfigJogo::carregar(r, "jogo.json");
   ASSERT_TRUE(jogo) << jogo.error();
   EXPECT_EQ(jogo->bancos, (std::vector<std::string>{"SHARED", "TERVOLD", "SOUND"}));
-  auto ruim = r.carregar_config<ConfigJogo>("ruim.json");
+  auto ruim = ConfigJogo::carregar(r, "ruim.json");
   ASSERT_FALSE(ruim);
   EXPECT_EQ(ruim.error(),
             no_dados(inst, "ruim.json") + " (merged with the mods m): missing field `bancos`");
-  auto falta = r.carregar_config<ConfigJogo>("falta.json");
+  auto falta = ConfigJogo::carregar(r, "falta.json");
   ASSERT_FALSE(falta);
   EXPECT_EQ(falta.error(), no_dados(inst, "falta.json") + ": data file not found");
   auto plano = r.carregar_config<Json>("ruim.json");

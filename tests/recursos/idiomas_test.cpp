@@ -7,6 +7,7 @@
 
 #include "ajuda.hpp"
 #include "idiomas.hpp"
+#include "json.hpp"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "fixture/janelas.hpp"
 #include "fixture/ne.hpp"
 #include "recursos.hpp"
+#include "recursos_json.hpp"
 
 namespace {
 

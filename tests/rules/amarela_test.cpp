@@ -18,6 +18,7 @@
 #include "json.hpp"
 #include "recursos.hpp"
 #include "rules/amarela_tabelas.hpp"
+#include "rules/amarela_tabelas_json.hpp"
 #include "rules/comum.hpp"
 #include "rules/mensagem_faixa.hpp"
 

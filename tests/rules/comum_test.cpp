@@ -23,6 +23,7 @@
 #include "fixture/instalacao.hpp"
 #include "json.hpp"
 #include "recursos.hpp"
+#include "recursos_json.hpp"
 #include "rules/comum.hpp"
 #include "rules/estado.hpp"
 

@@ -3,6 +3,7 @@
 
 #include "rules/regras.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>

@@ -6,6 +6,8 @@
 #include <fmt/format.h>
 
 #include "embutido.hpp"
+#include "json.hpp"
+#include "rules/amarela_tabelas_json.hpp"
 #include "rules/comum.hpp"
 
 namespace engine::rules::amarela {

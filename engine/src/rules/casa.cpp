@@ -7,8 +7,159 @@
 #include <utility>
 
 #include "embutido.hpp"
+#include "json.hpp"
 #include "recursos.hpp"
+#include "recursos_json.hpp"
 #include "rules/rng.hpp"
+
+namespace engine::json {
+
+// Exactly N elements: fewer give "an array of length N", more "N elements in sequence".
+template <class T, std::size_t N>
+struct Leitor<rules::casa::Fixo<T, N>> {
+  static Leitura<rules::casa::Fixo<T, N>> ler(const Json& valor) {
+    if (!valor.is_array()) return erro_tipo(valor, esperado());
+    const auto& a = valor.get_ref<const Json::array_t&>();
+    rules::casa::Fixo<T, N> r{};
+    for (std::size_t i = 0; i < N && i < a.size(); ++i) {
+      auto e = detalhe::ler_em<T>(a[i], i);
+      if (!e) return std::unexpected(std::move(e).error());
+      r[i] = *e;
+    }
+    if (a.size() < N) return erro_tamanho(a.size(), esperado());
+    if (a.size() > N) return erro_tamanho(a.size(), fmt::format("{} elements in sequence", N));
+    return r;
+  }
+  static std::string esperado() { return fmt::format("an array of length {}", N); }
+};
+
+template <>
+struct Registro<rules::casa::Operacao::Preencher> {
+  using T = rules::casa::Operacao::Preencher;
+  static constexpr std::string_view nome = "Preencher";
+  static constexpr auto campos =
+      std::make_tuple(obrigatorio("x", &T::x), obrigatorio("y", &T::y), obrigatorio("v", &T::v));
+};
+
+template <>
+struct Registro<rules::casa::Operacao::Celula> {
+  using T = rules::casa::Operacao::Celula;
+  static constexpr std::string_view nome = "Celula";
+  static constexpr auto campos =
+      std::make_tuple(obrigatorio("x", &T::x), obrigatorio("y", &T::y), obrigatorio("v", &T::v));
+};
+
+template <>
+struct Registro<rules::casa::Operacao::Sortear> {
+  using T = rules::casa::Operacao::Sortear;
+  static constexpr std::string_view nome = "Sortear";
+  static constexpr auto campos = std::make_tuple(
+      obrigatorio("x", &T::x), obrigatorio("y", &T::y), obrigatorio("chance", &T::chance),
+      obrigatorio("base", &T::base), obrigatorio("variantes", &T::variantes));
+};
+
+template <>
+struct Registro<rules::casa::Operacao::Moldura> {
+  using T = rules::casa::Operacao::Moldura;
+  static constexpr std::string_view nome = "Moldura";
+  static constexpr auto campos =
+      std::make_tuple(obrigatorio("x", &T::x), obrigatorio("y", &T::y), obrigatorio("y1", &T::y1),
+                      obrigatorio("y2", &T::y2), obrigatorio("x1", &T::x1),
+                      obrigatorio("x2", &T::x2), obrigatorio("cantos", &T::cantos));
+};
+
+template <>
+struct Registro<rules::casa::Operacao::Trocar> {
+  using T = rules::casa::Operacao::Trocar;
+  static constexpr std::string_view nome = "Trocar";
+  static constexpr auto campos = std::make_tuple(
+      obrigatorio("x", &T::x), obrigatorio("y", &T::y), obrigatorio("passo_x", &T::passo_x),
+      obrigatorio("se", &T::se), obrigatorio("entao", &T::entao), obrigatorio("senao", &T::senao));
+};
+
+template <>
+struct Registro<rules::casa::Operacao::Forma> {
+  using T = rules::casa::Operacao::Forma;
+  static constexpr std::string_view nome = "Forma";
+  static constexpr auto campos = std::make_tuple(obrigatorio("nome", &T::nome),
+                                                 obrigatorio("x", &T::x), obrigatorio("y", &T::y));
+};
+
+template <>
+struct Registro<rules::casa::Operacao::Ladrilhos> {
+  using T = rules::casa::Operacao::Ladrilhos;
+  static constexpr std::string_view nome = "Ladrilhos";
+  static constexpr auto campos = std::make_tuple(
+      obrigatorio("lado", &T::lado), obrigatorio("par", &T::par), obrigatorio("impar", &T::impar),
+      obrigatorio("junta_y", &T::junta_y), obrigatorio("junta_x", &T::junta_x),
+      obrigatorio("cruzamento", &T::cruzamento));
+};
+
+template <>
+struct Registro<rules::casa::Operacao::Queda> {
+  using T = rules::casa::Operacao::Queda;
+  static constexpr std::string_view nome = "Queda";
+  static constexpr auto campos = std::make_tuple(obrigatorio("valor", &T::valor));
+};
+
+template <>
+struct Registro<rules::casa::Operacao::Rotina> {
+  using T = rules::casa::Operacao::Rotina;
+  static constexpr std::string_view nome = "Rotina";
+  static constexpr auto campos = std::make_tuple(obrigatorio("nome", &T::nome));
+};
+
+// The tags, in the declared order of the variants.
+template <>
+struct Enumeracao<rules::casa::Operacao> {
+  static constexpr std::string_view nomes[] = {"preencher", "celula", "sortear",
+                                               "moldura",   "trocar", "forma",
+                                               "ladrilhos", "queda",  "rotina"};
+};
+
+// Tagged by "op", as an object or as an array with the tag first; its own messages for the
+// array form and for a tag that is not a string.
+template <>
+struct Leitor<rules::casa::Operacao> {
+  static Leitura<rules::casa::Operacao> ler(const Json& valor);
+  static std::string esperado() { return "internally tagged enum Operacao"; }
+};
+
+template <>
+struct Registro<rules::casa::Forma> {
+  using T = rules::casa::Forma;
+  static constexpr std::string_view nome = "Forma";
+  static constexpr auto campos = std::make_tuple(
+      obrigatorio("largura", &T::largura), obrigatorio("altura", &T::altura),
+      padrao("transparente", &T::transparente), obrigatorio("celulas", &T::celulas));
+};
+
+// The generic record reader, except that a short array names the position of the first missing
+// required field, past the defaulted `transparente`.
+template <>
+struct Leitor<rules::casa::Forma> {
+  static Leitura<rules::casa::Forma> ler(const Json& valor);
+  static std::string esperado() { return "struct Forma"; }
+};
+
+template <>
+struct Registro<rules::casa::DirecoesQueda> {
+  using T = rules::casa::DirecoesQueda;
+  static constexpr std::string_view nome = "DirecoesQueda";
+  static constexpr auto campos =
+      std::make_tuple(obrigatorio("dx", &T::dx), obrigatorio("dy", &T::dy));
+};
+
+template <>
+struct Registro<rules::casa::TabelasCasa> {
+  using T = rules::casa::TabelasCasa;
+  static constexpr std::string_view nome = "TabelasCasa";
+  static constexpr auto campos = std::make_tuple(
+      obrigatorio("formas", &T::formas), obrigatorio("rotinas", &T::rotinas),
+      obrigatorio("patches", &T::patches), padrao("direcoes_queda", &T::direcoes_queda));
+};
+
+}  // namespace engine::json
 
 namespace engine::json {
 

@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "recursos_json.hpp"
+
 namespace engine::rules::comum {
 
 Resultado<void> mesclar_tabelas(std::string_view arquivo, json::Json& parte,

@@ -9,11 +9,10 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 #include "base.hpp"
-#include "json.hpp"
+#include "json_tipos.hpp"
 #include "rules/casa.hpp"
 #include "rules/estado.hpp"
 #include "rules/grade.hpp"
@@ -220,19 +219,3 @@ void espalhar_comida(MundoGerado& mundo, std::uint16_t& srand1, const TabelasGer
                      bool centro_aleatorio, std::int32_t n);
 
 }  // namespace engine::rules::geracao
-
-namespace engine::json {
-
-template <>
-struct Registro<rules::geracao::TabelasGeracao> {
-  using T = rules::geracao::TabelasGeracao;
-  static constexpr std::string_view nome = "TabelasGeracao";
-  static constexpr auto campos =
-      std::make_tuple(obrigatorio("dx8", &T::dx8), obrigatorio("dy8", &T::dy8),
-                      obrigatorio("borda_buraco", &T::borda_buraco),
-                      obrigatorio("borda_formiga_leao", &T::borda_formiga_leao),
-                      obrigatorio("sow_tab", &T::sow_tab), obrigatorio("pedras5", &T::pedras5),
-                      obrigatorio("pedras3", &T::pedras3));
-};
-
-}  // namespace engine::json

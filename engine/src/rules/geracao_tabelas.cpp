@@ -4,9 +4,26 @@
 #include <fmt/format.h>
 
 #include "embutido.hpp"
+#include "json.hpp"
 #include "recursos.hpp"
 #include "rules/comum.hpp"
 #include "rules/geracao.hpp"
+
+namespace engine::json {
+
+template <>
+struct Registro<rules::geracao::TabelasGeracao> {
+  using T = rules::geracao::TabelasGeracao;
+  static constexpr std::string_view nome = "TabelasGeracao";
+  static constexpr auto campos =
+      std::make_tuple(obrigatorio("dx8", &T::dx8), obrigatorio("dy8", &T::dy8),
+                      obrigatorio("borda_buraco", &T::borda_buraco),
+                      obrigatorio("borda_formiga_leao", &T::borda_formiga_leao),
+                      obrigatorio("sow_tab", &T::sow_tab), obrigatorio("pedras5", &T::pedras5),
+                      obrigatorio("pedras3", &T::pedras3));
+};
+
+}  // namespace engine::json
 
 namespace engine::rules::geracao {
 

@@ -5,11 +5,12 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <string>
 #include <string_view>
-#include <tuple>
 #include <utility>
 
-#include "json.hpp"
+#include "base.hpp"
+#include "json_tipos.hpp"
 #include "rules/estado.hpp"
 
 namespace engine::rules::mensagem_faixa {
@@ -67,16 +68,9 @@ inline estado::Evento evento(const MensagemFaixa& m) {
 
 }  // namespace engine::rules::mensagem_faixa
 
+// Read inside other tables too; the field list is declared once, in mensagem_faixa.cpp.
 template <>
-struct engine::json::Registro<engine::rules::mensagem_faixa::MensagemFaixa> {
-  using M = engine::rules::mensagem_faixa::MensagemFaixa;
-  static constexpr std::string_view nome = "MensagemFaixa";
-  static constexpr auto campos = std::make_tuple(
-      obrigatorio("lista", &M::lista), obrigatorio("indice", &M::indice),
-      obrigatorio("duracao", &M::duracao), obrigatorio("importante", &M::importante));
+struct engine::json::Leitor<engine::rules::mensagem_faixa::MensagemFaixa> {
+  static Leitura<engine::rules::mensagem_faixa::MensagemFaixa> ler(const Json& valor);
+  static std::string esperado() { return "struct MensagemFaixa"; }
 };
-
-inline engine::Resultado<engine::rules::mensagem_faixa::MensagemFaixa>
-engine::rules::mensagem_faixa::MensagemFaixa::ler_json(const json::Json& valor) {
-  return json::ler<MensagemFaixa>(valor);
-}
