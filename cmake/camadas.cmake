@@ -13,7 +13,7 @@ set(MYRKOL_CAMADAS base formats hub rules core programa)
 # is placed here before it is used.
 set(MYRKOL_CAMADAS_PADROES
     # Generic, game-agnostic pieces that everything may use.
-    "^engine/src/(base|utf8|json|valor|embutido)\\.(hpp|cpp)$" base
+    "^engine/src/(base|utf8|json|json_tipos|valor|embutido)\\.(hpp|cpp)$" base
     # Readers of the game's file formats, and the surfaces and texts they draw with.
     "^engine/src/formats/[^/]+$" formats
     # The state and the rules.

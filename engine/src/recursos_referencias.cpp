@@ -18,6 +18,7 @@
 #include "formats/janela.hpp"
 #include "formats/ne.hpp"
 #include "formats/texto.hpp"
+#include "json.hpp"
 #include "recursos.hpp"
 #include "utf8.hpp"
 
