@@ -1,6 +1,27 @@
 #include "core/ajuda_config.hpp"
 
+#include <string>
+#include <string_view>
+#include <tuple>
+
 #include <fmt/format.h>
+
+#include "json.hpp"
+
+template <>
+struct engine::json::Leitor<engine::core::ajuda::MapaFonte::Usize> {
+  static Leitura<engine::core::ajuda::MapaFonte::Usize> ler(const Json& valor);
+  static std::string esperado() { return "usize"; }
+};
+
+template <>
+struct engine::json::Registro<engine::core::ajuda::MapaFonte> {
+  using R = engine::core::ajuda::MapaFonte;
+  static constexpr std::string_view nome = "MapaFonte";
+  static constexpr auto campos =
+      std::make_tuple(obrigatorio("meios_pontos", &R::meios_pontos),
+                      obrigatorio("negrito", &R::negrito), obrigatorio("fonte", &R::fonte));
+};
 
 namespace engine::core::ajuda {
 

@@ -4,12 +4,10 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
-#include <tuple>
 #include <vector>
 
 #include "base.hpp"
-#include "json.hpp"
+#include "json_tipos.hpp"
 
 namespace engine::core::ajuda {
 
@@ -33,18 +31,3 @@ struct MapaFonte {
 };
 
 }  // namespace engine::core::ajuda
-
-template <>
-struct engine::json::Leitor<engine::core::ajuda::MapaFonte::Usize> {
-  static Leitura<engine::core::ajuda::MapaFonte::Usize> ler(const Json& valor);
-  static std::string esperado() { return "usize"; }
-};
-
-template <>
-struct engine::json::Registro<engine::core::ajuda::MapaFonte> {
-  using R = engine::core::ajuda::MapaFonte;
-  static constexpr std::string_view nome = "MapaFonte";
-  static constexpr auto campos =
-      std::make_tuple(obrigatorio("meios_pontos", &R::meios_pontos),
-                      obrigatorio("negrito", &R::negrito), obrigatorio("fonte", &R::fonte));
-};
