@@ -9,15 +9,10 @@
 #include <optional>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
-#ifdef _WIN32
-#include <io.h>
-#include <process.h>
-#else
-#include <sys/file.h>
 #include <unistd.h>
-#endif
 
 #include "utf8.hpp"
 
@@ -34,11 +29,7 @@ std::expected<Bytes, std::error_code> ler_arquivo_inteiro(const std::filesystem:
   const auto erro = [](int codigo) {
     return std::unexpected(std::error_code(codigo, std::generic_category()));
   };
-#ifdef _WIN32
-  std::FILE* f = _wfopen(caminho.c_str(), L"rb");
-#else
   std::FILE* f = std::fopen(caminho.c_str(), "rb");
-#endif
   if (!f) return erro(errno);
   Bytes dados;
   std::error_code ec;
@@ -71,24 +62,6 @@ constexpr int SALTOS_MAXIMOS = 40;
 // it stays within the folder's limit of 255 bytes.
 constexpr std::size_t NOME_MAXIMO = 200;
 
-#ifdef _WIN32
-int processo() {
-  return ::_getpid();
-}
-int abrir_exclusivo(const fs::path& p, bool) {
-  return ::_wopen(p.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
-}
-std::ptrdiff_t escrever_sistema(int fd, const void* p, std::size_t n) {
-  return ::_write(fd, p, static_cast<unsigned>(std::min<std::size_t>(n, 1u << 30)));
-}
-int descarregar(int fd) {
-  return ::_commit(fd);
-}
-int fechar(int fd) {
-  return ::_close(fd);
-}
-void descarregar_pasta(const fs::path&) {}
-#else
 int processo() {
   return static_cast<int>(::getpid());
 }
@@ -114,7 +87,6 @@ void descarregar_pasta(const fs::path& pasta) {
   (void)::fsync(fd);
   (void)::close(fd);
 }
-#endif
 
 std::string texto_erro(int codigo) {
   return std::generic_category().message(codigo);
@@ -166,18 +138,6 @@ bool e_temporario(std::string_view arquivo, std::string_view prefixo) {
   return acaso.size() == 16 && so_digitos(pid, false) && so_digitos(acaso, true);
 }
 
-#ifdef _WIN32
-// An open file cannot be removed here, so a live writer's temporary survives the attempt.
-void remover_se_abandonado(const fs::path& p) {
-  std::error_code ec;
-  if (fs::symlink_status(p, ec).type() != fs::file_type::regular) return;
-  fs::remove(p, ec);
-}
-
-bool trancar(int) {
-  return true;
-}
-#else
 // A live writer holds a lock on its temporary until the rename; the system drops it when the
 // writer dies, however it dies.
 void remover_se_abandonado(const fs::path& p) {
@@ -203,7 +163,6 @@ bool trancar(int fd) {
   struct stat st {};
   return ::fstat(fd, &st) != 0 || st.st_nlink > 0;
 }
-#endif
 
 void limpar_temporarios(const fs::path& pasta, std::string_view prefixo) {
   std::error_code ec;
@@ -218,9 +177,7 @@ struct Alvo {
   fs::path caminho;
   bool existe = false;
   bool pasta = false;
-#ifndef _WIN32
   struct stat st {};
-#endif
 };
 
 // The target's file, or the system's error number.
@@ -228,16 +185,6 @@ std::expected<Alvo, int> resolver(const fs::path& caminho) {
   Alvo alvo{caminho};
   for (int saltos = 0;; ++saltos) {
     std::error_code ec;
-#ifdef _WIN32
-    const fs::file_status st = fs::symlink_status(alvo.caminho, ec);
-    if (st.type() == fs::file_type::not_found) return alvo;
-    if (ec) return std::unexpected(ec.value());
-    if (st.type() != fs::file_type::symlink) {
-      alvo.existe = true;
-      alvo.pasta = st.type() == fs::file_type::directory;
-      return alvo;
-    }
-#else
     if (::lstat(alvo.caminho.c_str(), &alvo.st) != 0) {
       if (errno == ENOENT) return alvo;
       return std::unexpected(errno);
@@ -247,7 +194,6 @@ std::expected<Alvo, int> resolver(const fs::path& caminho) {
       alvo.pasta = S_ISDIR(alvo.st.st_mode);
       return alvo;
     }
-#endif
     if (saltos == SALTOS_MAXIMOS) return std::unexpected(ELOOP);
     fs::path destino = fs::read_symlink(alvo.caminho, ec);
     if (ec) return std::unexpected(ec.value());
@@ -294,10 +240,6 @@ Resultado<void> gravar_atomico(const fs::path& caminho, std::span<const std::uin
   // From here on a failure removes the temporary file; the target is never touched.
   const auto desistir = [&](int codigo) {
     std::error_code ignorado;
-#ifdef _WIN32
-    // Here an open file cannot be removed.
-    if (fd >= 0) (void)fechar(std::exchange(fd, -1));
-#endif
     fs::remove(temporario, ignorado);
     if (fd >= 0) (void)fechar(fd);
     return erro(codigo);
@@ -313,18 +255,12 @@ Resultado<void> gravar_atomico(const fs::path& caminho, std::span<const std::uin
     if (n == 0 || static_cast<std::size_t>(n) > bytes.size() - feitos) return desistir(EIO);
     feitos += static_cast<std::size_t>(n);
   }
-#ifndef _WIN32
   if (alvo->existe) {
     // The owner and group are kept where the system allows it; the bits always.
     (void)::fchown(fd, alvo->st.st_uid, alvo->st.st_gid);
     if (::fchmod(fd, alvo->st.st_mode & 07777) != 0) return desistir(errno);
   }
-#endif
   if (descarregar(fd) != 0) return desistir(errno);
-#ifdef _WIN32
-  // Here an open file cannot be renamed.
-  if (fechar(std::exchange(fd, -1)) != 0) return desistir(errno);
-#endif
 
   // The lock is held across the rename, so no cleaner can take the temporary for abandoned.
   std::error_code ec;
