@@ -105,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
     default:  // idiomas/<code>.json, and the English table merged over the built-in one
       if (valor) {
         auto idioma = idiomas::Idioma::de_json("xx", *valor, ingles);
-        (void)idioma->texto("titulo");
+        (void)idioma->texto("launcher.titulo_janela");
         (void)idiomas::Idioma::de_json("en", *valor, *valor);
       }
       break;
