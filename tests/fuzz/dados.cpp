@@ -1,0 +1,114 @@
+// Data files through their typed readers and checks. The first byte picks the file (its value
+// modulo the number of files, in the order of `ARQUIVOS` in sementes.cpp), the rest is its text:
+// parsed as a data file is, shared tables merged where the loader merges them, read as its record
+// and checked. Built-in tables also go through the strict reader.
+
+#include <cstdint>
+#include <string_view>
+
+#include "alvo.hpp"
+#include "core/avisos_config.hpp"
+#include "embutido.hpp"
+#include "fixture/senos.hpp"
+#include "formats/save.hpp"
+#include "idiomas.hpp"
+#include "jogo_config.hpp"
+#include "json.hpp"
+#include "partida_config.hpp"
+#include "rules/amarela_tabelas.hpp"
+#include "rules/casa.hpp"
+#include "rules/comum.hpp"
+#include "rules/geracao.hpp"
+#include "rules/simulacao.hpp"
+
+namespace {
+
+using namespace engine;
+using json::Json;
+namespace comum = rules::comum;
+
+void amarela(Json parte, const Json& tabela_comum) {
+  if (!comum::mesclar_tabelas("amarela.json", parte, tabela_comum, comum::PARES_AMARELA)) return;
+  if (auto t = rules::amarela::TabelasAmarela::ler_json(parte))
+    (void)rules::amarela::validar_tabelas(*t);
+}
+
+void geracao(Json parte, const Json& tabela_comum) {
+  static const std::vector<std::int16_t> senos = [] {
+    auto t = rules::geracao::tabelas_embutidas(fixture::bytes_senos());
+    return t ? t->senos : std::vector<std::int16_t>();
+  }();
+  if (!comum::mesclar_tabelas("geracao.json", parte, tabela_comum, comum::PARES_GERACAO)) return;
+  auto t = rules::geracao::TabelasGeracao::ler_json(parte);
+  if (!t) return;
+  t->senos = senos;
+  (void)rules::geracao::validar_tabelas(*t);
+}
+
+Json analisado(std::string_view texto) {
+  // Only the shipped texts come here; they parse.
+  return json::analisar(texto).value_or(Json());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
+  if (tamanho == 0) return 0;
+  const std::string_view texto(reinterpret_cast<const char*>(dados) + 1, tamanho - 1);
+  static const Json amarela_embutida = analisado(embutido::amarela_json);
+  static const Json geracao_embutida = analisado(embutido::geracao_json);
+  static const Json ingles = analisado(embutido::en_json);
+
+  auto valor = json::analisar(texto);
+  switch (dados[0] % 11) {
+    case 0:  // jogo.json
+      if (valor) (void)jogo_config::ConfigJogo::ler_json(*valor);
+      break;
+    case 1:  // comum.json, merged into the parts that take its tables
+      if (valor) {
+        amarela(amarela_embutida, *valor);
+        geracao(geracao_embutida, *valor);
+      }
+      break;
+    case 2:  // amarela.json
+      if (valor) amarela(*valor, comum::valor_embutido());
+      (void)rules::amarela::tabelas_embutidas(texto);
+      break;
+    case 3:  // casa.json
+      if (valor)
+        if (auto t = rules::casa::TabelasCasa::ler_json(*valor))
+          (void)rules::casa::validar_programa(*t);
+      (void)rules::casa::ler_padrao(texto);
+      break;
+    case 4:  // geracao.json
+      if (valor) geracao(*valor, comum::valor_embutido());
+      break;
+    case 5:  // simulacao.json
+      if (valor) (void)rules::simulacao::ConfigSimulacao::ler_json(*valor);
+      break;
+    case 6:  // partida.json
+      if (valor) (void)json::ler<partida::ConfigPartida>(*valor);
+      break;
+    case 7:  // mensagens.json
+      if (valor) (void)core::avisos::ConfigAvisos::ler_json(*valor);
+      break;
+    case 8:  // save_layout.json
+      (void)formats::save::analisar_layout(texto);
+      break;
+    case 9:  // idiomas/idiomas.json
+      if (valor)
+        if (auto indice = json::ler<idiomas::Indice>(*valor)) {
+          (void)idiomas::listar(*indice, "jogo");
+          (void)idiomas::codigos(*indice, "launcher");
+        }
+      break;
+    default:  // idiomas/<code>.json, and the English table merged over the built-in one
+      if (valor) {
+        auto idioma = idiomas::Idioma::de_json("xx", *valor, ingles);
+        (void)idioma->texto("launcher.titulo_janela");
+        (void)idiomas::Idioma::de_json("en", *valor, *valor);
+      }
+      break;
+  }
+  return 0;
+}

@@ -1,0 +1,274 @@
+// Writes the seed inputs of every fuzz target into the folder given (one sub-folder per target,
+// emptied first), from the fixture's writers and the shipped data files, so that no seed is kept
+// in the repository and each one follows the writers as they change.
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/partida_novo.hpp"
+#include "core/partida_pendente.hpp"
+#include "fixture/ajuda.hpp"
+#include "fixture/banco.hpp"
+#include "fixture/dados_do_projeto.hpp"
+#include "fixture/fontes.hpp"
+#include "fixture/imagens.hpp"
+#include "fixture/janelas.hpp"
+#include "fixture/ne.hpp"
+#include "fixture/pasta_temporaria.hpp"
+#include "fixture/senos.hpp"
+#include "formats/save.hpp"
+#include "rules/estado.hpp"
+#include "rules/geracao.hpp"
+#include "rules/simulacao.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Bytes;
+
+// The data files in the order of the first byte of a `dados` input.
+constexpr std::string_view ARQUIVOS[] = {
+    "jogo.json",        "comum.json",           "amarela.json",   "casa.json",
+    "geracao.json",     "simulacao.json",       "partida.json",   "mensagens.json",
+    "save_layout.json", "idiomas/idiomas.json", "idiomas/en.json"};
+
+struct Sementes {
+  fs::path raiz;
+
+  void por(std::string_view alvo, std::string_view nome, const Bytes& bytes) const {
+    fixture::gravar(raiz / alvo / nome, bytes);
+  }
+  void por(std::string_view alvo, std::string_view nome, std::string_view texto) const {
+    fixture::gravar(raiz / alvo / nome, texto);
+  }
+};
+
+Bytes juntar(std::initializer_list<Bytes> partes) {
+  Bytes r;
+  for (const Bytes& p : partes) r.insert(r.end(), p.begin(), p.end());
+  return r;
+}
+
+// The split form of alvo.hpp: the u32 length of the first part, then both parts.
+Bytes dividido(const Bytes& primeiro, const Bytes& segundo) {
+  const auto n = static_cast<std::uint32_t>(primeiro.size());
+  Bytes r{static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8),
+          static_cast<std::uint8_t>(n >> 16), static_cast<std::uint8_t>(n >> 24)};
+  return juntar({r, primeiro, segundo});
+}
+
+Bytes de_texto(std::string_view t) {
+  return Bytes(t.begin(), t.end());
+}
+
+void banco(const Sementes& s) {
+  const Bytes texto = de_texto("uma formiga, duas formigas, tres formigas, tres formigas");
+  const auto a = fixture::escrever_banco({{.tipo = 4, .id = 1, .dados = texto},
+                                          {.tipo = 2, .id = 7, .dados = texto, .comprimido = true},
+                                          {.tipo = 9,
+                                           .id = 1000,
+                                           .dados = fixture::bytes_senos(),
+                                           .comprimido = true,
+                                           .flags_extras = 0x80}});
+  s.por("banco", "tres_objetos", dividido(a.ndx, a.dat));
+  const auto vazio = fixture::escrever_banco({});
+  s.por("banco", "vazio", dividido(vazio.ndx, vazio.dat));
+  const auto n = static_cast<std::uint16_t>(texto.size());
+  s.por("banco", "so_lzss",
+        dividido({}, juntar({{static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8)},
+                             fixture::comprimir_lzss(texto)})));
+}
+
+void bitmap(const Sementes& s) {
+  const auto imagem = fixture::imagem_de_teste(13, 7, 1);
+  const auto duas_cores = fixture::imagem_de_teste(17, 5, 2, 2);
+  fixture::Imagem preto_e_branco = duas_cores;
+  for (auto& p : preto_e_branco.pixels) p = p != 0 ? 15 : 0;
+  s.por("bitmap", "planar", fixture::bitmap_planar(imagem));
+  s.por("bitmap", "um_bit", fixture::bitmap_um_bit(preto_e_branco));
+  s.por("bitmap", "quatro_bits", fixture::bitmap_quatro_bits(imagem));
+  s.por("bitmap", "empacotado", fixture::empacotar_bitmap(fixture::bitmap_planar(imagem)));
+  std::vector<fixture::Imagem> tiles;
+  for (std::uint32_t i = 0; i < 3; ++i) tiles.push_back(fixture::imagem_de_teste(16, 16, 10 + i));
+  const Bytes set = fixture::tileset(tiles);
+  s.por("bitmap", "dois_tilesets", juntar({{1}, set, set}));
+}
+
+void ne(const Sementes& s) {
+  fixture::ExecutavelNe exe;
+  exe.segmentos = {{.dados = de_texto("segmento um")}, {.dados = Bytes(300, 0x5A)}};
+  fixture::adicionar_cursor(exe, std::uint16_t{1}, 1, fixture::cursor_de_teste(32, 32, 3));
+  fixture::adicionar_cursor(exe, std::string("SETA"), 2, fixture::cursor_de_teste(16, 8, 4));
+  s.por("ne", "cursores_e_segmentos", fixture::escrever_ne(exe));
+  const std::vector<Bytes> fnts{fixture::escrever_fnt(fixture::fonte_fnt_de_teste("Helv", 8, 5)),
+                                fixture::escrever_fnt(fixture::fonte_fnt_de_teste("Tms", 12, 6))};
+  s.por("ne", "fon", fixture::escrever_fon(fnts));
+}
+
+void fonte(const Sementes& s) {
+  s.por("fonte", "fnt", fixture::escrever_fnt(fixture::fonte_fnt_de_teste("Helv", 10, 7)));
+  s.por("fonte", "fnt_largo",
+        fixture::escrever_fnt(fixture::fonte_fnt_de_teste("Sys", 16, 8, 0x01, 0xFE)));
+  s.por("fonte", "mac", fixture::escrever_font_mac(fixture::fonte_mac_de_teste(9, 127, -1, 9)));
+}
+
+void janela(const Sementes& s) {
+  fixture::ModeloJanela modelo;
+  modelo.objetos = {
+      {.nome = "janela", .retangulo = {0, 0, 200, 120}, .tipo = 0},
+      {.nome = "titulo",
+       .retangulo = {4, 4, 196, 20},
+       .tipo = 5,
+       .dados = fixture::dados_texto(5, 0, "T\u00edtulo")},
+      {.nome = "figura",
+       .retangulo = {10, 30, 42, 62},
+       .tipo = 6,
+       .dados = fixture::dados_bitmap(3)},
+      {.nome = "duas",
+       .retangulo = {50, 30, 82, 62},
+       .tipo = 13,
+       .flags = fixture::kVisivel | fixture::kSegundaCor,
+       .dados = fixture::dados_dois_bitmaps(4, 5)},
+      {.nome = "texto",
+       .retangulo = {4, 70, 196, 90},
+       .tipo = 16,
+       .flags = fixture::kVisivel | fixture::alinhamento(3),
+       .dados = fixture::dados_texto(16, 1, "ok")},
+      {.nome = "latin",
+       .retangulo = {4, 90, 196, 110},
+       .tipo = 18,
+       .dados = fixture::dados_texto_latin1("\u00e0 bient\u00f4t")},
+      {.nome = "relevo",
+       .retangulo = {100, 30, 190, 60},
+       .tipo = 19,
+       .dados = fixture::dados_relevo(2)},
+      {.nome = "caixa", .retangulo = {120, 64, 190, 68}, .tipo = 2, .cor = 3},
+  };
+  s.por("janela", "layout",
+        juntar({{0}, dividido(fixture::layout_janela(modelo), fixture::nomes_janela(modelo))}));
+  s.por("janela", "layout_sem_nomes", juntar({{0}, dividido(fixture::layout_janela(modelo), {})}));
+  const std::vector<fixture::CorElemento> cores{{.tinta = 1}, {.tinta = 2, .fundo = 3}, {}};
+  s.por("janela", "cores",
+        juntar({{1}, dividido(fixture::cabecalho_de_cores(3), fixture::tabela_de_cores(cores))}));
+  const std::vector<fixture::PosicaoTabela> posicoes{{1, 2, 3, 4}, {640, 480, 10, 10}};
+  s.por("janela", "posicoes", juntar({{2}, fixture::tabela_de_posicoes(posicoes)}));
+  const std::vector<std::string> textos{"zero", "Caf\u00e9", "", "tr\u00eas"};
+  s.por("janela", "textos", juntar({{3}, fixture::lista_de_textos(textos)}));
+}
+
+void hlp(const Sementes& s) {
+  const std::vector<std::string> frases{"the ", "ant ", "colony"};
+  fixture::FontesHlp fontes;
+  fontes.faces = {"Helv", "Tms Rmn"};
+  fontes.descritores = {{.atributos = fixture::kNegrito, .face = 1}, {.meios_pontos = 24}};
+  const std::vector<fixture::ArquivoInternoHlp> arquivos{
+      {.nome = "|SYSTEM", .dados = fixture::hlp_system({.titulo = "Ajuda \u00e9"})},
+      {.nome = "|Phrases", .dados = fixture::hlp_frases(frases)},
+      {.nome = "|FONT", .dados = fixture::hlp_fontes(fontes)},
+      {.nome = "|TOPIC", .dados = Bytes(40, 1), .folga = 8},
+  };
+  s.por("hlp", "pequeno", fixture::escrever_hlp(arquivos));
+  s.por("hlp", "folhas_encadeadas",
+        fixture::escrever_hlp(
+            arquivos, {.tamanho_pagina = 64, .entradas_por_folha = 1, .folhas_invertidas = true}));
+}
+
+Bytes imagem_de(const engine::rules::estado::Estado& e,
+                const engine::formats::save::LayoutSave& l) {
+  auto imagem = e.gravar_save(l);
+  if (!imagem) throw std::runtime_error(imagem.error());
+  return Bytes(imagem->bytes().begin(), imagem->bytes().end());
+}
+
+void save(const Sementes& s) {
+  namespace c = engine::core::carregar;
+  auto layout = engine::formats::save::ler_layout(fixture::pasta_data() / "save_layout.json");
+  if (!layout) throw std::runtime_error(layout.error());
+  s.por("save", "novo", imagem_de(engine::rules::estado::Estado::novo(), *layout));
+  auto tabelas = engine::rules::geracao::tabelas_embutidas(fixture::bytes_senos());
+  if (!tabelas) throw std::runtime_error(tabelas.error());
+  const auto& simulacao = engine::rules::simulacao::ConfigSimulacao::padrao();
+  for (const std::int16_t tipo :
+       {std::int16_t{0}, std::int16_t{1}, std::int16_t{2}, std::int16_t{3}}) {
+    auto e =
+        c::novo_jogo_semente(tipo, static_cast<std::uint16_t>(100 + tipo), *tabelas, simulacao, {});
+    if (!e) throw std::runtime_error(e.error());
+    s.por("save", "jogo_novo_" + std::to_string(tipo), imagem_de(*e, *layout));
+  }
+  s.por("save", "curto", Bytes(100, 0));
+}
+
+void dados(const Sementes& s) {
+  for (std::size_t i = 0; i < std::size(ARQUIVOS); ++i) {
+    const std::string texto = fixture::dado_distribuido(ARQUIVOS[i]);
+    if (texto.empty()) throw std::runtime_error("missing data file " + std::string(ARQUIVOS[i]));
+    std::string nome(ARQUIVOS[i]);
+    for (char& ch : nome)
+      if (ch == '/') ch = '_';
+    s.por("dados", nome, juntar({{static_cast<std::uint8_t>(i)}, de_texto(texto)}));
+    s.por("json", nome, texto);
+  }
+  s.por("json", "aninhado",
+        R"({"a": [1, -2.5e3, "\u00e9\ud83d\ude00", {"b": null, "c": [true, false]}]})");
+}
+
+void manifesto(const Sementes& s) {
+  s.por("manifesto", "simples", R"({"nome": "a", "versao": "1.0"})");
+  s.por("manifesto", "completo",
+        R"({"nome": "b", "versao": "2", "dependencias": ["a"], "scripts": ["main.lua"]})");
+  using namespace std::string_view_literals;
+  s.por("manifesto", "tres_mods",
+        "{\"nome\": \"a\", \"versao\": \"1\"}\0"
+        "{\"nome\": \"b\", \"versao\": \"1\", \"dependencias\": [\"a\", \"c\"]}\0"
+        "{\"nome\": \"c\", \"versao\": \"1\", \"dependencias\": [\"a\"]}"sv);
+  s.por("manifesto", "circular",
+        "{\"nome\": \"a\", \"versao\": \"1\", \"dependencias\": [\"b\"]}\0"
+        "{\"nome\": \"b\", \"versao\": \"1\", \"dependencias\": [\"a\"]}"sv);
+}
+
+void referencias(const Sementes& s) {
+  const std::string_view casos[] = {
+      R"({"banco": "SHARED", "tipo": 4, "id": 12, "indice": 1, "formato": "[{}]"})",
+      R"({"banco": "SHARED", "tipo": "0x0", "id": 7, "objeto": 2})",
+      R"({"exe": "DUDORUD.EXE", "segmento": 1, "offset": 0})",
+      R"({"exe": "dudorud.exe", "segmento": "0x1", "offset": "0x1", "tamanho": 2})",
+      R"({"exe": "DUDORUD.EXE", "segmento": 2, "offset": 16, "pecas_8x8": ["p", null, "q"]})",
+      R"({"hlp": "MYRKOL.HLP", "campo": "titulo", "formato": "Ajuda: {}"})",
+      R"({"janela": {"textos": [{"banco": "SHARED", "tipo": 4, "id": 12, "indice": 0}, 3]}})",
+  };
+  for (std::size_t i = 0; i < std::size(casos); ++i)
+    s.por("referencias", "caso_" + std::to_string(i), casos[i]);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+    return 2;
+  }
+  const Sementes s{argv[1]};
+  try {
+    for (const char* alvo : {"banco", "bitmap", "ne", "fonte", "janela", "hlp", "save", "dados",
+                             "json", "manifesto", "referencias"})
+      fs::remove_all(s.raiz / alvo);
+    banco(s);
+    bitmap(s);
+    ne(s);
+    fonte(s);
+    janela(s);
+    hlp(s);
+    save(s);
+    dados(s);
+    manifesto(s);
+    referencias(s);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "seeds: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
