@@ -105,6 +105,10 @@ struct engine::json::Registro<engine::partida::ConfigPartida> {
 
 namespace engine::partida {
 
+Resultado<ConfigPartida> ConfigPartida::ler_json(const json::Json& valor) {
+  return json::ler<ConfigPartida>(valor);
+}
+
 Resultado<ConfigPartida> carregar_config(const recursos::Recursos& recursos,
                                          std::string_view nome) {
   return recursos.carregar_config<ConfigPartida>(nome);

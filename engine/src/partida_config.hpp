@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base.hpp"
+#include "json_tipos.hpp"
 
 namespace engine::recursos {
 class Recursos;
@@ -105,6 +106,9 @@ struct ConfigPartida {
   std::optional<BotoesUsuario> botoes_usuario_quintal;
   ConfigMarcadores marcadores;
   friend bool operator==(const ConfigPartida&, const ConfigPartida&) = default;
+
+  // The record alone, as the loader reads it after the overlays.
+  static Resultado<ConfigPartida> ler_json(const json::Json& valor);
 };
 
 // The data file `nome` ("partida.json") through the data-file loader, read as a ConfigPartida;

@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
       if (valor) (void)rules::simulacao::ConfigSimulacao::ler_json(*valor);
       break;
     case 6:  // partida.json
-      if (valor) (void)json::ler<partida::ConfigPartida>(*valor);
+      if (valor) (void)partida::ConfigPartida::ler_json(*valor);
       break;
     case 7:  // mensagens.json
       if (valor) (void)core::avisos::ConfigAvisos::ler_json(*valor);
@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
       break;
     case 9:  // idiomas/idiomas.json
       if (valor)
-        if (auto indice = json::ler<idiomas::Indice>(*valor)) {
+        if (auto indice = idiomas::Indice::ler_json(*valor)) {
           (void)idiomas::listar(*indice, "jogo");
           (void)idiomas::codigos(*indice, "launcher");
         }

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "alvo.hpp"
-#include "core/quadro.hpp"
 #include "formats/janela.hpp"
+#include "formats/quadro.hpp"
 #include "recursos.hpp"
 
 namespace {
@@ -21,7 +21,7 @@ void layout(Span entrada) {
   const auto [bytes, nomes] = alvo::dividir(entrada);
   auto l = janela::LayoutJanela::ler(bytes, nomes.empty() ? std::nullopt : std::optional(nomes));
   if (!l) return;
-  auto quadro = engine::core::quadro::Quadro::novo(640, 480, 0);
+  auto quadro = engine::formats::quadro::Quadro::novo(640, 480, 0);
   const std::vector<janela::CorElemento> cores(16);
   const std::vector<std::optional<fonte::Fonte>> fontes(4);
   const janela::ProvedorDeBitmaps bitmaps = [](std::uint16_t) {

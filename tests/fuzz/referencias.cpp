@@ -14,6 +14,7 @@
 #include "fixture/ne.hpp"
 #include "json.hpp"
 #include "recursos.hpp"
+#include "recursos_json.hpp"
 
 namespace {
 
