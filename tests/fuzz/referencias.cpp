@@ -8,10 +8,8 @@
 #include <vector>
 
 #include "alvo.hpp"
-#include "fixture/ajuda.hpp"
 #include "fixture/instalacao.hpp"
-#include "fixture/janelas.hpp"
-#include "fixture/ne.hpp"
+#include "fixture/referencias.hpp"
 #include "json.hpp"
 #include "recursos.hpp"
 #include "recursos_json.hpp"
@@ -26,24 +24,7 @@ struct Jogo {
   std::optional<Recursos> hub;
 
   Jogo() {
-    const std::vector<std::string> textos{"zero", "Caf\u00e9", "dois"};
-    fixture::ModeloJanela modelo;
-    modelo.objetos = {
-        {.nome = "janela", .retangulo = {0, 0, 100, 80}, .tipo = 0},
-        {.nome = "titulo", .tipo = 5, .dados = fixture::dados_texto(5, 0, "T\u00edtulo")},
-        {.nome = "latin", .tipo = 18, .dados = fixture::dados_texto_latin1("\u00e0 bient\u00f4t")},
-    };
-    auto objetos = fixture::objetos_janela(7, modelo);
-    objetos.push_back(fixture::objeto_lista_de_textos(12, textos));
-    inst.banco("SHARED", objetos);
-
-    fixture::ExecutavelNe exe;
-    engine::Bytes pecas(64, 0x5A);
-    exe.segmentos = {{.dados = {'O', 'l', 0xE1, 0, 'x', 'y', 'z'}}, {.dados = pecas}};
-    inst.arquivo_do_jogo("DUDORUD.EXE", fixture::escrever_ne(exe));
-    inst.arquivo_do_jogo(
-        "MYRKOL.HLP", fixture::escrever_hlp({{.nome = "|SYSTEM",
-                                              .dados = fixture::hlp_system({.titulo = "Ajuda"})}}));
+    fixture::instalar_textos_de_referencias(inst);
     auto r = inst.recursos({"SHARED"});
     if (r) hub.emplace(std::move(*r));
   }

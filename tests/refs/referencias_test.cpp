@@ -7,10 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "fixture/ajuda.hpp"
 #include "fixture/instalacao.hpp"
 #include "fixture/janelas.hpp"
-#include "fixture/ne.hpp"
+#include "fixture/referencias.hpp"
 #include "recursos.hpp"
 #include "recursos_json.hpp"
 
@@ -150,35 +149,7 @@ TEST(Referencias, Pecas8x8) {
 // An installation holding one of every kind of text a reference can name.
 struct Jogo {
   fixture::Instalacao inst;
-
-  Jogo() {
-    const std::vector<std::string> textos{"zero", "Caf\u00e9", "dois"};
-    fixture::ModeloJanela modelo;
-    modelo.objetos = {
-        {.nome = "janela", .retangulo = {0, 0, 100, 80}, .tipo = 0},
-        {.nome = "titulo", .tipo = 5, .dados = fixture::dados_texto(5, 0, "T\u00edtulo")},
-        {.nome = "figura", .tipo = 6, .dados = fixture::dados_bitmap(3)},
-        {.nome = "vazio", .tipo = 16, .dados = fixture::dados_texto(16, 0, "")},
-        {.nome = "latin", .tipo = 18, .dados = fixture::dados_texto_latin1("\u00e0 bient\u00f4t")},
-    };
-    auto objetos = fixture::objetos_janela(7, modelo);
-    objetos.push_back(fixture::objeto_lista_de_textos(12, textos));
-    inst.banco("SHARED", objetos);
-
-    Bytes segmento{'O', 'l', 0xE1, 0, 'x', 'y', 'z'};
-    Bytes pecas(32, 0);
-    pecas[16] = 0xFF;
-    pecas[17] = 0x0F;
-    fixture::ExecutavelNe exe;
-    exe.segmentos = {{.dados = segmento}, {.dados = pecas}};
-    inst.arquivo_do_jogo("DUDORUD.EXE", fixture::escrever_ne(exe));
-
-    inst.arquivo_do_jogo(
-        "MYRKOL.HLP",
-        fixture::escrever_hlp(
-            {{.nome = "|SYSTEM",
-              .dados = fixture::hlp_system({.titulo = "Myrkol \u00e9 \u00fanico"})}}));
-  }
+  Jogo() { fixture::instalar_textos_de_referencias(inst); }
 };
 
 std::string resolver(const Jogo& jogo, const char* referencia) {
