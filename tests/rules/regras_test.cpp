@@ -325,13 +325,13 @@ TEST(Tick, ContextoDoTick) {
   EXPECT_FALSE(e.contexto_tick.has_value());
 
   e.contexto_tick = Estado::ContextoTick{};
-  e.contexto_tick->contador = 77;
+  e.contexto_tick->total = 77;
   regras::tick(s, e);
   ASSERT_TRUE(visto.has_value());
   EXPECT_TRUE(visto->no_tick);
   EXPECT_EQ(visto->ponto_mapa, (es::Ponto{12, 34}));
   EXPECT_EQ(visto->plano_mapa, 2);
-  EXPECT_EQ(visto->contador, 0u);
+  EXPECT_EQ(visto->total, 0u);
   ASSERT_TRUE(e.contexto_tick.has_value());
   EXPECT_FALSE(e.contexto_tick->no_tick);
 }
@@ -555,6 +555,7 @@ TEST(Carregar, TabelasDistribuidasComEstadoInicialVazio) {
   fixture::Instalacao inst;
   inst.dado("comum.json", ler_texto(pasta_data() / "comum.json"));
   inst.dado("amarela.json", ler_texto(pasta_data() / "amarela.json"));
+  inst.dado("baloes.json", ler_texto(pasta_data() / "baloes.json"));
   auto r = carregar(inst);
   ASSERT_TRUE(r.has_value()) << r.error();
   EXPECT_EQ(r->amarela_tabelas, engine::rules::amarela::tabelas_embutidas());

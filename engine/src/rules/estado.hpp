@@ -633,6 +633,10 @@ namespace engine::rules::simulacao {
 struct ValoresIniciais;
 struct ConfigSimulacao;
 }  // namespace engine::rules::simulacao
+// The live view's balloon tables.
+namespace engine::rules::baloes {
+struct TabelasBaloes;
+}
 
 namespace engine::rules::estado {
 
@@ -743,20 +747,29 @@ struct Estado {
   std::int16_t modo_mapa_quintal = 0;    // yard map: 0 yard, 1 house, 2 strategic, 3 graph
   std::int16_t rainhas_automaticas = 0;  // 0 or 1
 
-  // --- The mods' tick context (present only while mods run; not saved). The tick copies the
-  // remembered view into it and marks it in-tick, so that scripts and in-tick drawing see the
-  // view the tick started from; a script's own tick may hold its own view.
+  // --- The live view (the edit window's, or the mods' tick context; present only while the
+  // running game attaches it; not saved). The tick copies the remembered view into it and marks
+  // it in-tick, so that scripts and in-tick drawing see the view the tick started from; a
+  // script's own tick may hold its own view. The balloon tables are shared and only read.
   struct ContextoTick {
     Ponto ponto_mapa;               // MapPnt at the start of the tick
     std::int16_t plano_mapa = 0;    // MapPlane at the start of the tick
-    std::uint64_t contador = 0;     // work done during this tick
-    bool no_tick = false;           // set while a tick runs
+    std::uint64_t total = 0;        // work units of the in-tick frames of this tick
+    bool no_tick = false;           // set while a tick runs (the view is active)
     std::uint8_t vista_script = 0;  // a script's tick holds its own view
-    std::int16_t origem_x = 0;
+    std::int16_t origem_x = 0;      // view origin in cells
     std::int16_t origem_y = 0;
     std::int16_t plano = 0;
+    std::shared_ptr<const baloes::TabelasBaloes> tabelas_baloes;
+    std::array<std::int8_t, 8> dx8{};
+    std::array<std::int8_t, 8> dy8{};
+    std::int32_t largura = 0;  // view size in cells
+    std::int32_t altura = 0;
+    std::uint32_t tempo = 0;    // animation clock (55 ms units)
+    std::uint32_t quadros = 0;  // in-tick frames drawn in this tick
     friend bool operator==(const ContextoTick&, const ContextoTick&) = default;
   };
+  using VistaViva = ContextoTick;
   std::optional<ContextoTick> contexto_tick;
 
   // A fresh state: grids and lists at their sizes and zero, semente_rrand 1, CheiroVisivel -1,

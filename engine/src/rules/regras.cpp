@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "recursos.hpp"
+#include "rules/baloes.hpp"
 #include "rules/comida.hpp"
 #include "rules/estrategia.hpp"
 
@@ -89,7 +90,13 @@ void tick(PassosTick& passos, Estado& e) {
     auto& c = *e.contexto_tick;
     c.ponto_mapa = e.vista_mapa.MapPnt;
     c.plano_mapa = e.vista_mapa.MapPlane;
-    c.contador = 0;
+    if (c.vista_script == 0) {
+      c.origem_x = e.vista_mapa.MapPnt.x;
+      c.origem_y = e.vista_mapa.MapPnt.y;
+      c.plano = e.vista_mapa.MapPlane;
+    }
+    c.total = 0;
+    c.quadros = 0;
     c.no_tick = true;
   }
 
@@ -209,7 +216,9 @@ Resultado<Regras> carregar(const recursos::Recursos& recursos) {
   auto amarela = rules::amarela::carregar_tabelas(recursos);
   if (!amarela) return falha(std::move(amarela.error()));
   r.amarela_tabelas = std::move(*amarela);
-  // pending: baloes::carregar_tabelas.
+  auto baloes = rules::baloes::carregar_tabelas(recursos);
+  if (!baloes) return falha(std::move(baloes.error()));
+  r.baloes_tabelas = std::make_shared<const rules::baloes::TabelasBaloes>(std::move(*baloes));
   return r;
 }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -12,6 +13,7 @@
 
 #include "base.hpp"
 #include "rules/amarela_tabelas.hpp"
+#include "rules/baloes.hpp"
 #include "rules/estado.hpp"
 #include "rules/geracao.hpp"
 
@@ -151,12 +153,14 @@ struct AtrasosQuintal {
 //
 // pending: the tables quintal.json (`TabelasQuintal`), inimigos.json (`TabelasInimigos`),
 // superficie.json (`TabelasSuperficie`), feromonios.json (`TabelasFeromonio`), ninho.json
-// (`TabelasNinho`) and the balloon tables (`TabelasBaloes`), with the steps that read them.
+// (`TabelasNinho`), with the steps that read them.
 class Regras final : public PassosTick {
  public:
   Regras() = default;
 
   rules::amarela::TabelasAmarela amarela_tabelas;
+  // Shared with the live view that the running game attaches to the state.
+  std::shared_ptr<const rules::baloes::TabelasBaloes> baloes_tabelas;
   // Absent after loading; the session stores the generation tables here before the game runs.
   std::optional<rules::geracao::TabelasGeracao> geracao;
   MarcaLicao marca_licao;
