@@ -307,3 +307,64 @@ TEST(Ritmo, EsperaSegurasOsTicks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Ritmo, PassoDosBaloesAposCadaTick) {
+  pt::Partida p = partida();
+  p.tick();
+  EXPECT_EQ(p.andamento.contadores_baloes.chamadas, 0u);  // no balloon tables: no step
+
+  auto t = std::make_shared<engine::rules::baloes::TabelasBaloes>();
+  t->maximo = 6;
+  p.regras.baloes_tabelas = t;
+  p.estado.RainOn = 1;
+  p.estado.semente_srand1 = 0x1234;
+  std::vector<std::uint16_t> sementes;
+  for (int i = 0; i < 16; ++i) {
+    p.tick();
+    sementes.push_back(p.estado.semente_srand1);
+  }
+  EXPECT_EQ(p.andamento.contadores_baloes.chamadas, 16u);
+  // In front with focus, the rain draws on calls 8 and 16 only.
+  EXPECT_EQ(sementes[6], sementes[0]);
+  EXPECT_NE(sementes[7], sementes[6]);
+  EXPECT_EQ(sementes[14], sementes[7]);
+  EXPECT_NE(sementes[15], sementes[14]);
+}
+
+TEST(Ritmo, ContextoDaAnimacao) {
+  pt::Partida p = partida();
+  p.ritmo.relogio_ms = 1100;
+  p.vista.plano = 1;
+  p.vista.x = 10;
+  p.vista.y = 4;
+  p.vista.colunas = 20;
+  p.vista.linhas = 10;
+  p.estado.aranha.SpidOn = 1;
+  struct Caso {
+    std::int16_t x, y;
+    bool foco, minimizada, no_topo;
+    std::uint8_t na_vista, parado, sempre;
+  };
+  for (const auto& k : std::vector<Caso>{{160, 64, true, false, true, 1, 0, 1},
+                                         {480, 224, true, false, true, 1, 0, 1},
+                                         {481, 100, true, false, true, 0, 0, 1},
+                                         {200, 63, false, false, true, 0, 0, 0},
+                                         {200, 100, true, true, false, 1, 1, 0}}) {
+    p.estado.aranha.SpidX = k.x;
+    p.estado.aranha.SpidY = k.y;
+    p.sessao.foco = k.foco;
+    p.sessao.minimizada = k.minimizada;
+    p.sessao.janela_edicao_no_topo = k.no_topo;
+    const auto c = p.contexto_animacao();
+    EXPECT_EQ(c.tempo, 20u);
+    EXPECT_EQ(c.aranha_na_vista, k.na_vista) << k.x << "," << k.y;
+    EXPECT_EQ(c.parado, k.parado);
+    EXPECT_EQ(c.baloes_sempre, k.sempre);
+    EXPECT_EQ(c.chuva_sempre, k.sempre);
+    EXPECT_EQ(c.baloes, 1);
+  }
+}
+
+}  // namespace

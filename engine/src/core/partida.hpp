@@ -22,6 +22,7 @@
 #include "core/partida_pendente.hpp"
 #include "partida_config.hpp"
 #include "rules/amarela_tabelas.hpp"
+#include "rules/baloes.hpp"
 #include "rules/estado.hpp"
 #include "rules/geracao.hpp"
 #include "rules/regras.hpp"
@@ -160,7 +161,7 @@ struct Andamento {
   bool escolha_pendente = false;
   bool pausa_pendente = false;
   bool fim_mostrado = false;
-  std::uint64_t estado_baloes = 0;
+  rules::baloes::ContadoresAnimacao contadores_baloes;
 };
 
 // The running game: its fields grouped by concern, the operations below.
@@ -228,6 +229,8 @@ struct Partida {
   ResultadoRepeticao repetir_tick_com_patch(std::int16_t x, std::int16_t y);
   // The period length in milliseconds for the current focus.
   std::uint64_t periodo_ms() const;
+  // The animation step's flags from focus and windows, the clock and the spider-in-view test.
+  rules::baloes::ContextoAnimacao contexto_animacao() const;
 
   // ---- Pending events and session requests (partida_pendencias.cpp)
 
@@ -244,6 +247,8 @@ struct Partida {
   void mover_eventos_para_pendencias();
   void executar_faixa(const Evento& e);
   void rodar_regras();
+  // The balloon and yard animation step after a tick; nothing without balloon tables.
+  void animar_baloes();
   // No notice, animation or colony choice holds the pending events back.
   bool livre() const;
 };

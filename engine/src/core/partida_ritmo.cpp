@@ -79,7 +79,7 @@ void Partida::concluir_tick() {
   mover_eventos_para_pendencias();
   processar_pendencias();
   avisar_amarela();
-  // pending: the balloon step (and its spider-in-view test), with the balloon tables.
+  animar_baloes();
   ++ritmo.ticks_desde_redesenho;
   ++ritmo.ticks_totais;
   const auto& r = config.relogio;
@@ -98,6 +98,36 @@ void Partida::concluir_tick() {
       tela.alternancia_mapa = !tela.alternancia_mapa;
     }
   }
+}
+
+rules::baloes::ContextoAnimacao Partida::contexto_animacao() const {
+  rules::baloes::ContextoAnimacao c;
+  // pending: the yard sound, with the yard tables.
+  c.tempo = static_cast<std::uint32_t>(ritmo.relogio_ms / 55);
+  const bool na_frente = sessao.foco && sessao.janela_edicao_no_topo;
+  // Nothing is seen while minimized; the edit window shows rain, swarms and balloons, every
+  // working step while in front with focus, every second one otherwise.
+  c.parado = sessao.minimizada ? 1 : 0;
+  c.chuva_e_revoada = sessao.janela_edicao_aberta ? 1 : 0;
+  c.chuva_sempre = na_frente ? 1 : 0;
+  c.baloes = sessao.janela_edicao_aberta ? 1 : 0;
+  c.baloes_sempre = na_frente ? 1 : 0;
+  const auto& a = estado.aranha;
+  const std::int64_t x0 = std::int64_t{vista.x} * 16;
+  const std::int64_t y0 = std::int64_t{vista.y} * 16;
+  c.aranha_na_vista = (vista.plano == 0 || vista.plano == 1) && a.SpidOn != 0 && x0 <= a.SpidX &&
+                              a.SpidX <= x0 + std::int64_t{vista.colunas} * 16 && y0 <= a.SpidY &&
+                              a.SpidY <= y0 + std::int64_t{vista.linhas} * 16
+                          ? 1
+                          : 0;
+  return c;
+}
+
+void Partida::animar_baloes() {
+  if (!regras.baloes_tabelas) return;
+  const auto& t = regras.amarela_tabelas;
+  rules::baloes::animar(estado, contexto_animacao(), andamento.contadores_baloes,
+                        *regras.baloes_tabelas, t.dx8, t.dy8);
 }
 
 ResultadoRepeticao Partida::repetir_tick_com_patch(std::int16_t x, std::int16_t y) {
