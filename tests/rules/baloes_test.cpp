@@ -325,6 +325,23 @@ TEST(Falantes, OrdemDosSlotsELimite) {
   }
 }
 
+TEST(Falantes, ContagemDeCandidatosForaDeFaixa) {
+  // A count outside 0..5 adds nothing and writes no slot; the choice resets it.
+  for (const std::int16_t n : {std::int16_t{-3}, std::int16_t{6}, std::int16_t{300}}) {
+    Estado e = estado_teste();
+    todos_falando(e);
+    e.aranha.SMode = 0;
+    e.baloes.num_candidatos = n;
+    bl::falas_dos_falantes(e, tabelas_teste(), 50);
+    e.baloes.falar[5] = 1;
+    bl::fala_da_aranha(e, tabelas_teste(), DX8, DY8, 50);
+    EXPECT_EQ(e.baloes.num_candidatos, n);
+    EXPECT_EQ(e.baloes.candidatos, Estado::novo().baloes.candidatos);
+    bl::escolher_balao(e, tabelas_teste());
+    EXPECT_EQ(e.baloes.num_candidatos, 0);
+  }
+}
+
 TEST(Falantes, VistaEAlturaMinima) {
   // Registered 3 rows below the top, but shown only linhas_acima_minimas (4) rows below it; a
   // scent map on display silences the slots.

@@ -152,7 +152,7 @@ struct AtrasosQuintal {
 // write.
 //
 // pending: the tables quintal.json (`TabelasQuintal`), inimigos.json (`TabelasInimigos`),
-// superficie.json (`TabelasSuperficie`), feromonios.json (`TabelasFeromonio`), ninho.json
+// superficie.json (`TabelasSuperficie`), feromonios.json (`TabelasFeromonio`) and ninho.json
 // (`TabelasNinho`), with the steps that read them.
 class Regras final : public PassosTick {
  public:
