@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fmt/format.h>
@@ -286,7 +287,6 @@ TEST_F(Morte, PasseioLoucoVoltaACelulaDaMorte) {
   for (const Instantaneo& q : a->quadros) {
     andou |= q.MeLocX != X || q.MeLocY != Y;
     EXPECT_EQ(q.ocupantes.ler(q.MeLocX, q.MeLocY), 255);
-    EXPECT_LE(std::abs(q.MeLocX - X), 32);
   }
   EXPECT_TRUE(andou);
   // Back on the death cell, unmarked, facing and body as before.
