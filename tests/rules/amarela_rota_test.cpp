@@ -146,7 +146,14 @@ TEST(RotaAmarela, ContornoSentidoENuncaVolta) {
   EXPECT_EQ(amarela::contornar_obstaculo(e, 1, 10, 10, 20, 10, tabelas()), 2);
   EXPECT_EQ(a.MeCrazyRot, 0);
   EXPECT_EQ(a.MeCrazyDir, 2);
-  // A fresh walk with east and south-east blocked turns counter-clockwise.
+  // So does a step that stays as far: (11, 11) and (10, 10) both lie 13 from (13, 8).
+  a.MeCrazyRot = 1;
+  a.MeCrazyDir = 3;
+  EXPECT_EQ(amarela::contornar_obstaculo(e, 1, 10, 10, 13, 8, tabelas()), 3);
+  EXPECT_EQ(a.MeCrazyRot, 0);
+  EXPECT_EQ(a.MeCrazyDir, 1);
+  // A fresh walk east with east and south-east blocked turns counter-clockwise.
+  a.MeCrazyDir = 2;
   e.MapA.escrever(11, 10, 100);
   e.MapA.escrever(11, 11, 100);
   EXPECT_EQ(amarela::contornar_obstaculo(e, 1, 10, 10, 20, 10, tabelas()), 1);
