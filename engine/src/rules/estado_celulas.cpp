@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "rules/amarela_celulas.hpp"
 #include "rules/amarela_entrada.hpp"
 #include "rules/estado.hpp"
 #include "rules/regras.hpp"
@@ -57,22 +58,6 @@ Lista lista_de(Estado& e, std::int32_t lista) {
     default:
       return {};
   }
-}
-
-// A hole: the row-0 nest entrance, or the yard hole tile of the current terrain set.
-// pending: the yellow-ant rules' own hole test, which replaces this private copy.
-bool e_buraco(const Estado& e, std::int32_t plano, std::int32_t x, std::int32_t y) {
-  if (plano == 2 || plano == 3) {
-    if (y != 0 || x > 63) return false;
-    const auto t = e.terreno(plano)->ler(x, y);
-    return t && *t == 24;
-  }
-  if (plano == 0 || plano == 1) {
-    const auto t = e.MapA.ler(x, y);
-    if (!t) return false;
-    return e.TERRAINset == 0 ? *t == 80 : entre(*t, 128, 143);
-  }
-  return false;
 }
 
 // The terrain of a cell of the plane that lies within the plane's bounds and grid.
@@ -356,7 +341,7 @@ bool Estado::celula_para_carga(std::int32_t plano, std::int32_t x, std::int32_t 
     if (TERRAINset == 0 ? entre(*v, 72, 75) : entre(*v, 24, 39)) return false;
     if (plano == 1 && entre(*v, 81, 83)) return false;
   }
-  return *v == 56 || e_buraco(*this, plano, x, y);
+  return *v == 56 || amarela::celula_e_buraco(*this, plano, x, y);
 }
 
 }  // namespace engine::rules::estado

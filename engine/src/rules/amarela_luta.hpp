@@ -1,0 +1,34 @@
+#pragma once
+// A fight between the yellow ant and a listed ant, decided at once by the fight tables and the
+// fight generator, shown as a frame animation, and ended by removing the loser.
+
+#include <cstdint>
+
+#include "rules/amarela_tabelas.hpp"
+#include "rules/estado.hpp"
+
+namespace engine::rules::amarela {
+
+using estado::Estado;
+
+// The death and animation operations a fight ends with.
+// pending: amarela::animar_quadros and amarela::matar_amarela (rules/amarela_morte) fill these,
+// and a four-argument lutar_com_amarela passes them, once that module lands.
+struct DesfechoLuta {
+  void (*animar_quadros)(Estado& estado, const TabelasAmarela& tabelas, std::int32_t plano,
+                         std::int32_t x, std::int32_t y, std::int32_t dir, std::int32_t corpo,
+                         std::int32_t tipo) = nullptr;
+  void (*matar_amarela)(Estado& estado, const TabelasAmarela& tabelas,
+                        std::int32_t codigo) = nullptr;
+};
+
+// The body shown during the fight animation and the animation's kind.
+inline constexpr std::int32_t CORPO_LUTA = 112;
+inline constexpr std::int32_t ANIMACAO_LUTA = 0;
+
+// The fight with the ant in `slot` of the list of `plano` (yard for 0 and 1, nests for 2 and 3).
+// Nothing, not even a draw, for a negative slot, one beyond the list or another plane.
+void lutar_com_amarela(Estado& estado, const TabelasAmarela& tabelas, std::int32_t plano,
+                       std::int32_t slot, const DesfechoLuta& desfecho);
+
+}  // namespace engine::rules::amarela
