@@ -4,6 +4,7 @@
 
 #include "core/partida.hpp"
 #include "core/partida_novo.hpp"
+#include "fixture/passos.hpp"
 #include "fixture/senos.hpp"
 #include "rules/geracao.hpp"
 #include "rules/simulacao.hpp"
@@ -23,7 +24,7 @@ pt::Partida partida(engine::rules::estado::Estado estado) {
   c.relogio.redesenho_sem_foco_a_cada = 1;
   pt::ConfigAvisos a;
   a.ms_por_tickcount = 55;
-  return pt::Partida::nova(std::move(estado), {}, engine::rules::regras::Regras{}, {}, c, a);
+  return pt::Partida::nova(std::move(estado), {}, fixture::regras_embutidas(), {}, c, a);
 }
 
 void BM_AvancarTicks(benchmark::State& s) {

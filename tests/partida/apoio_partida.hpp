@@ -50,7 +50,8 @@ inline pt::VistaEdicao vista() {
 inline pt::Partida partida(es::Estado e = es::Estado::novo(),
                            engine::partida::ConfigPartida c = config(),
                            pt::ConfigAvisos a = config_avisos()) {
-  return pt::Partida::nova(std::move(e), vista(), rg::Regras{}, {}, std::move(c), std::move(a));
+  return pt::Partida::nova(std::move(e), vista(), fixture::regras_embutidas(), {}, std::move(c),
+                           std::move(a));
 }
 
 // Steps that forward to the rules; `depois_amarela` runs after the yellow-ant step.
@@ -60,7 +61,7 @@ inline std::shared_ptr<fixture::Passos> passos(std::function<void(es::Estado&)> 
                                       es::Estado& e) {
         if (c.passo == "amarela" && f) f(e);
       });
-  p->regras.emplace();
+  p->regras.emplace(fixture::regras_embutidas());
   p->gravar = false;
   return p;
 }

@@ -23,10 +23,10 @@ struct JogoDourado {
 // A rules change that changes a game updates its value here on purpose, and its issue's note says
 // why; a change nobody explains is a fault.
 constexpr std::array<JogoDourado, 6> JOGOS{{
-    {1, 4321, 0x258ec16730bcfa0a},
-    {1, 27182, 0x18185b3b350b0558},
-    {2, 4321, 0x4864c29891b31e21},
-    {2, 27182, 0x30e22b15a0616cf7},
+    {1, 4321, 0x03062b4aacbbde9f},
+    {1, 27182, 0xdc8f5ce6fb5a2631},
+    {2, 4321, 0xf0cb3f8ca5b6b9dd},
+    {2, 27182, 0x84c19ee4c3eb860c},
     {3, 4321, 0x11995c878db6b232},
     {3, 27182, 0xb1832a7cf2e3c253},
 }};

@@ -9,6 +9,7 @@
 
 #include "../save/apoio.hpp"
 #include "apoio_partida.hpp"
+#include "core/edicao.hpp"
 #include "core/partida_novo.hpp"
 #include "fixture/senos.hpp"
 
@@ -380,10 +381,49 @@ TEST(Determinismo, DuasPartidasDaMesmaSementeTerminamIguaisEVoltamDoSave) {
     auto lido = es::Estado::carregar(*imagem);
     ASSERT_TRUE(lido) << lido.error();
     EXPECT_EQ(lido->CurGameType, tipo);
-    pt::Partida p = partida(std::move(*lido));
+    // As loading a game does, the view starts where the save left it.
+    auto vista_salva = engine::core::edicao::ler_vista_mapa(*imagem, false, 25, 19);
+    ASSERT_TRUE(vista_salva) << vista_salva.error();
+    pt::Partida p = pt::Partida::nova(std::move(*lido), *vista_salva, fixture::regras_embutidas(),
+                                      {}, config(), config_avisos());
     auto de_novo = p.estado.gravar_save(layout);
     ASSERT_TRUE(de_novo) << de_novo.error();
     EXPECT_TRUE(std::ranges::equal(de_novo->bytes(), imagens[0])) << "kind " << tipo;
+  }
+}
+
+// Saved games may bring any facing or plane: a queen facing 13 or a yellow ant on plane 7 runs
+// clean and deterministically.
+TEST(Determinismo, AmarelaComValoresEstranhosDoSave) {
+  namespace c = engine::core::carregar;
+  const auto tg = tabelas_geracao();
+  const auto& cs = engine::rules::simulacao::ConfigSimulacao::padrao();
+  const auto layout = apoio::layout_padrao();
+  struct Caso {
+    std::int16_t tipo, dir, plano;
+  };
+  for (const Caso caso : {Caso{96, 13, 2}, Caso{16, 2, 7}}) {
+    SCOPED_TRACE(testing::Message() << "type " << caso.tipo << " plane " << caso.plano);
+    std::vector<engine::Bytes> imagens;
+    for (int k = 0; k < 2; ++k) {
+      auto e = c::novo_jogo_semente(2, 777, tg, cs, {});
+      ASSERT_TRUE(e) << e.error();
+      e->amarela.MeType = caso.tipo;
+      e->amarela.MeDir = caso.dir;
+      e->amarela.MePlane = caso.plano;
+      pt::Partida p = partida(std::move(*e));
+      p.estado.GamePaused = 0;
+      std::uint64_t ticks = 0;
+      while (ticks < 1'000) {
+        ticks += p.avancar(55).second;
+        p.tirar_pedidos_interface();
+        while (!p.avisos.fila.empty()) p.fechar_aviso();
+      }
+      auto im = p.estado.gravar_save(layout);
+      ASSERT_TRUE(im) << im.error();
+      imagens.emplace_back(im->bytes().begin(), im->bytes().end());
+    }
+    EXPECT_EQ(imagens[0], imagens[1]);
   }
 }
 

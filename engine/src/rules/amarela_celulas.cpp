@@ -5,6 +5,7 @@
 #include <span>
 
 #include "rules/amarela_entrada.hpp"
+#include "rules/baloes.hpp"
 
 namespace engine::rules::amarela {
 
@@ -15,13 +16,6 @@ using estado::EntradaFormiga;
 std::size_t indice(std::int32_t d) {
   return static_cast<std::size_t>(estado::direcao(d));
 }
-
-// pending: baloes::atualizar_baloes (rules/baloes) draws the in-tick frame here once it lands.
-void atualizar_baloes(Estado& /*estado*/) {}
-
-// pending: baloes::rolar_vista_para(estado, MePlane, MeLocX, MeLocY) (rules/baloes) moves the
-// live view here once it lands.
-void seguir_com_a_vista(Estado& /*estado*/) {}
 
 bool e_ninhada(std::uint8_t tipo) {
   return ((tipo - 1) & 0xFF) % 128 < 7;
@@ -110,7 +104,7 @@ void anunciar_posicao(Estado& estado) {
   const auto& a = estado.amarela;
   estado.tutorial.LessonTemp = 1;
   estado.empurrar_evento(estado::Evento::centralizar_na_amarela(a.MePlane, a.MeLocX, a.MeLocY));
-  seguir_com_a_vista(estado);
+  baloes::rolar_vista_para(estado, a.MePlane, a.MeLocX, a.MeLocY);
 }
 
 void atualizar_quer_comida(Estado& estado, const TabelasAmarela& tabelas) {
@@ -138,7 +132,7 @@ void mover_amarela_para(Estado& estado, const TabelasAmarela& tabelas, std::int3
   std::int32_t face = direcao_para(nx, ny, x, y);
   if (face < 0) face = a.MeDir;  // only a table whose step is (0, 0)
   posicionar_amarela(estado, tabelas, a.MePlane, nx, ny, a.MeType, face);
-  atualizar_baloes(estado);
+  baloes::atualizar_baloes(estado);
   receber_comida(estado, tabelas);
 }
 

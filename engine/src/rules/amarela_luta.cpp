@@ -7,6 +7,7 @@
 
 #include "base.hpp"
 #include "rules/amarela_celulas.hpp"
+#include "rules/amarela_morte.hpp"
 #include "rules/amarela_rota.hpp"
 
 namespace engine::rules::amarela {
@@ -72,6 +73,13 @@ void lutar_com_amarela(Estado& estado, const TabelasAmarela& tabelas, std::int32
   oponente.T = 0;
   if (a.MeTargIndex == slot && a.MeCmd == 3 && a.MePlane == a.MeTargLifePlane)
     terminar_ordem(estado);
+}
+
+void lutar_com_amarela(Estado& estado, const TabelasAmarela& tabelas, std::int32_t plano,
+                       std::int32_t slot) {
+  static constexpr DesfechoLuta reais{.animar_quadros = &animar_quadros,
+                                      .matar_amarela = &matar_amarela};
+  lutar_com_amarela(estado, tabelas, plano, slot, reais);
 }
 
 }  // namespace engine::rules::amarela

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "rules/amarela_morte.hpp"
 #include "rules/amarela_tabelas.hpp"
 #include "rules/estado.hpp"
 
@@ -12,8 +13,8 @@ namespace engine::rules::amarela {
 using estado::Estado;
 
 // The death and animation operations a fight ends with.
-// pending: amarela::animar_quadros and amarela::matar_amarela (rules/amarela_morte) fill these,
-// and a four-argument lutar_com_amarela passes them, once that module lands.
+// The fight's animation and death, as one record so that tests can watch them; the four-argument
+// lutar_com_amarela passes the real ones.
 struct DesfechoLuta {
   void (*animar_quadros)(Estado& estado, const TabelasAmarela& tabelas, std::int32_t plano,
                          std::int32_t x, std::int32_t y, std::int32_t dir, std::int32_t corpo,
@@ -22,13 +23,14 @@ struct DesfechoLuta {
                         std::int32_t codigo) = nullptr;
 };
 
-// The body shown during the fight animation and the animation's kind.
+// The body shown during the fight animation (its kind is ANIMACAO_LUTA).
 inline constexpr std::int32_t CORPO_LUTA = 112;
-inline constexpr std::int32_t ANIMACAO_LUTA = 0;
 
 // The fight with the ant in `slot` of the list of `plano` (yard for 0 and 1, nests for 2 and 3).
 // Nothing, not even a draw, for a negative slot, one beyond the list or another plane.
 void lutar_com_amarela(Estado& estado, const TabelasAmarela& tabelas, std::int32_t plano,
                        std::int32_t slot, const DesfechoLuta& desfecho);
+void lutar_com_amarela(Estado& estado, const TabelasAmarela& tabelas, std::int32_t plano,
+                       std::int32_t slot);
 
 }  // namespace engine::rules::amarela

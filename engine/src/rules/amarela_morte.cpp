@@ -7,6 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "rules/amarela_celulas.hpp"
+#include "rules/amarela_rota.hpp"
+#include "rules/baloes.hpp"
+
 namespace engine::rules::amarela {
 
 namespace {
@@ -508,6 +512,33 @@ void matar_amarela(Estado& e, const TabelasAmarela& t, const OperacoesMorte& ops
 
   if (a.MeMode == 0) e.limpar_ocupante(t, a.MePlane, a.MeLocX, a.MeLocY, a.MeType, a.MeDir);
   renascer(e, t, ops);
+}
+
+const OperacoesMorte& operacoes_das_regras() {
+  static const OperacoesMorte ops = [] {
+    OperacoesMorte o;
+    o.remarcar = &remarcar_amarela;
+    o.posicionar_amarela = &posicionar_amarela;
+    o.anunciar_posicao = &anunciar_posicao;
+    o.largar_ovo = &largar_ovo;
+    o.largar_comida = &largar_comida;
+    o.largar_terra = &largar_terra;
+    o.liberar = &liberar;
+    o.atualizar_baloes = &baloes::atualizar_baloes;
+    o.avancar_tempo_vista = &baloes::avancar_tempo_vista;
+    return o;
+  }();
+  return ops;
+}
+
+void animar_quadros(estado::Estado& estado, const TabelasAmarela& tabelas, std::int32_t plano,
+                    std::int32_t x, std::int32_t y, std::int32_t dir, std::int32_t corpo,
+                    std::int32_t tipo) {
+  animar_quadros(estado, tabelas, operacoes_das_regras(), plano, x, y, dir, corpo, tipo);
+}
+
+void matar_amarela(estado::Estado& estado, const TabelasAmarela& tabelas, std::int32_t codigo) {
+  matar_amarela(estado, tabelas, operacoes_das_regras(), codigo);
 }
 
 }  // namespace engine::rules::amarela

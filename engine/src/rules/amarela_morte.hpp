@@ -32,11 +32,8 @@ inline constexpr std::int16_t ANIMACAO_CHOQUE = 10;
 inline constexpr std::int16_t ANIMACAO_LOUCURA = -1;
 inline constexpr std::int16_t ANIMACAO_NASCIMENTO = -2;
 
-// The operations of the marker, route, balloon and patch-change modules that death and rebirth
-// call, taken as a narrow seam so that each stays in its own module.
-// pending: bound to amarela_celulas (remarcar, posicionar_amarela, anunciar_posicao, largar_ovo,
-// largar_comida, liberar), amarela_rota (largar_terra), baloes (atualizar_baloes, the live view's
-// tempo) and troca_patch (transferir_amarela) when they land.
+// The operations of the other yellow-ant modules that death and rebirth call, as one record so
+// that tests can watch them; `operacoes_das_regras()` binds the real ones.
 struct OperacoesMorte {
   using Estado = estado::Estado;
   // Writes the yellow ant's marks at its cell again, leaving its block unchanged.
@@ -63,6 +60,7 @@ struct OperacoesMorte {
   // Carries out the special transfer at once when the state holds a patch-change context with no
   // transfer pending in it; false otherwise (then Evento 5 asks the game driver for it). Absent:
   // always Evento 5.
+  // pending: troca_patch::transferir_amarela (the patch change) binds this.
   bool (*transferir_amarela)(Estado&) = nullptr;
 };
 
@@ -83,5 +81,15 @@ void animar_quadros(estado::Estado& estado, const TabelasAmarela& tabelas,
 // body, the game over, or (full game, other black colonies) the player sent to another colony.
 void matar_amarela(estado::Estado& estado, const TabelasAmarela& tabelas, const OperacoesMorte& ops,
                    std::int32_t codigo);
+
+// The yellow-ant rules' own operations; the patch change is not there yet (Evento 5 asks the game
+// driver for it).
+const OperacoesMorte& operacoes_das_regras();
+
+// The same with the rules' own operations.
+void animar_quadros(estado::Estado& estado, const TabelasAmarela& tabelas, std::int32_t plano,
+                    std::int32_t x, std::int32_t y, std::int32_t dir, std::int32_t corpo,
+                    std::int32_t tipo);
+void matar_amarela(estado::Estado& estado, const TabelasAmarela& tabelas, std::int32_t codigo);
 
 }  // namespace engine::rules::amarela

@@ -10,6 +10,7 @@
 #include "json.hpp"
 #include "recursos.hpp"
 #include "recursos_json.hpp"
+#include "rules/desenho.hpp"
 
 namespace engine::rules::baloes {
 
@@ -176,41 +177,6 @@ std::uint32_t passo_baloes(Estado& e, const TabelasBaloes& t, const Deslocamento
   return trabalho;
 }
 
-// The origin that brings the cell to the middle of the view along a straight line, kept inside
-// the plane. pending: desenho::passo_em_linha once the drawing side has it.
-std::pair<std::int32_t, std::int32_t> passo_em_linha(std::int32_t x, std::int32_t y,
-                                                     std::int32_t alvo_x, std::int32_t alvo_y,
-                                                     std::int32_t plano, std::int32_t largura,
-                                                     std::int32_t altura) {
-  const std::int64_t dx = std::int64_t{alvo_x} - x - largura / 2;
-  const std::int64_t dy = std::int64_t{alvo_y} - y - altura / 2;
-  const std::int64_t ax = dx < 0 ? -dx : dx;
-  const std::int64_t ay = dy < 0 ? -dy : dy;
-  const std::int64_t n = std::max(ax, ay);
-  std::int64_t nx = x;
-  std::int64_t ny = y;
-  if (n != 0) {
-    const std::int64_t sx = dx < 0 ? -1 : (dx > 0 ? 1 : 0);
-    const std::int64_t sy = dy < 0 ? -1 : (dy > 0 ? 1 : 0);
-    const std::uint64_t f =
-        static_cast<std::uint64_t>(std::min(ax, ay)) * 65536u / static_cast<std::uint64_t>(n);
-    // The carries out of bit 16 in n additions of f.
-    const auto vai_um = static_cast<std::int64_t>(static_cast<std::uint64_t>(n) * f >> 16);
-    if (ax < ay) {
-      nx += vai_um * sx;
-      ny += n * sy;
-    } else {
-      ny += vai_um * sy;
-      nx += n * sx;
-    }
-  }
-  const std::int64_t mx = (plano == 0 || plano == 1 ? 128 : 64) - std::int64_t{largura};
-  const std::int64_t my = 64 - std::int64_t{altura};
-  const auto limitar = [](std::int64_t v, std::int64_t m) {
-    return static_cast<std::int32_t>(std::max<std::int64_t>(0, v < 0 ? 0 : std::min(v, m)));
-  };
-  return {limitar(nx, mx), limitar(ny, my)};
-}
 
 }  // namespace
 
@@ -408,11 +374,16 @@ void atualizar_baloes(Estado& e) {
   }
 }
 
+void avancar_tempo_vista(Estado& e, std::uint32_t t) {
+  if (vista_ativa(e)) e.contexto_tick->tempo += t;
+}
+
 void rolar_vista_para(Estado& e, std::int32_t plano, std::int32_t x, std::int32_t y) {
   if (plano <= 0 || e.CurGameType == 3 || !vista_ativa(e)) return;
   auto& v = *e.contexto_tick;
   v.plano = i16(plano);
-  const auto [nx, ny] = passo_em_linha(v.origem_x, v.origem_y, x, y, plano, v.largura, v.altura);
+  const auto [nx, ny] =
+      desenho::passo_em_linha(v.origem_x, v.origem_y, x, y, plano, v.largura, v.altura);
   if (nx == v.origem_x && ny == v.origem_y) return;
   v.origem_x = i16(nx);
   v.origem_y = i16(ny);

@@ -129,6 +129,8 @@ void animar(Estado& estado, const ContextoAnimacao& contexto, ContadoresAnimacao
 void atualizar_baloes(Estado& estado);
 // Scrolls the live view toward the cell and draws a frame when its origin moved.
 void rolar_vista_para(Estado& estado, std::int32_t plano, std::int32_t x, std::int32_t y);
+// Advances the attached, active live view's animation clock by t; nothing otherwise.
+void avancar_tempo_vista(Estado& estado, std::uint32_t t);
 
 // The balloon step's parts; each returns its work units.
 std::uint32_t falas_dos_falantes(Estado& estado, const TabelasBaloes& tabelas, std::uint32_t tempo);

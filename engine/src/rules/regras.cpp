@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "recursos.hpp"
+#include "rules/amarela_passo.hpp"
 #include "rules/baloes.hpp"
 #include "rules/comida.hpp"
 #include "rules/estrategia.hpp"
@@ -259,8 +260,8 @@ void Regras::atualizar_mapas(Estado& /*estado*/, std::uint8_t /*fase*/) {
 void Regras::ninho(Estado& /*estado*/, std::uint8_t /*colonia*/) {
   // pending: ninho::passo_formiga_ninho for each live ant of the colony's nest, last slot first.
 }
-void Regras::amarela(Estado& /*estado*/) {
-  // pending: amarela::passo_amarela.
+void Regras::amarela(Estado& estado) {
+  rules::amarela::passo_amarela(estado, amarela_tabelas);
 }
 void Regras::movimento_amarela(Estado& /*estado*/) {
   // pending: amarela::passo_movimento_amarela.
