@@ -1,8 +1,6 @@
 // A starvation death with its crazy walk (32 frames) and a rebirth from brood (7 frames) on a
 // state whose black nest list is full, the worst case of the body search being a brood item in
 // slot 0. Each iteration starts from a copy of the state; BM_CopiaDoEstado times that copy alone.
-// pending: the marker and balloon operations are bound once amarela_celulas and baloes land;
-// until then the seam is empty and this times the death's own work.
 
 #include <benchmark/benchmark.h>
 
@@ -36,11 +34,10 @@ es::Estado moribunda() {
 
 void BM_MorteDeFomeComRenascimento(benchmark::State& s) {
   const amarela::TabelasAmarela& t = amarela::tabelas_embutidas();
-  const amarela::OperacoesMorte ops;
   const es::Estado modelo = moribunda();
   for (auto _ : s) {
     es::Estado e = modelo;
-    amarela::matar_amarela(e, t, ops, 8);
+    amarela::matar_amarela(e, t, 8);
     benchmark::DoNotOptimize(e.eventos.data());
   }
 }

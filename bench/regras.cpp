@@ -1,12 +1,14 @@
 // One tick on a state whose three ant lists are full: the average over the 32-tick rhythm and
-// the heaviest tick (phase 0: yard compaction, census, history). The rule steps themselves are
-// not built yet, so this times the tick's own work.
+// the heaviest tick (phase 0: yard compaction, census, history), with the rule steps built so
+// far; and the yellow ant's own step.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <vector>
 
+#include "rules/amarela_passo.hpp"
+#include "rules/amarela_tabelas.hpp"
 #include "rules/estado.hpp"
 #include "rules/regras.hpp"
 #include "rules/rng.hpp"
@@ -31,11 +33,24 @@ es::Estado cheio() {
   encher(e.ninho_preto.List, e.ninho_preto.ListIndex);
   encher(e.ninho_vermelho.List, e.ninho_vermelho.ListIndex);
   e.CurGameType = 2;
+  // A well-fed yellow ant in the black nest.
+  e.NeverHungry = 1;
+  e.amarela.MePlane = 2;
+  e.amarela.MeLocX = 20;
+  e.amarela.MeLocY = 20;
+  e.amarela.MeType = 16;
+  e.amarela.MeHealth = 100;
   return e;
 }
 
-void BM_TickMedio(benchmark::State& s) {
+regras::Regras com_tabelas() {
   regras::Regras r;
+  r.amarela_tabelas = engine::rules::amarela::tabelas_embutidas();
+  return r;
+}
+
+void BM_TickMedio(benchmark::State& s) {
+  regras::Regras r = com_tabelas();
   es::Estado e = cheio();
   for (auto _ : s) {
     regras::tick(r, e);
@@ -45,7 +60,7 @@ void BM_TickMedio(benchmark::State& s) {
 BENCHMARK(BM_TickMedio);
 
 void BM_TickFase0(benchmark::State& s) {
-  regras::Regras r;
+  regras::Regras r = com_tabelas();
   es::Estado e = cheio();
   for (auto _ : s) {
     e.Cycle = 127;
@@ -54,6 +69,23 @@ void BM_TickFase0(benchmark::State& s) {
   }
 }
 BENCHMARK(BM_TickFase0);
+
+// The yellow ant's step over the 64-tick rhythm, a queen laying in the nest on every 16th tick.
+void BM_PassoAmarela(benchmark::State& s) {
+  const auto& t = engine::rules::amarela::tabelas_embutidas();
+  es::Estado e = cheio();
+  e.ninho_preto.ListIndex = 0;  // room for the eggs
+  e.amarela.MeType = 96;
+  std::int16_t ciclo = 0;
+  for (auto _ : s) {
+    e.Cycle = ciclo;
+    ciclo = static_cast<std::int16_t>((ciclo + 1) & 63);
+    if (ciclo == 0) e.ninho_preto.ListIndex = 0;
+    engine::rules::amarela::passo_amarela(e, t);
+    benchmark::DoNotOptimize(e.amarela.MeHealth);
+  }
+}
+BENCHMARK(BM_PassoAmarela);
 
 // Compaction of a full yard list in which every other slot is free; the list is restored from a
 // copy each round (a 5 kB copy, timed with it).

@@ -524,4 +524,20 @@ TEST(MarcarVisto, JanelaDadaEmVezDaVistaDoEstado) {
   EXPECT_EQ(e.baloes.falante_pendente[1], (estado::Ponto{-1, -1}));
 }
 
+// A script tick holding its own view is the window; the live view without that flag is not.
+TEST(MarcarVisto, VistaDoScriptQuandoEleTemUma) {
+  auto e = com_vista({0, 0, 0, 10, 10});
+  auto& v = e.contexto_tick.emplace();
+  v.origem_x = 30;
+  v.origem_y = 40;
+  v.plano = 3;
+  comum::marcar_visto_no_mapa(e, 0, 31, 45, 3);  // inside the script's view only
+  EXPECT_EQ(e.baloes.falante_pendente[0], (estado::Ponto{-1, -1}));
+  v.vista_script = 1;
+  comum::marcar_visto_no_mapa(e, 0, 31, 45, 3);
+  EXPECT_EQ(e.baloes.falante_pendente[0], (estado::Ponto{31, 45}));
+  comum::marcar_visto_no_mapa(e, 1, 1, 5, 0);  // inside the state's view only
+  EXPECT_EQ(e.baloes.falante_pendente[1], (estado::Ponto{-1, -1}));
+}
+
 }  // namespace

@@ -115,6 +115,36 @@ void Partida::mostrar_texto_pausa() {
                              contagem_ticks().first);
 }
 
+void Partida::avisar_amarela() {
+  if (estado.OptionStates[4] == 0) return;
+  const std::uint64_t agora = contagem_ticks().first;
+  const auto& c = regras.quintal_tabelas.conselhos;
+  const auto& a = estado.amarela;
+  const auto& preta = estado.colonia_preta;
+  std::uint64_t k = 0;
+  if (a.MeMode == 0 && a.MeHealth < c.saude_critica) {
+    k = 0;
+  } else if (a.MeMode == 0 && a.MeHealth < a.MeWarnHealth) {
+    k = 1;
+  } else if (preta.Health < estado.BlkWarnHealth) {
+    k = 2;
+  } else if (preta.PopT > preta.TilesDug) {
+    k = preta.TilesDug != 0 || a.MeMode != 0 || a.MeNestStarted != 0 ? 4 : 3;
+  } else {
+    // Nothing to warn about: the pause text on an empty strip, and no untimed leftover.
+    if (!avisos.texto_faixa(agora)) {
+      if (estado.GamePaused != 0) mostrar_texto_pausa();
+    } else if (estado.GamePaused == 0 && !avisos.prazo_faixa) {
+      avisos.limpar_faixa();
+    }
+    return;
+  }
+  // Warning 0 is written over any text; the others only on an empty strip.
+  if (k != 0 && avisos.texto_faixa(agora)) return;
+  avisos.definir_texto_faixa(avisos::TextoFaixa::Lista{c.lista, k},
+                             avisos.config.faixa.duracao_conselho, agora);
+}
+
 void Partida::aplicar_pausa_pendente() {
   if (!andamento.pausa_pendente || !avisos.fila.empty()) return;
   andamento.pausa_pendente = false;

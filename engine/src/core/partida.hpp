@@ -212,8 +212,10 @@ struct Partida {
   void aplicar_pausa_pendente();
   // The player closes the notice on screen; the kind closed, 255 when none was open.
   std::uint8_t fechar_aviso();
-  // pending: the yellow-ant warnings of the status strip, with the yellow-ant rules.
-  void avisar_amarela() {}
+  // The yellow-ant and colony warnings of the status strip, after every tick.
+  void avisar_amarela();
+  // The live view of the edit window, attached to the state while that window is open.
+  void anexar_vista_viva();
   // pending: the mods' queued actions and outputs, with the mod runtime.
   void aplicar_acoes_mods() {}
   void recolher_saidas_mods() {}

@@ -42,14 +42,32 @@ void Partida::rodar_regras() {
   }
 }
 
+// While the edit window is open the state carries the live view, built once from the rules'
+// tables and given the view's size and the animation clock on every tick; closed, it is removed.
+void Partida::anexar_vista_viva() {
+  if (!sessao.janela_edicao_aberta) {
+    estado.contexto_tick.reset();
+    return;
+  }
+  estado.baloes.largura_vista = static_cast<std::int16_t>(vista.colunas);
+  estado.baloes.altura_vista = static_cast<std::int16_t>(vista.linhas);
+  if (!estado.contexto_tick) {
+    auto& v = estado.contexto_tick.emplace();
+    v.tabelas_baloes = regras.baloes_tabelas;
+    v.dx8 = regras.amarela_tabelas.dx8;
+    v.dy8 = regras.amarela_tabelas.dy8;
+  }
+  auto& v = *estado.contexto_tick;
+  v.largura = vista.colunas;
+  v.altura = vista.linhas;
+  v.tempo = static_cast<std::uint32_t>(ritmo.relogio_ms / 55);
+}
+
 void Partida::tick() {
   escrever_vista_no_estado();
   estado.relogio = tickcount_estado();
   // pending: the mods' antes_do_tick hook, with the mod runtime.
-  if (sessao.janela_edicao_aberta) {
-    estado.baloes.largura_vista = static_cast<std::int16_t>(vista.colunas);
-    estado.baloes.altura_vista = static_cast<std::int16_t>(vista.linhas);
-  }
+  anexar_vista_viva();
   std::unique_ptr<CopiaPreTick> copia;
   if (estado.CurGameType == 2 && estado.colonia_preta.ColonyTotal > 1) {
     copia = std::make_unique<CopiaPreTick>(CopiaPreTick{regras.marca_licao, estado, 0});

@@ -55,6 +55,10 @@ Resultado<json::Json> carregar_mesclado(const recursos::Recursos& recursos,
 }
 
 JanelaVista janela_do_mapa(const estado::Estado& estado) {
+  if (estado.contexto_tick && estado.contexto_tick->vista_script != 0) {
+    const auto& v = *estado.contexto_tick;
+    return {v.origem_x, v.origem_y, v.plano};
+  }
   return {estado.vista_mapa.MapPnt.x, estado.vista_mapa.MapPnt.y, estado.vista_mapa.MapPlane};
 }
 

@@ -129,9 +129,8 @@ struct JanelaVista {
   std::int16_t plano = 0;
 };
 
-// The state's remembered view: MapPnt and MapPlane. A tick's live view starts as a copy of these,
-// and the nest and surface steps that mark subjects run before the yellow ant can scroll it; a
-// caller holding another window (a script's own view) passes it to the overload below.
+// The visible window: a script tick's own view when it holds one, else the state's remembered
+// view (MapPnt and MapPlane). A tick's live view starts as a copy of the latter.
 JanelaVista janela_do_mapa(const estado::Estado& estado);
 
 // Records where balloon subject `a` (0..3) was seen: nothing when its seen flag is set or the cell

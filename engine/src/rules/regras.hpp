@@ -16,6 +16,7 @@
 #include "rules/baloes.hpp"
 #include "rules/estado.hpp"
 #include "rules/geracao.hpp"
+#include "rules/quintal_tabelas.hpp"
 
 namespace engine::recursos {
 class Recursos;
@@ -151,14 +152,16 @@ struct AtrasosQuintal {
 // except `geracao`, `marca_licao` and `janelas_na_frente`, which the session and the advice step
 // write.
 //
-// pending: the tables quintal.json (`TabelasQuintal`), inimigos.json (`TabelasInimigos`),
-// superficie.json (`TabelasSuperficie`), feromonios.json (`TabelasFeromonio`) and ninho.json
+// pending: the tables quintal.json (`TabelasQuintal`, only its advice fields so far), inimigos.json
+// (`TabelasInimigos`), superficie.json (`TabelasSuperficie`), feromonios.json (`TabelasFeromonio`)
+// and ninho.json
 // (`TabelasNinho`), with the steps that read them.
 class Regras final : public PassosTick {
  public:
   Regras() = default;
 
   rules::amarela::TabelasAmarela amarela_tabelas;
+  rules::quintal::TabelasQuintal quintal_tabelas;
   // Shared with the live view that the running game attaches to the state.
   std::shared_ptr<const rules::baloes::TabelasBaloes> baloes_tabelas;
   // Absent after loading; the session stores the generation tables here before the game runs.
