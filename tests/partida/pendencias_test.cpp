@@ -351,6 +351,21 @@ TEST(Carregar, SaveGravadoVoltaComoPartidaIniciada) {
   EXPECT_EQ(p.estado.GamePaused, 1);
 }
 
+// Runs the game unpaused for at least `ticks` ticks, closing notices as they open, and saves it.
+engine::Resultado<engine::Bytes> jogar(es::Estado e, std::uint64_t ticks,
+                                       const engine::formats::save::LayoutSave& layout) {
+  pt::Partida p = partida(std::move(e));
+  p.estado.GamePaused = 0;
+  for (std::uint64_t feitos = 0; feitos < ticks;) {
+    feitos += p.avancar(55).second;
+    p.tirar_pedidos_interface();
+    while (!p.avisos.fila.empty()) p.fechar_aviso();
+  }
+  auto im = p.estado.gravar_save(layout);
+  if (!im) return engine::falha(im.error());
+  return engine::Bytes(im->bytes().begin(), im->bytes().end());
+}
+
 TEST(Determinismo, DuasPartidasDaMesmaSementeTerminamIguaisEVoltamDoSave) {
   namespace c = engine::core::carregar;
   const auto tg = tabelas_geracao();
@@ -361,17 +376,9 @@ TEST(Determinismo, DuasPartidasDaMesmaSementeTerminamIguaisEVoltamDoSave) {
     for (int k = 0; k < 2; ++k) {
       auto e = c::novo_jogo_semente(tipo, 4321, tg, cs, {});
       ASSERT_TRUE(e) << e.error();
-      pt::Partida p = partida(std::move(*e));
-      p.estado.GamePaused = 0;
-      std::uint64_t ticks = 0;
-      while (ticks < 10'000) {
-        ticks += p.avancar(55).second;
-        p.tirar_pedidos_interface();
-        while (!p.avisos.fila.empty()) p.fechar_aviso();
-      }
-      auto im = p.estado.gravar_save(layout);
+      auto im = jogar(std::move(*e), 10'000, layout);
       ASSERT_TRUE(im) << im.error();
-      imagens.emplace_back(im->bytes().begin(), im->bytes().end());
+      imagens.push_back(std::move(*im));
     }
     EXPECT_EQ(imagens[0], imagens[1]) << "kind " << tipo;
 
@@ -411,17 +418,9 @@ TEST(Determinismo, AmarelaComValoresEstranhosDoSave) {
       e->amarela.MeType = caso.tipo;
       e->amarela.MeDir = caso.dir;
       e->amarela.MePlane = caso.plano;
-      pt::Partida p = partida(std::move(*e));
-      p.estado.GamePaused = 0;
-      std::uint64_t ticks = 0;
-      while (ticks < 1'000) {
-        ticks += p.avancar(55).second;
-        p.tirar_pedidos_interface();
-        while (!p.avisos.fila.empty()) p.fechar_aviso();
-      }
-      auto im = p.estado.gravar_save(layout);
+      auto im = jogar(std::move(*e), 1'000, layout);
       ASSERT_TRUE(im) << im.error();
-      imagens.emplace_back(im->bytes().begin(), im->bytes().end());
+      imagens.push_back(std::move(*im));
     }
     EXPECT_EQ(imagens[0], imagens[1]);
   }

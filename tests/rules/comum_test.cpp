@@ -527,7 +527,8 @@ TEST(MarcarVisto, JanelaDadaEmVezDaVistaDoEstado) {
 // A script tick holding its own view is the window; the live view without that flag is not.
 TEST(MarcarVisto, VistaDoScriptQuandoEleTemUma) {
   auto e = com_vista({0, 0, 0, 10, 10});
-  auto& v = e.contexto_tick.emplace();
+  e.contexto_tick = estado::Estado::VistaViva{};
+  auto& v = *e.contexto_tick;
   v.origem_x = 30;
   v.origem_y = 40;
   v.plano = 3;

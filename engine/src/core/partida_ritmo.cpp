@@ -52,10 +52,11 @@ void Partida::anexar_vista_viva() {
   estado.baloes.largura_vista = static_cast<std::int16_t>(vista.colunas);
   estado.baloes.altura_vista = static_cast<std::int16_t>(vista.linhas);
   if (!estado.contexto_tick) {
-    auto& v = estado.contexto_tick.emplace();
-    v.tabelas_baloes = regras.baloes_tabelas;
-    v.dx8 = regras.amarela_tabelas.dx8;
-    v.dy8 = regras.amarela_tabelas.dy8;
+    rules::estado::Estado::VistaViva nova;
+    nova.tabelas_baloes = regras.baloes_tabelas;
+    nova.dx8 = regras.amarela_tabelas.dx8;
+    nova.dy8 = regras.amarela_tabelas.dy8;
+    estado.contexto_tick = std::move(nova);
   }
   auto& v = *estado.contexto_tick;
   v.largura = vista.colunas;
