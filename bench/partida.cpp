@@ -27,8 +27,11 @@ pt::Partida partida(engine::rules::estado::Estado estado) {
   return pt::Partida::nova(std::move(estado), {}, fixture::regras_embutidas(), {}, c, a);
 }
 
+// The yellow ant never starves (NeverHungry): a death without a body would end the game.
 void BM_AvancarTicks(benchmark::State& s) {
-  pt::Partida p = partida(engine::rules::estado::Estado::novo());
+  auto e = engine::rules::estado::Estado::novo();
+  e.NeverHungry = 1;
+  pt::Partida p = partida(std::move(e));
   std::uint64_t ticks = 0;
   for (auto _ : s) {
     ticks += p.avancar(100).second;
@@ -54,6 +57,7 @@ void BM_JogoCompleto(benchmark::State& s) {
   }
   e->GamePaused = 0;
   e->GameSpeed = 3;
+  e->NeverHungry = 1;  // a starved yellow ant without a body would end the game
   pt::Partida p = partida(std::move(*e));
   std::uint64_t ticks = 0;
   for (auto _ : s) {
