@@ -6,6 +6,7 @@
 
 #include "rules/amarela_entrada.hpp"
 #include "rules/baloes.hpp"
+#include "rules/mensagem_faixa.hpp"
 
 namespace engine::rules::amarela {
 
@@ -113,9 +114,7 @@ void atualizar_quer_comida(Estado& estado, const TabelasAmarela& tabelas) {
 }
 
 void receber_comida(Estado& estado, const TabelasAmarela& tabelas) {
-  const auto& f = tabelas.mensagens.faixa_comida_recebida;
-  estado.empurrar_evento(
-      estado::Evento::mensagem_faixa(f.lista, f.duracao, f.indice, f.importante));
+  estado.empurrar_evento(mensagem_faixa::evento(tabelas.mensagens.faixa_comida_recebida));
   estado.empurrar_evento(estado::Evento::quadro_amarela(tabelas.imagem_trofalaxia, -1));
   auto& a = estado.amarela;
   a.MeHealth = tabelas.regras.vida_maxima;

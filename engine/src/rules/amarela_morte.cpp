@@ -22,21 +22,7 @@ using estado::Evento;
 using estado::Instantaneo;
 using estado::TipoEvento;
 
-constexpr std::uint8_t MARCA_AMARELA = 255;
-constexpr std::int16_t TIPO_RAINHA = 96;
 constexpr std::int16_t TIPO_OPERARIA = 16;
-
-// Plane 0..3 only; any other plane has no cells.
-std::int32_t largura(std::int32_t plano) {
-  if (plano == 0 || plano == 1) return static_cast<std::int32_t>(estado::LARGURA_QUINTAL);
-  if (plano == 2 || plano == 3) return static_cast<std::int32_t>(estado::LARGURA_NINHO);
-  return 0;
-}
-
-bool dentro(std::int32_t plano, std::int32_t x, std::int32_t y) {
-  return x >= 0 && x < largura(plano) && y >= 0 &&
-         y < static_cast<std::int32_t>(estado::ALTURA_PLANO);
-}
 
 std::int64_t distancia2(std::int32_t x, std::int32_t y, std::int32_t ax, std::int32_t ay) {
   const std::int64_t dx = static_cast<std::int64_t>(ax) - x;
@@ -106,7 +92,7 @@ std::optional<std::int32_t> passo_louco(const Estado& e, const TabelasAmarela& t
   for (std::int32_t i = 0; i < 8; ++i) {
     const std::int32_t nx = x + t.dx8[static_cast<std::size_t>(i)];
     const std::int32_t ny = y + t.dy8[static_cast<std::size_t>(i)];
-    if (!dentro(plano, nx, ny)) continue;
+    if (!dentro_do_plano(plano, nx, ny)) continue;
     const auto c = terreno->ler(nx, ny);
     if (!c) continue;
     if (plano >= 2) {
@@ -218,7 +204,7 @@ void renascer_adulta(Estado& e, const TabelasAmarela& t, const OperacoesMorte& o
   a.MeMode = 0;
   const std::int32_t corpo = tipo & ~7;
   const std::int32_t dir = estado::direcao(a.MeDir);
-  if (dentro(plano, x, y)) {
+  if (dentro_do_plano(plano, x, y)) {
     grade::Grade* ocupantes = e.ocupantes(plano);
     const std::int32_t codigo = corpo + dir;
     ocupantes->escrever(x, y, static_cast<std::uint8_t>(codigo));
@@ -242,7 +228,7 @@ void renascer_da_cria(Estado& e, const TabelasAmarela& t, const OperacoesMorte& 
   const std::int16_t eclodir = a.MeType == TIPO_RAINHA ? TIPO_OPERARIA : a.MeType;
   a.MeMode = 0;
   a.MeEgg = 1;
-  if (dentro(plano, x, y)) {
+  if (dentro_do_plano(plano, x, y)) {
     const std::size_t antes = e.eventos.size();
     e.definir_ocupante(t, plano, x, y, MARCA_AMARELA);
     // The write may dig; its sound is not played here.

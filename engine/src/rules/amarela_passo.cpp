@@ -36,8 +36,7 @@ void encher_vida(Estado& e, const TabelasAmarela& t) {
 std::int32_t terreno_no_ninho(const Estado& e) {
   const auto& a = e.amarela;
   if (a.MePlane != PLANO_NINHO_PRETO && a.MePlane != PLANO_NINHO_VERMELHO) return -1;
-  const auto t = e.ninho(a.MePlane - PLANO_NINHO_PRETO).Map.ler(a.MeLocX, a.MeLocY);
-  return t ? *t : -1;
+  return terreno_em(e, a.MePlane, a.MeLocX, a.MeLocY);
 }
 
 // A queen lays two cells behind her head, inside nest columns 0..63 and rows 1..63.
