@@ -523,7 +523,8 @@ void passo_movimento_amarela(Estado& estado, const TabelasAmarela& tabelas) {
       lutar_com_amarela(estado, tabelas, a.MeTargLifePlane, a.MeTargIndex);
       a.MeStartedFight = 0;
     } else if (a.MeCmd == 4) {
-      if (andamento.alvo_ao_lado) {
+      // The target still stands where step 2 found it beside the yellow ant.
+      if (andamento.alvo_ao_lado && alvo_valido(estado) == andamento.alvo_ao_lado) {
         EntradaFormiga& alvo = estado.formigas(a.MeTargLifePlane)[*andamento.alvo_ao_lado];
         const bool rainha = ((alvo.T >> 4) & 7) == 6;
         const std::int32_t d = direcao_para(alvo.X, alvo.Y, a.MeLocX, a.MeLocY);
