@@ -942,6 +942,10 @@ struct Estado {
   // Recomputes one cell of the colony's exit grid.
   void atualizar_saida_ninho(const Vizinhanca& tabelas, std::int32_t colonia, std::int32_t x,
                              std::int32_t y);
+  // After an ant entered nest cell (x, y): that cell's exit value, then each of its eight
+  // neighbours inside the nest that is not solid earth or wall. Nothing outside 64 × 64.
+  void ajustar_vizinhos_ninho9(const Vizinhanca& tabelas, std::int32_t colonia, std::int32_t x,
+                               std::int32_t y);
   // Digs a soil cell (32..46) into tunnel, counts it, and refreshes its neighbours and exit cell.
   void cavar_ninho(const Vizinhanca& tabelas, std::int32_t colonia, std::int32_t x, std::int32_t y);
   // The nest ants' digging step with its admission rules; true when it dug.

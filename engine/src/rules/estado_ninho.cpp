@@ -107,6 +107,20 @@ void Estado::atualizar_saida_ninho(const Vizinhanca& tabelas, std::int32_t colon
   n.ExitMap.escrever(x, y, valor);
 }
 
+void Estado::ajustar_vizinhos_ninho9(const Vizinhanca& tabelas, std::int32_t colonia,
+                                     std::int32_t x, std::int32_t y) {
+  if (!dentro_do_ninho(x, y)) return;
+  atualizar_saida_ninho(tabelas, colonia, x, y);
+  const Grade& t = ninho(colonia).Map;
+  for (std::size_t k = 0; k < 8; ++k) {
+    const std::int32_t nx = soma32(x, tabelas.dx8[k]);
+    const std::int32_t ny = soma32(y, tabelas.dy8[k]);
+    // Solid cells carry no way out; cells outside the nest have no exit value.
+    if (!dentro_do_ninho(nx, ny) || solido(t.ler(nx, ny))) continue;
+    atualizar_saida_ninho(tabelas, colonia, nx, ny);
+  }
+}
+
 void Estado::cavar_ninho(const Vizinhanca& tabelas, std::int32_t colonia, std::int32_t x,
                          std::int32_t y) {
   if (!dentro_do_ninho(x, y)) return;

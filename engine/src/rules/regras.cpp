@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "recursos.hpp"
+#include "rules/amarela_movimento.hpp"
 #include "rules/amarela_passo.hpp"
 #include "rules/baloes.hpp"
 #include "rules/comida.hpp"
@@ -263,8 +264,8 @@ void Regras::ninho(Estado& /*estado*/, std::uint8_t /*colonia*/) {
 void Regras::amarela(Estado& estado) {
   rules::amarela::passo_amarela(estado, amarela_tabelas);
 }
-void Regras::movimento_amarela(Estado& /*estado*/) {
-  // pending: amarela::passo_movimento_amarela.
+void Regras::movimento_amarela(Estado& estado) {
+  rules::amarela::passo_movimento_amarela(estado, amarela_tabelas);
 }
 void Regras::conselhos(Estado& /*estado*/) {
   // pending: the lessons step with marca_licao and janelas_na_frente.
