@@ -619,6 +619,7 @@ TEST(MovimentoAmarela, AladaFundaNoProprioLugar) {
   const std::vector<Caso> casos = {
       {"alada", 64, 20, 10, 0, 2, false},
       {"alada_vermelha", 64, 100, 10, 0, 3, false},
+      {"alada_na_casa", 64, 20, 10, 1, 2, false},
       // A house patch at x 127 answers yes without a hole: nothing to go down.
       {"alada_borda_da_casa", 64, 127, 10, 1, 1, true},
       {"alada_fundo_da_casa", 64, 30, 63, 1, 1, true},
@@ -638,7 +639,7 @@ TEST(MovimentoAmarela, AladaFundaNoProprioLugar) {
     expect_ordem_terminada(e);
     if (c.plano != 1) {
       const auto& bloco = e.colonia(c.plano - 2);
-      EXPECT_EQ(e.MapA.ler(c.x, c.y), 80);
+      EXPECT_EQ(e.MapA.ler(c.x, c.y), c.casa != 0 ? 89 : 80);
       EXPECT_EQ(bloco.HoleMap[static_cast<std::size_t>(c.y)], c.x);
       EXPECT_EQ(a.MeLocX, c.y);
       EXPECT_EQ(a.MeLocY, 1);

@@ -381,8 +381,9 @@ std::int32_t agir_no_alvo(Estado& estado, const TabelasAmarela& tabelas, std::in
     if (a.MeType != TIPO_ALADA || a.MeNestStarted != 0 || !no_quintal(a.MePlane) ||
         !no_quintal(plano) || gx != x || gy != y)
       return 0;
-    // At x 127 or y 63 the yard answers yes without making a hole: nothing to go down.
-    if (!estado.abrir_quintal(tabelas, x, y) || !celula_e_buraco(estado, 1, x, y)) return -1;
+    // At x 127 or y 63 the yard answers yes without making a hole: nothing to go down. The
+    // house patch's hole code (89) is not one the hole test knows, so the edge is tested here.
+    if (!estado.abrir_quintal(tabelas, x, y) || x >= 127 || y >= 63) return -1;
     entrar_no_ninho(estado, tabelas);
     anunciar_posicao(estado);
     return 1;
