@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "fixture/passos.hpp"
 #include "rules/amarela_passo.hpp"
 #include "rules/amarela_tabelas.hpp"
 #include "rules/estado.hpp"
@@ -43,10 +44,9 @@ es::Estado cheio() {
   return e;
 }
 
+// The built-in yellow-ant tables and the shipped scent tables.
 regras::Regras com_tabelas() {
-  regras::Regras r;
-  r.amarela_tabelas = engine::rules::amarela::tabelas_embutidas();
-  return r;
+  return fixture::regras_embutidas();
 }
 
 void BM_TickMedio(benchmark::State& s) {

@@ -23,12 +23,12 @@ struct JogoDourado {
 // A rules change that changes a game updates its value here on purpose, and its issue's note says
 // why; a change nobody explains is a fault.
 constexpr std::array<JogoDourado, 6> JOGOS{{
-    {1, 4321, 0x03062b4aacbbde9f},
-    {1, 27182, 0xdc8f5ce6fb5a2631},
-    {2, 4321, 0xf0cb3f8ca5b6b9dd},
-    {2, 27182, 0x84c19ee4c3eb860c},
-    {3, 4321, 0x11995c878db6b232},
-    {3, 27182, 0xb1832a7cf2e3c253},
+    {1, 4321, 0x73f138fe151fc09f},
+    {1, 27182, 0x17602e4d7d23f831},
+    {2, 4321, 0xfb8c085e7391814b},
+    {2, 27182, 0x039761b375095316},
+    {3, 4321, 0x61bdaca67ee1cb32},
+    {3, 27182, 0xce733ff98a577453},
 }};
 
 TEST(JogosDourados, HashDoSaveDepoisDeDezMilTicks) {

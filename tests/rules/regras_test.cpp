@@ -554,6 +554,7 @@ engine::Resultado<regras::Regras> carregar(const fixture::Instalacao& inst) {
 TEST(Carregar, TabelasDistribuidasComEstadoInicialVazio) {
   fixture::Instalacao inst;
   inst.dado("comum.json", ler_texto(pasta_data() / "comum.json"));
+  inst.dado("feromonios.json", ler_texto(pasta_data() / "feromonios.json"));
   inst.dado("amarela.json", ler_texto(pasta_data() / "amarela.json"));
   inst.dado("baloes.json", ler_texto(pasta_data() / "baloes.json"));
   auto r = carregar(inst);
@@ -570,6 +571,7 @@ TEST(Carregar, TabelasDistribuidasComEstadoInicialVazio) {
 TEST(Carregar, ErroDoCarregadorSemAlteracao) {
   fixture::Instalacao inst;
   inst.dado("comum.json", ler_texto(pasta_data() / "comum.json"));
+  inst.dado("feromonios.json", ler_texto(pasta_data() / "feromonios.json"));
   inst.dado("amarela.json", R"({"regras": 1})");
   auto r = carregar(inst);
   ASSERT_FALSE(r.has_value());
@@ -578,6 +580,7 @@ TEST(Carregar, ErroDoCarregadorSemAlteracao) {
 
   fixture::Instalacao sem;
   sem.dado("comum.json", ler_texto(pasta_data() / "comum.json"));
+  sem.dado("feromonios.json", ler_texto(pasta_data() / "feromonios.json"));
   auto s = carregar(sem);
   ASSERT_FALSE(s.has_value());
   EXPECT_TRUE(s.error().ends_with("amarela.json: data file not found")) << s.error();

@@ -10,6 +10,7 @@
 #include "rules/baloes.hpp"
 #include "rules/comida.hpp"
 #include "rules/estrategia.hpp"
+#include "rules/superficie_cheiro.hpp"
 
 namespace engine::rules::regras {
 
@@ -212,9 +213,12 @@ void recuar_temporizadores(Estado& e, const AtrasosQuintal& a) {
 
 Resultado<Regras> carregar(const recursos::Recursos& recursos) {
   Regras r;
-  // pending: quintal.json, inimigos.json, superficie.json and feromonios.json, in this order,
-  // through the shared loader with their comum.json pairs and validators, then
-  // ninho::carregar_tabelas.
+  // pending: quintal.json, inimigos.json and superficie.json, in this order, before the scent
+  // tables, through the shared loader with their comum.json pairs and validators.
+  auto feromonio = rules::feromonios::carregar_tabelas(recursos);
+  if (!feromonio) return falha(std::move(feromonio.error()));
+  r.feromonio_tabelas = std::move(*feromonio);
+  // pending: ninho::carregar_tabelas here, right after the scent tables.
   auto amarela = rules::amarela::carregar_tabelas(recursos);
   if (!amarela) return falha(std::move(amarela.error()));
   r.amarela_tabelas = std::move(*amarela);
@@ -255,8 +259,8 @@ void Regras::estrategia(Estado& /*estado*/) {
 void Regras::lider_vermelha(Estado& /*estado*/) {
   // pending: superficie::passo_lider_vermelha.
 }
-void Regras::atualizar_mapas(Estado& /*estado*/, std::uint8_t /*fase*/) {
-  // pending: superficie::atualizar_mapas_cheiro with the scent rules.
+void Regras::atualizar_mapas(Estado& estado, std::uint8_t fase) {
+  rules::superficie::atualizar_mapas_cheiro(estado, fase, feromonio_tabelas.regras);
 }
 void Regras::ninho(Estado& /*estado*/, std::uint8_t /*colonia*/) {
   // pending: ninho::passo_formiga_ninho for each live ant of the colony's nest, last slot first.

@@ -15,6 +15,7 @@
 #include "rules/amarela_tabelas.hpp"
 #include "rules/baloes.hpp"
 #include "rules/estado.hpp"
+#include "rules/feromonios.hpp"
 #include "rules/geracao.hpp"
 #include "rules/quintal_tabelas.hpp"
 
@@ -153,13 +154,13 @@ struct AtrasosQuintal {
 // write.
 //
 // pending: the tables quintal.json (`TabelasQuintal`, only its advice fields so far), inimigos.json
-// (`TabelasInimigos`), superficie.json (`TabelasSuperficie`), feromonios.json (`TabelasFeromonio`)
-// and ninho.json
-// (`TabelasNinho`), with the steps that read them.
+// (`TabelasInimigos`), superficie.json (`TabelasSuperficie`) and ninho.json (`TabelasNinho`), with
+// the steps that read them.
 class Regras final : public PassosTick {
  public:
   Regras() = default;
 
+  rules::feromonios::TabelasFeromonio feromonio_tabelas;
   rules::amarela::TabelasAmarela amarela_tabelas;
   rules::quintal::TabelasQuintal quintal_tabelas;
   // Shared with the live view that the running game attaches to the state.
