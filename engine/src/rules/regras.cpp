@@ -9,6 +9,7 @@
 #include "rules/baloes.hpp"
 #include "rules/comida.hpp"
 #include "rules/estrategia.hpp"
+#include "rules/ninho.hpp"
 
 namespace engine::rules::regras {
 
@@ -257,8 +258,12 @@ void Regras::lider_vermelha(Estado& /*estado*/) {
 void Regras::atualizar_mapas(Estado& /*estado*/, std::uint8_t /*fase*/) {
   // pending: superficie::atualizar_mapas_cheiro with the scent rules.
 }
-void Regras::ninho(Estado& /*estado*/, std::uint8_t /*colonia*/) {
-  // pending: ninho::passo_formiga_ninho for each live ant of the colony's nest, last slot first.
+void Regras::ninho(Estado& estado, std::uint8_t colonia) {
+  // pending: while `carregar` does not load ninho.json the tables stay empty (loaded ones always
+  // have rows) and the nests stand still.
+  const auto& t = ninho_tabelas;
+  if (t.modos_operaria.empty() || t.modos_soldado.empty() || t.castas_vermelhas.empty()) return;
+  rules::ninho::passo_ninho(estado, ninho_tabelas, amarela_tabelas, colonia);
 }
 void Regras::amarela(Estado& estado) {
   rules::amarela::passo_amarela(estado, amarela_tabelas);

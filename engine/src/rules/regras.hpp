@@ -16,6 +16,7 @@
 #include "rules/baloes.hpp"
 #include "rules/estado.hpp"
 #include "rules/geracao.hpp"
+#include "rules/ninho_tabelas.hpp"
 #include "rules/quintal_tabelas.hpp"
 
 namespace engine::recursos {
@@ -153,15 +154,15 @@ struct AtrasosQuintal {
 // write.
 //
 // pending: the tables quintal.json (`TabelasQuintal`, only its advice fields so far), inimigos.json
-// (`TabelasInimigos`), superficie.json (`TabelasSuperficie`), feromonios.json (`TabelasFeromonio`)
-// and ninho.json
-// (`TabelasNinho`), with the steps that read them.
+// (`TabelasInimigos`), superficie.json (`TabelasSuperficie`) and feromonios.json
+// (`TabelasFeromonio`), with the steps that read them; `carregar` does not load ninho.json yet.
 class Regras final : public PassosTick {
  public:
   Regras() = default;
 
   rules::amarela::TabelasAmarela amarela_tabelas;
   rules::quintal::TabelasQuintal quintal_tabelas;
+  rules::ninho::TabelasNinho ninho_tabelas;
   // Shared with the live view that the running game attaches to the state.
   std::shared_ptr<const rules::baloes::TabelasBaloes> baloes_tabelas;
   // Absent after loading; the session stores the generation tables here before the game runs.
