@@ -90,10 +90,10 @@ std::size_t por(Estado& e, int ninho, int x, int y, std::uint8_t t, std::uint8_t
   return i;
 }
 
-void passo(Estado& e, int ninho, std::size_t i) {
+void passo(Estado& e, int ninho, std::size_t i, const nh::TabelasNinho& t = tabelas()) {
   const EntradaFormiga s = e.ninho(ninho).List[i];
   nh::FormigaNinho f{
-      i, e, tabelas(), tabelas_amarela(), s.X, s.Y, s.T, s.M, static_cast<std::uint8_t>(ninho)};
+      i, e, t, tabelas_amarela(), s.X, s.Y, s.T, s.M, static_cast<std::uint8_t>(ninho)};
   nh::passo_formiga_ninho(f);
 }
 
@@ -413,17 +413,7 @@ TEST(PassoNinho, CavarPedeOSomDaColonia) {
     e.semente_srand1 = semente_onde(sem_doenca);
     const std::uint8_t cor = c.ninho == 0 ? 0 : 128;
     const std::size_t i = por(e, c.ninho, 29, 31, static_cast<std::uint8_t>(cor | 16 | 2), 4);
-    const EntradaFormiga antes = n.List[i];
-    nh::FormigaNinho f{i,
-                       e,
-                       t,
-                       tabelas_amarela(),
-                       antes.X,
-                       antes.Y,
-                       antes.T,
-                       antes.M,
-                       static_cast<std::uint8_t>(c.ninho)};
-    nh::passo_formiga_ninho(f);
+    passo(e, c.ninho, i, t);
     const auto& s = n.List[i];
     if (c.cavavel) {
       EXPECT_LT(*n.Map.ler(30, 31), 8) << c.ninho;
@@ -563,6 +553,65 @@ TEST(PassoNinho, TraseiraPoeOvoAtrasDeSiQueSoAgeNoTickSeguinte) {
     e.Cycle = 33;
     nh::passo_ninho(e, tabelas(), tabelas_amarela(), static_cast<std::uint8_t>(ninho));
     EXPECT_EQ(e.contagem_modos[ninho][8], 1);
+  }
+}
+
+TEST(PassoNinho, VagarSorteiaUmNovoModoUmaVezEm32) {
+  struct Caso {
+    int ninho;
+    std::uint8_t grupo;
+    std::int16_t mode_auto;
+    bool novo_modo;  // r % 32 = 0
+    int esperado;    // -1: the worker row's entry r & 5
+  };
+  const Caso casos[] = {
+      {0, 2, 0, true, MODO_ME}, {0, 6, 0, true, MODO_ME}, {0, 2, 1, true, -1},
+      {1, 2, 0, true, -1},      {0, 3, 0, true, 43},      {0, 2, 0, false, 0},
+  };
+  nh::TabelasNinho t = tabelas_teste();
+  t.modos_operaria = {{50, 51, 52, 53, 54, 55, 56, 57}};
+  for (const Caso& c : casos) {
+    Estado e = estado_aberto();
+    e.castas.ModeAuto = c.mode_auto;
+    const std::uint16_t semente = semente_onde(
+        [&](const auto& r) { return sem_doenca(r) && (r[1] % 32 == 0) == c.novo_modo; });
+    e.semente_srand1 = semente;
+    const std::uint8_t cor = c.ninho == 0 ? 0 : 128;
+    const std::size_t i =
+        por(e, c.ninho, 30, 30, static_cast<std::uint8_t>(cor | (c.grupo << 3) | 2), 0);
+    passo(e, c.ninho, i, t);
+    const int esperado = c.esperado >= 0 ? c.esperado : 50 + (sorteios(semente, 3)[2] & 5);
+    EXPECT_EQ(e.ninho(c.ninho).List[i].M, esperado) << c.ninho << " " << int(c.grupo);
+  }
+}
+
+TEST(PassoNinho, EnterradaEsperaChaoAbertoVirandoEPodeMorrer) {
+  struct Caso {
+    std::uint8_t terreno;
+    int giro;  // r1 % 3
+    bool morre;
+    std::uint8_t tipo, modo;
+  };
+  const Caso casos[] = {
+      {19, 0, false, 16 | 3, MODO_OPERARIA},
+      {20, 0, false, 16 | 2, 17},
+      {40, 1, false, 16 | 3, 17},
+      {40, 2, false, 16 | 4, 17},
+      {40, 1, true, 0, 17},
+  };
+  for (const Caso& c : casos) {
+    Estado e = estado_aberto();
+    e.ninho_preto.Map.escrever(30, 30, c.terreno);
+    e.semente_srand1 = semente_onde([&](const auto& r) {
+      return sem_doenca(r) && static_cast<int>(r[1] % 3) == c.giro && (r[2] % 100 == 0) == c.morre;
+    });
+    const std::size_t i = por(e, 0, 30, 30, 16 | 3, 17);
+    passo(e, 0, i);
+    const auto& s = e.ninho_preto.List[i];
+    EXPECT_EQ(s.T, c.tipo) << int(c.terreno) << " " << c.giro;
+    EXPECT_EQ(s.M, c.modo);
+    EXPECT_EQ(e.ninho_preto.LifeMap.ler(30, 30), c.tipo);
+    EXPECT_EQ(e.colonia_preta.AntsExpired, c.morre ? 1 : 0);
   }
 }
 
