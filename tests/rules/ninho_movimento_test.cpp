@@ -688,6 +688,7 @@ TEST(Atacar, Desfechos) {
     std::uint8_t alvo;
     std::uint8_t chance;   // of the code left in the found slot
     std::uint8_t nuvem_s;  // 255: no cloud (the egg was taken)
+    std::int16_t invencivel = 0;
   } casos[] = {
       {"ovo preto levado", 0, 3, 0, 255},
       {"ovo vermelho levado", 1, 0x81, 0, 255},
@@ -696,11 +697,15 @@ TEST(Atacar, Desfechos) {
       {"rainha preta removida, o lado vazio vence", 0, 98, 10, 0},
       {"rainha preta removida, a invasora vence", 0, 98, 0, 0x92},
       {"rainha vermelha removida", 1, 230, 0, 0x12},
+      {"invencivel: a invasora preta vence", 1, 0x92, 10, 0x12, 1},
+      {"invencivel: a defensora preta vence", 0, 0x12, 0, 0x12, 1},
+      {"invencivel: a rainha preta some, o vazio vence", 0, 98, 0, 0, 1},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
     Cena s(c.ninho);
     s.chances(c.chance);
+    s.e.Invincible = c.invencivel;
     const std::uint8_t invasor = c.ninho == 0 ? 0x92 : 0x12;
     const auto alvo = s.por(5, 5, c.alvo, c.alvo < 8 || c.alvo == 0x81 ? 8 : 13);
     const auto i = s.por(5, 5, invasor, 2);
@@ -719,6 +724,11 @@ TEST(Atacar, Desfechos) {
     EXPECT_EQ(s.slot(i).T, 0);
     EXPECT_EQ(s.slot(alvo), (EntradaFormiga{5, 5, 10, nuvem, c.nuvem_s}));
     EXPECT_EQ(s.ocupante(5, 5), nuvem);
+    if (c.invencivel != 0) {
+      EXPECT_EQ(s.e.colonia_vermelha.AntsKilled, 1);
+      EXPECT_EQ(s.e.colonia_preta.AntsKilled, 0);
+      EXPECT_EQ(s.e.semente_rrand, 1u);
+    }
   }
 }
 
