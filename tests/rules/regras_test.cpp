@@ -555,11 +555,13 @@ TEST(Carregar, TabelasDistribuidasComEstadoInicialVazio) {
   fixture::Instalacao inst;
   inst.dado("comum.json", ler_texto(pasta_data() / "comum.json"));
   inst.dado("feromonios.json", ler_texto(pasta_data() / "feromonios.json"));
+  inst.dado("ninho.json", ler_texto(pasta_data() / "ninho.json"));
   inst.dado("amarela.json", ler_texto(pasta_data() / "amarela.json"));
   inst.dado("baloes.json", ler_texto(pasta_data() / "baloes.json"));
   auto r = carregar(inst);
   ASSERT_TRUE(r.has_value()) << r.error();
   EXPECT_EQ(r->amarela_tabelas, engine::rules::amarela::tabelas_embutidas());
+  EXPECT_EQ(r->ninho_tabelas, fixture::regras_embutidas().ninho_tabelas);
   EXPECT_EQ(r->marca_licao, regras::MarcaLicao{});
   EXPECT_TRUE(r->janelas_na_frente.empty());
 
@@ -572,6 +574,7 @@ TEST(Carregar, ErroDoCarregadorSemAlteracao) {
   fixture::Instalacao inst;
   inst.dado("comum.json", ler_texto(pasta_data() / "comum.json"));
   inst.dado("feromonios.json", ler_texto(pasta_data() / "feromonios.json"));
+  inst.dado("ninho.json", ler_texto(pasta_data() / "ninho.json"));
   inst.dado("amarela.json", R"({"regras": 1})");
   auto r = carregar(inst);
   ASSERT_FALSE(r.has_value());
@@ -581,9 +584,22 @@ TEST(Carregar, ErroDoCarregadorSemAlteracao) {
   fixture::Instalacao sem;
   sem.dado("comum.json", ler_texto(pasta_data() / "comum.json"));
   sem.dado("feromonios.json", ler_texto(pasta_data() / "feromonios.json"));
+  sem.dado("ninho.json", ler_texto(pasta_data() / "ninho.json"));
   auto s = carregar(sem);
   ASSERT_FALSE(s.has_value());
   EXPECT_TRUE(s.error().ends_with("amarela.json: data file not found")) << s.error();
+
+  // The nest tables load after the scent tables and before the yellow ant's.
+  fixture::Instalacao ninho;
+  ninho.dado("comum.json", ler_texto(pasta_data() / "comum.json"));
+  ninho.dado("feromonios.json", ler_texto(pasta_data() / "feromonios.json"));
+  ninho.dado("ninho.json",
+             R"({"castas_vermelhas": [], "vitoria_vermelha": [0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]})");
+  ninho.dado("amarela.json", R"({"regras": 1})");
+  auto n = carregar(ninho);
+  ASSERT_FALSE(n.has_value());
+  EXPECT_EQ(n.error(),
+            "ninho.json: modos_operaria, modos_soldado and castas_vermelhas need at least one row");
 }
 
 }  // namespace

@@ -951,6 +951,11 @@ struct Estado {
   // The nest ants' digging step with its admission rules; true when it dug.
   bool cavar_ninho_colonia(const Vizinhanca& tabelas, const Borda& borda, std::int32_t colonia,
                            std::int32_t x, std::int32_t y);
+  // A laid egg's cost: EatCount falls by one; below 0 it restarts at PopT / 32 and the colony's
+  // health drops by one (not while the black colony is kept healthy).
+  void custo_do_ovo(std::int32_t colonia);
+  // An ant of the colony eats at nest cell (x, y) when it is a food pile.
+  void comer_se_houver_comida(std::int32_t colonia, std::int32_t x, std::int32_t y);
   // Opens a colony hole in yard row y (its strip of the yard, from a random start) and digs the
   // nest cell (y, 1) below it; nothing but the random word changes when no place suits.
   void abrir_buraco(const Vizinhanca& tabelas, const Borda& borda, std::int32_t colonia,

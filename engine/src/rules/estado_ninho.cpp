@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "rules/comum_regras.hpp"
 #include "rules/estado.hpp"
 
 namespace engine::rules::estado {
@@ -205,6 +206,19 @@ void Estado::carimbar_borda_buraco(const Vizinhanca& tabelas, const Borda& borda
     const std::int32_t ny = soma32(y, tabelas.dy8[k]);
     if (const auto v = MapA.ler(nx, ny); v && *v < BURACO) MapA.escrever(nx, ny, borda[k]);
   }
+}
+
+void Estado::custo_do_ovo(std::int32_t colonia) {
+  BlocoColonia& b = this->colonia(colonia);
+  b.EatCount = sub16(b.EatCount, 1);
+  if (b.EatCount >= 0) return;
+  b.EatCount = static_cast<std::int16_t>(b.PopT >> 5);
+  if (b.Health > 0 && (colonia != 0 || AlwaysHealthy == 0)) --b.Health;
+}
+
+void Estado::comer_se_houver_comida(std::int32_t colonia, std::int32_t x, std::int32_t y) {
+  if (const auto t = ninho(colonia).Map.ler(x, y); t && (*t & 0xFC) == 16)
+    comum::comer_no_ninho(*this, colonia, x, y);
 }
 
 }  // namespace engine::rules::estado

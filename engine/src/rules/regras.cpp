@@ -10,6 +10,7 @@
 #include "rules/baloes.hpp"
 #include "rules/comida.hpp"
 #include "rules/estrategia.hpp"
+#include "rules/ninho.hpp"
 #include "rules/superficie_cheiro.hpp"
 
 namespace engine::rules::regras {
@@ -218,7 +219,9 @@ Resultado<Regras> carregar(const recursos::Recursos& recursos) {
   auto feromonio = rules::feromonios::carregar_tabelas(recursos);
   if (!feromonio) return falha(std::move(feromonio.error()));
   r.feromonio_tabelas = std::move(*feromonio);
-  // pending: ninho::carregar_tabelas here, right after the scent tables.
+  auto ninho = rules::ninho::carregar_tabelas(recursos);
+  if (!ninho) return falha(std::move(ninho.error()));
+  r.ninho_tabelas = std::move(*ninho);
   auto amarela = rules::amarela::carregar_tabelas(recursos);
   if (!amarela) return falha(std::move(amarela.error()));
   r.amarela_tabelas = std::move(*amarela);
@@ -262,8 +265,8 @@ void Regras::lider_vermelha(Estado& /*estado*/) {
 void Regras::atualizar_mapas(Estado& estado, std::uint8_t fase) {
   rules::superficie::atualizar_mapas_cheiro(estado, fase, feromonio_tabelas.regras);
 }
-void Regras::ninho(Estado& /*estado*/, std::uint8_t /*colonia*/) {
-  // pending: ninho::passo_formiga_ninho for each live ant of the colony's nest, last slot first.
+void Regras::ninho(Estado& estado, std::uint8_t colonia) {
+  rules::ninho::passo_ninho(estado, ninho_tabelas, amarela_tabelas, colonia);
 }
 void Regras::amarela(Estado& estado) {
   rules::amarela::passo_amarela(estado, amarela_tabelas);

@@ -17,6 +17,7 @@
 #include "rules/estado.hpp"
 #include "rules/feromonios.hpp"
 #include "rules/geracao.hpp"
+#include "rules/ninho_tabelas.hpp"
 #include "rules/quintal_tabelas.hpp"
 
 namespace engine::recursos {
@@ -154,8 +155,8 @@ struct AtrasosQuintal {
 // write.
 //
 // pending: the tables quintal.json (`TabelasQuintal`, only its advice fields so far), inimigos.json
-// (`TabelasInimigos`), superficie.json (`TabelasSuperficie`) and ninho.json (`TabelasNinho`), with
-// the steps that read them.
+// (`TabelasInimigos`), and superficie.json (`TabelasSuperficie`), with the steps that
+// read them.
 class Regras final : public PassosTick {
  public:
   Regras() = default;
@@ -163,6 +164,7 @@ class Regras final : public PassosTick {
   rules::feromonios::TabelasFeromonio feromonio_tabelas;
   rules::amarela::TabelasAmarela amarela_tabelas;
   rules::quintal::TabelasQuintal quintal_tabelas;
+  rules::ninho::TabelasNinho ninho_tabelas;
   // Shared with the live view that the running game attaches to the state.
   std::shared_ptr<const rules::baloes::TabelasBaloes> baloes_tabelas;
   // Absent after loading; the session stores the generation tables here before the game runs.
