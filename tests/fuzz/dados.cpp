@@ -9,6 +9,7 @@
 #include "alvo.hpp"
 #include "core/avisos_config.hpp"
 #include "embutido.hpp"
+#include "fixture/dados_do_projeto.hpp"
 #include "fixture/senos.hpp"
 #include "formats/save.hpp"
 #include "idiomas.hpp"
@@ -18,7 +19,9 @@
 #include "rules/amarela_tabelas.hpp"
 #include "rules/casa.hpp"
 #include "rules/comum.hpp"
+#include "rules/feromonios.hpp"
 #include "rules/geracao.hpp"
+#include "rules/ninho_tabelas.hpp"
 #include "rules/simulacao.hpp"
 
 namespace {
@@ -45,6 +48,19 @@ void geracao(Json parte, const Json& tabela_comum) {
   (void)rules::geracao::validar_tabelas(*t);
 }
 
+void feromonios(Json parte, const Json& tabela_comum) {
+  if (!comum::mesclar_tabelas("feromonios.json", parte, tabela_comum, comum::PARES_FEROMONIOS))
+    return;
+  if (auto t = rules::feromonios::TabelasFeromonio::ler_json(parte))
+    (void)rules::feromonios::validar_tabelas(*t);
+}
+
+void ninho(Json parte, const Json& tabela_comum) {
+  if (!comum::mesclar_tabelas("ninho.json", parte, tabela_comum, comum::PARES_NINHO)) return;
+  if (auto t = rules::ninho::TabelasNinho::ler_json(parte))
+    (void)rules::ninho::TabelasNinho::validar(*t);
+}
+
 Json analisado(std::string_view texto) {
   // Only the shipped texts come here; they parse.
   return json::analisar(texto).value_or(Json());
@@ -58,9 +74,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
   static const Json amarela_embutida = analisado(embutido::amarela_json);
   static const Json geracao_embutida = analisado(embutido::geracao_json);
   static const Json ingles = analisado(embutido::en_json);
+  static const Json feromonios_distribuida =
+      analisado(fixture::dado_distribuido("feromonios.json"));
+  static const Json ninho_distribuida = analisado(fixture::dado_distribuido("ninho.json"));
 
   auto valor = json::analisar(texto);
-  switch (dados[0] % 11) {
+  switch (dados[0] % 13) {
     case 0:  // jogo.json
       if (valor) (void)jogo_config::ConfigJogo::ler_json(*valor);
       break;
@@ -68,6 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
       if (valor) {
         amarela(amarela_embutida, *valor);
         geracao(geracao_embutida, *valor);
+        feromonios(feromonios_distribuida, *valor);
+        ninho(ninho_distribuida, *valor);
       }
       break;
     case 2:  // amarela.json
@@ -101,6 +122,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
           (void)idiomas::listar(*indice, "jogo");
           (void)idiomas::codigos(*indice, "launcher");
         }
+      break;
+    case 11:  // feromonios.json
+      if (valor) feromonios(*valor, comum::valor_embutido());
+      break;
+    case 12:  // ninho.json
+      if (valor) ninho(*valor, comum::valor_embutido());
       break;
     default:  // idiomas/<code>.json, and the English table merged over the built-in one
       if (valor) {

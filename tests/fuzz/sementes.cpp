@@ -32,9 +32,10 @@ using engine::Bytes;
 
 // The data files in the order of the first byte of a `dados` input.
 constexpr std::string_view ARQUIVOS[] = {
-    "jogo.json",        "comum.json",           "amarela.json",   "casa.json",
-    "geracao.json",     "simulacao.json",       "partida.json",   "mensagens.json",
-    "save_layout.json", "idiomas/idiomas.json", "idiomas/en.json"};
+    "jogo.json",        "comum.json",           "amarela.json",    "casa.json",
+    "geracao.json",     "simulacao.json",       "partida.json",    "mensagens.json",
+    "save_layout.json", "idiomas/idiomas.json", "idiomas/en.json", "feromonios.json",
+    "ninho.json"};
 
 struct Sementes {
   fs::path raiz;

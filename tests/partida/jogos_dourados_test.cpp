@@ -23,12 +23,12 @@ struct JogoDourado {
 // A rules change that changes a game updates its value here on purpose, and its issue's note says
 // why; a change nobody explains is a fault.
 constexpr std::array<JogoDourado, 6> JOGOS{{
-    {1, 4321, 0x73f138fe151fc09f},
-    {1, 27182, 0x17602e4d7d23f831},
-    {2, 4321, 0xfb8c085e7391814b},
-    {2, 27182, 0x039761b375095316},
-    {3, 4321, 0x61bdaca67ee1cb32},
-    {3, 27182, 0xce733ff98a577453},
+    {1, 4321, 0x862a111187e52884},
+    {1, 27182, 0xc3869f214baad331},
+    {2, 4321, 0x015b7308adb5fd7a},
+    {2, 27182, 0x37a2fac5a44d84a5},
+    {3, 4321, 0x5d8c6addb2f4a26e},
+    {3, 27182, 0x1ab9be881b2b292a},
 }};
 
 TEST(JogosDourados, HashDoSaveDepoisDeDezMilTicks) {

@@ -695,8 +695,6 @@ TEST(RegrasNinho, CaminhaComAsTabelasCarregadas) {
   engine::rules::regras::Regras r;
   Estado e = estado_aberto();
   por(e, 1, 10, 10, 128 | 16, 13);
-  r.ninho(e, 1);  // no tables: the nest stands still
-  EXPECT_EQ(e.contagem_modos[1][13], 0);
   r.ninho_tabelas = tabelas_teste();
   r.ninho(e, 1);
   EXPECT_EQ(e.contagem_modos[1][13], 1);

@@ -329,17 +329,18 @@ bool mirar_aranha(Estado& estado, std::int32_t x, std::int32_t y, std::int32_t v
   auto& s = estado.aranha;
   if (tomando_alvo || valor != 0) {
     std::optional<std::size_t> slot;
-    const auto c = dentro_do_plano(1, x, y) ? estado.LifeMapA.ler(x, y) : std::nullopt;
-    if (c && *c != 0) {
+    const std::uint8_t c =
+        dentro_do_plano(1, x, y) ? estado.LifeMapA.ler(x, y).value_or(0) : std::uint8_t{0};
+    if (c != 0) {
       const auto lista = estado.formigas(1);
       for (std::size_t i = lista.size(); i-- > 0;)
-        if (lista[i].X == x && lista[i].Y == y && lista[i].T == *c) {
+        if (lista[i].X == x && lista[i].Y == y && lista[i].T == c) {
           slot = i;
           break;
         }
     }
     if (slot) {
-      s.StargLife = *c;
+      s.StargLife = c;
       s.Starg = static_cast<std::int16_t>(*slot);
       s.SMode = 2;
       if (tomando_alvo) {

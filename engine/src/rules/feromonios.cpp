@@ -59,7 +59,7 @@ Resultado<TabelasFeromonio> carregar_tabelas(const recursos::Recursos& recursos)
                                                              comum::PARES_FEROMONIOS);
   if (!tabelas) return falha(std::move(tabelas.error()));
   if (auto v = validar_tabelas(*tabelas); !v) return falha(std::move(v.error()));
-  return std::move(*tabelas);
+  return *tabelas;
 }
 
 namespace {
@@ -179,7 +179,7 @@ std::size_t rumo(std::int64_t dx, std::int64_t dy) {
       {0, 0, 4},  // dx = 0 (the middle entry is the target itself)
       {1, 2, 3},  // dx > 0
   }};
-  const auto sinal = [](std::int64_t a) { return static_cast<std::size_t>((a > 0) - (a < 0) + 1); };
+  const auto sinal = [](std::int64_t a) -> std::size_t { return a > 0 ? 2 : a < 0 ? 0 : 1; };
   return POR_SINAL[sinal(dx)][sinal(dy)];
 }
 
