@@ -935,6 +935,15 @@ struct Estado {
   bool celula_para_comida(std::int32_t plano, std::int32_t x, std::int32_t y) const;
   bool celula_para_carga(std::int32_t plano, std::int32_t x, std::int32_t y) const;
 
+  // Surface moves (superficie_passo.cpp).
+  // Moves yard slot i from (x, y) to (nx, ny) with type byte t (M and S kept), marking the new
+  // cell before clearing the old one.
+  void mover_formiga_quintal(std::size_t i, std::int32_t x, std::int32_t y, std::int32_t nx,
+                             std::int32_t ny, std::uint8_t t);
+  // True when yard slot i at (x, y) stands on a nest entrance and is done for this tick: it went
+  // down into row 1 of the nest below, or waits because that nest's list stays full.
+  bool entrar_no_ninho(const Vizinhanca& tabelas, std::size_t i, std::int32_t x, std::int32_t y);
+
   // Nest digging (estado_ninho.cpp). Colony 0 is black, any other value red.
   // Re-tiles a nest cell after a neighbouring change: row 0 becomes entrance, solid earth takes
   // the tile of its solid sides (or opens when none is solid).

@@ -84,8 +84,9 @@ void visto(FormigaNinho& f, std::int32_t tipo_visto, std::int32_t x, std::int32_
   comum::marcar_visto_no_mapa(f.estado, tipo_visto, x, y, f.ninho + 2);
 }
 
+// The silly option is on when it reads 1, as everywhere else.
 bool opcao_visto(const FormigaNinho& f) {
-  return f.estado.OptionStates[5] != 0;
+  return f.estado.OptionStates[5] == 1;
 }
 
 std::int32_t lista_do_ninho(const FormigaNinho& f) {
