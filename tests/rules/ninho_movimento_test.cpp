@@ -12,6 +12,7 @@
 
 #include "fixture/dados_do_projeto.hpp"
 #include "fixture/instalacao.hpp"
+#include "fixture/sorteio.hpp"
 #include "recursos.hpp"
 #include "rules/amarela_tabelas.hpp"
 #include "rules/estado.hpp"
@@ -45,22 +46,13 @@ const TabelasNinho& tabelas_distribuidas() {
   return t;
 }
 
-// The first n SRand1 numbers after word w.
-std::vector<std::uint16_t> sorteios(std::uint16_t w, int n) {
-  std::vector<std::uint16_t> r;
-  for (int i = 0; i < n; ++i) r.push_back(rng::avancar_srand1(w));
-  return r;
-}
-std::uint16_t apos(std::uint16_t w, int n) {
-  for (int i = 0; i < n; ++i) rng::avancar_srand1(w);
-  return w;
-}
-// The first word whose next numbers pass the test.
+using fixture::apos;
+using fixture::sorteios;
+// The first word whose next eight numbers pass the test.
 std::uint16_t palavra_onde(const std::function<bool(const std::vector<std::uint16_t>&)>& teste) {
-  for (std::uint32_t w = 1; w < 65536; ++w)
-    if (teste(sorteios(static_cast<std::uint16_t>(w), 8))) return static_cast<std::uint16_t>(w);
-  ADD_FAILURE() << "no word passes";
-  return 1;
+  const std::uint16_t w = fixture::palavra_onde(8, teste);
+  if (w == 0) ADD_FAILURE() << "no word passes";
+  return w == 0 ? 1 : w;
 }
 
 // A few cells of one nest: open ground (terrain 0) unless a case builds walls, no exits known.

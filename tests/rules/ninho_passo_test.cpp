@@ -10,6 +10,7 @@
 #include <set>
 #include <vector>
 
+#include "fixture/sorteio.hpp"
 #include "rules/amarela_tabelas.hpp"
 #include "rules/estado.hpp"
 #include "rules/ninho.hpp"
@@ -97,20 +98,13 @@ void passo(Estado& e, int ninho, std::size_t i, const nh::TabelasNinho& t = tabe
   nh::passo_formiga_ninho(f);
 }
 
-std::vector<std::uint16_t> sorteios(std::uint16_t semente, int n) {
-  std::vector<std::uint16_t> r;
-  for (int k = 0; k < n; ++k) r.push_back(engine::rules::rng::avancar_srand1(semente));
-  return r;
-}
+using fixture::sorteios;
 
-// The first SRand1 word whose next draws satisfy `aceita`.
+// The first SRand1 word whose next six draws satisfy `aceita`.
 std::uint16_t semente_onde(const std::function<bool(const std::vector<std::uint16_t>&)>& aceita) {
-  for (std::uint32_t s = 1; s < 65536; ++s) {
-    const auto palavra = static_cast<std::uint16_t>(s);
-    if (aceita(sorteios(palavra, 6))) return palavra;
-  }
-  ADD_FAILURE() << "no seed fits";
-  return 1;
+  const std::uint16_t w = fixture::palavra_onde(6, aceita);
+  if (w == 0) ADD_FAILURE() << "no seed fits";
+  return w == 0 ? 1 : w;
 }
 
 // The preamble's first draw does not test for ill health.

@@ -216,18 +216,41 @@ void cuidar_preta(FormigaNinho& f) {
 // ---------------------------------------------------------------------------------------------
 // Food and digging
 
+struct Celula {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+};
+
+// The cell one step from the ant in direction d. Nothing when its column leaves 0..63 or its row
+// passes 63, and nothing when it lies above row 1: the ant then leaves through the entrance of
+// its own column instead.
+std::optional<Celula> alvo_ou_saida(FormigaNinho& f, std::int32_t d) {
+  const std::int32_t nx = passo_x(f, f.x, d);
+  const std::int32_t ny = passo_y(f, f.y, d);
+  if (nx < 0 || nx > 63 || ny > 63) return std::nullopt;
+  if (ny < 1) {
+    sair_pela_entrada(f, f.x);
+    return std::nullopt;
+  }
+  return Celula{nx, ny};
+}
+
+// After a guarded move to (nx, ny), a hungry ant eats from a food pile: the red nest's at the cell
+// it left, the black nest's at the cell it reached.
+void comer_depois_do_passo(FormigaNinho& f, std::int32_t nx, std::int32_t ny) {
+  if (saude(f) >= sorteio(f) % 64) return;
+  if (f.ninho == 1)
+    f.estado.comer_se_houver_comida(f.ninho, f.x, f.y);
+  else
+    f.estado.comer_se_houver_comida(f.ninho, nx, ny);
+}
+
 void guardar_comida(FormigaNinho& f) {
   const std::int32_t d = rumo_fundo(f, f.x, f.y, facing(f));
   if (d >= 0 && sorteio(f) % 16 != 0) {
     const std::uint8_t novo = virar(f, d);
-    const std::int32_t nx = passo_x(f, f.x, d);
-    const std::int32_t ny = passo_y(f, f.y, d);
-    if (nx < 0 || nx > 63 || ny > 63) return;
-    if (ny < 1) {
-      sair_pela_entrada(f, f.x);
-      return;
-    }
-    if (terreno(f, nx, ny) <= 47) avancar(f, nx, ny, d, novo);
+    const auto alvo = alvo_ou_saida(f, d);
+    if (alvo && terreno(f, alvo->x, alvo->y) <= 47) avancar(f, alvo->x, alvo->y, d, novo);
     return;
   }
   // No deeper cell (or the odd draw): the load goes onto the pile here.
@@ -254,13 +277,9 @@ void cavar(FormigaNinho& f) {
     definir_modo(f, escolher_modo(f, g));
     return;
   }
-  const std::int32_t nx = passo_x(f, f.x, d);
-  const std::int32_t ny = passo_y(f, f.y, d);
-  if (nx < 0 || nx > 63 || ny > 63) return;
-  if (ny < 1) {
-    sair_pela_entrada(f, f.x);
-    return;
-  }
+  const auto alvo = alvo_ou_saida(f, d);
+  if (!alvo) return;
+  const auto [nx, ny] = *alvo;
   const std::int32_t t = terreno(f, nx, ny);
   if (t < 0 || t > 47) return;
   if (t >= 32 && t <= 46) {
@@ -275,12 +294,7 @@ void cavar(FormigaNinho& f) {
                                        : f.tabelas.sons.cavar_vermelha);
   }
   if (!avancar(f, nx, ny, d, novo)) return;
-  if (saude(f) < sorteio(f) % 64) {
-    if (f.ninho == 1)
-      f.estado.comer_se_houver_comida(f.ninho, f.x, f.y);
-    else
-      f.estado.comer_se_houver_comida(f.ninho, nx, ny);
-  }
+  comer_depois_do_passo(f, nx, ny);
   if (sorteio(f) % 4 == 0) f.estado.atualizar_saida_ninho(f.tabelas, f.ninho, nx, ny);
   if (f.ninho == 1 && terreno(f, nx, ny) == 20) passar_ao_ninho_preto(f, nx, ny);
 }
@@ -482,22 +496,12 @@ void andar(FormigaNinho& f) {
   const std::int32_t d =
       v == 0 ? f.tabelas.turn_tab[static_cast<std::size_t>(facing(f))][sorteio(f) % 8] & 7 : v - 1;
   const std::uint8_t novo = virar(f, d);
-  const std::int32_t nx = passo_x(f, f.x, d);
-  const std::int32_t ny = passo_y(f, f.y, d);
-  if (nx < 0 || nx > 63 || ny > 63) return;
-  if (ny < 1) {
-    sair_pela_entrada(f, f.x);
-    return;
-  }
+  const auto alvo = alvo_ou_saida(f, d);
+  if (!alvo) return;
+  const auto [nx, ny] = *alvo;
   if (const std::int32_t t = terreno(f, nx, ny); t >= 0 && t < 48) {
     if (t >= 32 && t <= 46) return;
-    if (!avancar(f, nx, ny, d, novo)) return;
-    if (saude(f) < sorteio(f) % 64) {
-      if (f.ninho == 1)
-        f.estado.comer_se_houver_comida(f.ninho, f.x, f.y);
-      else
-        f.estado.comer_se_houver_comida(f.ninho, nx, ny);
-    }
+    if (avancar(f, nx, ny, d, novo)) comer_depois_do_passo(f, nx, ny);
     return;
   }
   // A wall: wear the exit value down (the black nest wraps 0 to 255) and start digging.
