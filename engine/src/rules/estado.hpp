@@ -79,6 +79,11 @@ constexpr std::int32_t soma32(std::int32_t a, std::int32_t b) {
 constexpr std::int32_t sub32(std::int32_t a, std::int32_t b) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
 }
+// a mod n with the sign of n (n > 0 gives 0..n-1 for any a), as the yard and enemy rules take it.
+constexpr std::int64_t mod_piso(std::int64_t a, std::int64_t n) {
+  const std::int64_t r = a % n;
+  return r != 0 && ((r < 0) != (n < 0)) ? r + n : r;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Plain records

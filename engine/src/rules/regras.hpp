@@ -17,6 +17,7 @@
 #include "rules/estado.hpp"
 #include "rules/feromonios.hpp"
 #include "rules/geracao.hpp"
+#include "rules/inimigos_tabelas.hpp"
 #include "rules/ninho_tabelas.hpp"
 #include "rules/quintal_tabelas.hpp"
 
@@ -161,6 +162,7 @@ class Regras final : public PassosTick {
  public:
   Regras() = default;
 
+  rules::inimigos::TabelasInimigos inimigos_tabelas;  // pending: loaded by carregar
   rules::feromonios::TabelasFeromonio feromonio_tabelas;
   rules::amarela::TabelasAmarela amarela_tabelas;
   rules::quintal::TabelasQuintal quintal_tabelas;
