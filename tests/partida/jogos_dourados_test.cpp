@@ -23,12 +23,12 @@ struct JogoDourado {
 // A rules change that changes a game updates its value here on purpose, and its issue's note says
 // why; a change nobody explains is a fault.
 constexpr std::array<JogoDourado, 6> JOGOS{{
-    {1, 4321, 0x862a111187e52884},
-    {1, 27182, 0xc3869f214baad331},
-    {2, 4321, 0x015b7308adb5fd7a},
-    {2, 27182, 0x37a2fac5a44d84a5},
-    {3, 4321, 0x5d8c6addb2f4a26e},
-    {3, 27182, 0x1ab9be881b2b292a},
+    {1, 4321, 0x86e666eb7a7ab777},
+    {1, 27182, 0xb2dfd7d9aa2d52ad},
+    {2, 4321, 0xd8b42ffab0b79c0b},
+    {2, 27182, 0x66e9ce2e510d4d7b},
+    {3, 4321, 0x76a572e561486d13},
+    {3, 27182, 0x11dea2c2524a77bb},
 }};
 
 TEST(JogosDourados, HashDoSaveDepoisDeDezMilTicks) {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "rules/desenho.hpp"
+
 namespace engine::core::edicao {
 
 namespace {
@@ -26,10 +28,6 @@ bool trocar(std::int32_t& campo, std::int32_t valor) {
   const bool mudou = campo != valor;
   campo = valor;
   return mudou;
-}
-
-std::int64_t sinal(std::int64_t v) {
-  return (v > 0) - (v < 0);
 }
 
 // Whether the plane or the visible rectangle differ.
@@ -57,23 +55,9 @@ bool VistaEdicao::centralizar(std::int32_t cx, std::int32_t cy) {
   const std::int64_t dx = std::int64_t{cx} - x - colunas / 2;
   const std::int64_t dy = std::int64_t{cy} - y - linhas / 2;
   if (dx == 0 && dy == 0) return false;
-  const auto ax = static_cast<std::uint64_t>(dx < 0 ? -dx : dx);
-  const auto ay = static_cast<std::uint64_t>(dy < 0 ? -dy : dy);
-  const bool x_maior = ax > ay;  // on a tie y is the major axis
-  const std::uint64_t maior = x_maior ? ax : ay;
-  const std::uint64_t menor = x_maior ? ay : ax;
-  const std::uint64_t passo = (menor << 16) / maior;
-  // The 16.16 accumulator gains `passo` (at most 1.0) per step of the major axis and moves the
-  // minor one at each carry: floor(maior × passo / 65536) carries in all, counted at once so that
-  // a far cell costs no loop.
-  const auto desvio = static_cast<std::int64_t>((maior * passo) >> 16);
-  if (x_maior) {
-    y = saturar(y + sinal(dy) * desvio);
-    x = saturar(x + dx);
-  } else {
-    x = saturar(x + sinal(dx) * desvio);
-    y = saturar(y + dy);
-  }
+  const rules::desenho::Desvio d = rules::desenho::desvio_em_linha(dx, dy);
+  x = saturar(x + d.x);
+  y = saturar(y + d.y);
   ajustar();
   return true;
 }

@@ -12,6 +12,17 @@ struct Origem {
   friend bool operator==(const Origem&, const Origem&) = default;
 };
 
+// The move of a straight line toward (dx, dy) in 16.16 fixed point: the major axis moves the whole
+// distance, the minor one by the carries out of bit 16 of max(|dx|, |dy|) additions of the
+// fraction min/max (rounded down), which can be one less than its distance. Shared by every view
+// that follows a cell.
+struct Desvio {
+  std::int64_t x = 0;
+  std::int64_t y = 0;
+  friend bool operator==(const Desvio&, const Desvio&) = default;
+};
+Desvio desvio_em_linha(std::int64_t dx, std::int64_t dy);
+
 // The origin that centres a largura × altura view on (alvo_x, alvo_y), reached from (x, y) along
 // a straight line in 16.16 fixed point (the minor axis moves by the carries out of bit 16), then
 // kept inside the plane: 0..(128 on planes 0 and 1, else 64) - largura and 0..64 - altura. A

@@ -214,8 +214,11 @@ void recuar_temporizadores(Estado& e, const AtrasosQuintal& a) {
 
 Resultado<Regras> carregar(const recursos::Recursos& recursos) {
   Regras r;
-  // pending: quintal.json, inimigos.json and superficie.json, in this order, before the scent
-  // tables, through the shared loader with their comum.json pairs and validators.
+  // pending: quintal.json and inimigos.json, in this order, before the surface tables, through
+  // the shared loader with their comum.json pairs and validators.
+  auto superficie = rules::superficie::carregar_tabelas(recursos);
+  if (!superficie) return falha(std::move(superficie.error()));
+  r.superficie_tabelas = std::move(*superficie);
   auto feromonio = rules::feromonios::carregar_tabelas(recursos);
   if (!feromonio) return falha(std::move(feromonio.error()));
   r.feromonio_tabelas = std::move(*feromonio);
@@ -250,17 +253,19 @@ void Regras::lagarta(Estado& /*estado*/) {
   // pending: inimigos::passo_lagarta.
 }
 void Regras::superficie(Estado& /*estado*/) {
-  // pending: superficie::passo_superficie.
+  // pending: superficie::passo_superficie(estado, superficie_tabelas, feromonio_tabelas,
+  // amarela_tabelas), built on its own branch.
 }
-void Regras::espalhar_comida(Estado& estado, std::int32_t n, bool /*avisar*/) {
-  // pending: when `avisar`, the kind-7 event of superficie's sound comida_nova when it is set.
+void Regras::espalhar_comida(Estado& estado, std::int32_t n, bool avisar) {
+  if (avisar) estado.empurrar_som(superficie_tabelas.sons.comida_nova);
   regras::espalhar_comida(estado, geracao ? &*geracao : nullptr, n);
 }
-void Regras::estrategia(Estado& /*estado*/) {
-  // pending: regras::estrategia(estado, superficie), built, waits for the surface tables here.
+void Regras::estrategia(Estado& estado) {
+  regras::estrategia(estado, superficie_tabelas);
 }
 void Regras::lider_vermelha(Estado& /*estado*/) {
-  // pending: superficie::passo_lider_vermelha.
+  // pending: superficie::passo_lider_vermelha(estado, superficie_tabelas), built on its own
+  // branch.
 }
 void Regras::atualizar_mapas(Estado& estado, std::uint8_t fase) {
   rules::superficie::atualizar_mapas_cheiro(estado, fase, feromonio_tabelas.regras);

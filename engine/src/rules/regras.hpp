@@ -20,6 +20,7 @@
 #include "rules/inimigos_tabelas.hpp"
 #include "rules/ninho_tabelas.hpp"
 #include "rules/quintal_tabelas.hpp"
+#include "rules/superficie_tabelas.hpp"
 
 namespace engine::recursos {
 class Recursos;
@@ -155,14 +156,14 @@ struct AtrasosQuintal {
 // except `geracao`, `marca_licao` and `janelas_na_frente`, which the session and the advice step
 // write.
 //
-// pending: the tables quintal.json (`TabelasQuintal`, only its advice fields so far), inimigos.json
-// (`TabelasInimigos`), and superficie.json (`TabelasSuperficie`), with the steps that
-// read them.
+// pending: the tables quintal.json (`TabelasQuintal`, only its advice fields so far) and
+// inimigos.json (`TabelasInimigos`), with the steps that read them.
 class Regras final : public PassosTick {
  public:
   Regras() = default;
 
   rules::inimigos::TabelasInimigos inimigos_tabelas;  // pending: loaded by carregar
+  rules::superficie::TabelasSuperficie superficie_tabelas;
   rules::feromonios::TabelasFeromonio feromonio_tabelas;
   rules::amarela::TabelasAmarela amarela_tabelas;
   rules::quintal::TabelasQuintal quintal_tabelas;
