@@ -185,14 +185,19 @@ std::size_t rumo(std::int64_t dx, std::int64_t dy) {
 
 }  // namespace
 
+std::optional<std::uint8_t> direcao_na_borda(std::int32_t x, std::int32_t y,
+                                             std::uint16_t& srand1) {
+  const auto borda = entrada_da_borda(x, y);
+  if (!borda) return std::nullopt;
+  const std::uint16_t r = rng::avancar_srand1(srand1);
+  return static_cast<std::uint8_t>((borda->g + r % borda->h) & 7);
+}
+
 std::uint8_t seguir_rastro(BlocoLeitura bloco, const TabelasFeromonio& t, std::int32_t x,
                            std::int32_t y, std::int32_t direcao, std::int32_t colonia,
                            std::int32_t alvo_x, std::int32_t alvo_y, std::uint16_t& srand1) {
   conferir_colonia(colonia);
-  if (const auto borda = entrada_da_borda(x, y)) {
-    const std::uint16_t r = rng::avancar_srand1(srand1);
-    return static_cast<std::uint8_t>((borda->g + r % borda->h) & 7);
-  }
+  if (const auto borda = direcao_na_borda(x, y, srand1)) return *borda;
   std::size_t c = indice(direcao);
   const Mapa ninho = mapa_em(bloco, inicio_ninho(colonia));
   if (sob(ninho, x, y) != 0) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -88,6 +89,10 @@ struct VizinhaForte {
 // The strongest of the eight neighbours of map cell (u, v); the map wraps at its edges.
 VizinhaForte vizinha_mais_forte(Mapa mapa, const TabelasFeromonio& tabelas, std::int32_t u,
                                 std::int32_t v);
+
+// The inward direction (0..7) of an ant on the yard's border at (x, y), taking one draw from
+// `srand1`; nothing, and no draw, for a cell inside the border.
+std::optional<std::uint8_t> direcao_na_borda(std::int32_t x, std::int32_t y, std::uint16_t& srand1);
 
 // The new direction (0..7) of a surface ant of `colonia` (0 or 1, else an internal fault) at yard
 // (x, y) facing `direcao` that heads home: inward at the yard's border, along its nest scent when
