@@ -732,6 +732,37 @@ TEST(SuperficieCheiro, MapaDeOutroTamanhoEFalhaInterna) {
               "scent map 64 × 32 has 0 bytes");
 }
 
+// The refresh on the state's maps: the alarm spreads, holes re-seed their nest scent, a trail
+// halves until it falls below its threshold.
+TEST(SuperficieCheiro, RefrescoNosMapasDoEstado) {
+  const RegrasFeromonio r{4, 10, 0, 250, 81};
+  Estado e = Estado::novo();
+  e.PherMapA.escrever(30, 15, 100);
+  e.colonia_preta.HoleMap[7] = 20;  // open: valor_buraco − 1
+  e.MapA.escrever(20, 7, 80);
+  e.colonia_preta.HoleMap[21] = 60;  // closed: 0, not below
+  e.MapA.escrever(60, 21, 81);
+  e.PherMapBN.escrever(30, 10, 200);
+  e.PherMapBT.escrever(5, 5, 9);
+
+  sup::atualizar_mapas_cheiro(e, 0, r);
+  Grade alarme = Grade::zerada(64, 32);
+  alarme.escrever(30, 15, 50);
+  for (const auto& [u, v] : {std::pair{29, 15}, {31, 15}, {30, 14}, {30, 16}})
+    alarme.escrever(u, v, 12);
+  EXPECT_EQ(e.PherMapA, alarme);
+
+  std::vector<int> trilha;
+  for (int k = 0; k < 3; ++k) {
+    sup::atualizar_mapas_cheiro(e, 1, r);
+    trilha.push_back(*e.PherMapBT.ler(5, 5));
+  }
+  EXPECT_EQ(trilha, (std::vector<int>{5, 3, 0}));
+  EXPECT_EQ(e.PherMapBN.ler(10, 3), 249);
+  EXPECT_EQ(e.PherMapBN.ler(30, 10), 0);
+  EXPECT_EQ(e.PherMapA, alarme);  // phase 1 leaves the alarm alone
+}
+
 // The tick's phase schedule reaches the maps through the rules bundle.
 TEST(SuperficieCheiro, TickAtualizaPorFase) {
   // The shipped tables, as the shared test rules read them.
