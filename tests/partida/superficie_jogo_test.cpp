@@ -124,13 +124,9 @@ TEST(SuperficieJogo, AtaqueVermelhoTocaEMostraAFaixa) {
   e.colonia_preta.PopT = 74;
   e.semente_srand1 = 4711;
 
-  // pending: Regras::estrategia on the loaded surface tables (wired by the lead at merge); the
-  // test double runs the built step on the same tables meanwhile.
-  fixture::Passos passos([&](fixture::Passos&, const fixture::ChamadaPasso& c, Estado& s) {
-    if (c.passo == "estrategia") rg::estrategia(s, t);
-  });
-  passos.regras = fixture::regras_embutidas();
-  rg::tick(passos, e);
+  rg::Regras regras = fixture::regras_embutidas();
+  regras.superficie_tabelas = t;
+  rg::tick(regras, e);
 
   std::vector<const es::Evento*> ataque;
   for (const auto& ev : e.eventos)

@@ -90,11 +90,6 @@ std::uint8_t com_direcao(std::uint8_t t, std::uint32_t d) {
   return static_cast<std::uint8_t>((t & 0xF8u) | (d & 7u));
 }
 
-// pending: TabelasSuperficie::modos() once the surface tables' reader is merged; the same spans.
-comum::TabelaModos modos(const TabelasSuperficie& t) {
-  return {t.modos_operaria, t.modos_soldado, t.modo_por_grupo};
-}
-
 // The byte under yard cell (x, y) in the map starting at `inicio` of the working copy; nothing
 // off the yard.
 std::uint8_t* cheiro_sob(ContextoSuperficie& c, std::size_t inicio, std::int32_t x,
@@ -183,7 +178,7 @@ void tentar_passo(ContextoSuperficie& c, std::size_t i, std::int32_t x, std::int
     const std::uint16_t r = e.avancar_srand1();
     escrever_tipo(e, s, x, y, com_direcao(t, op.vira_ao_acaso != 0 ? r : virar(f, t & 7, r)));
     if (op.novo_modo_ao_bater != 0 && (e.avancar_srand1() & 15) == 0) {
-      s.M = comum::escolher_da_tabela(e, modos(c.tabelas), g, t);
+      s.M = comum::escolher_da_tabela(e, c.tabelas.modos(), g, t);
       s.S = 0;
     }
     return;
@@ -223,7 +218,7 @@ void tentar_passo(ContextoSuperficie& c, std::size_t i, std::int32_t x, std::int
 
   if (((o ^ t) & 0x80u) == 0) {
     escrever_tipo(e, s, x, y, com_direcao(t, virada_ao_acaso(c, t & 7)));
-    if (op.novo_modo_ao_esbarrar != 0) s.M = comum::escolher_da_tabela(e, modos(c.tabelas), g, t);
+    if (op.novo_modo_ao_esbarrar != 0) s.M = comum::escolher_da_tabela(e, c.tabelas.modos(), g, t);
     return;
   }
 
