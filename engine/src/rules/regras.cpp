@@ -214,8 +214,12 @@ void recuar_temporizadores(Estado& e, const AtrasosQuintal& a) {
 
 Resultado<Regras> carregar(const recursos::Recursos& recursos) {
   Regras r;
-  // pending: quintal.json, inimigos.json and superficie.json, in this order, before the scent
-  // tables, through the shared loader with their comum.json pairs and validators.
+  // Order: quintal, inimigos, superficie, feromonios, ninho, amarela, baloes.
+  // pending: quintal.json before the enemy tables and superficie.json after them, through the
+  // shared loader with their comum.json pairs and validators.
+  auto inimigos = rules::inimigos::carregar_tabelas(recursos);
+  if (!inimigos) return falha(std::move(inimigos.error()));
+  r.inimigos_tabelas = std::move(*inimigos);
   auto feromonio = rules::feromonios::carregar_tabelas(recursos);
   if (!feromonio) return falha(std::move(feromonio.error()));
   r.feromonio_tabelas = std::move(*feromonio);
