@@ -23,12 +23,12 @@ struct JogoDourado {
 // A rules change that changes a game updates its value here on purpose, and its issue's note says
 // why; a change nobody explains is a fault.
 constexpr std::array<JogoDourado, 6> JOGOS{{
-    {1, 4321, 0x862a111187e52884},
-    {1, 27182, 0xc3869f214baad331},
-    {2, 4321, 0x015b7308adb5fd7a},
-    {2, 27182, 0x37a2fac5a44d84a5},
-    {3, 4321, 0x5d8c6addb2f4a26e},
-    {3, 27182, 0x1ab9be881b2b292a},
+    {1, 4321, 0x4ad5d241efe3057c},
+    {1, 27182, 0xb33c326b2d305df3},
+    {2, 4321, 0xcfc409a43b91b312},
+    {2, 27182, 0x62ae3f0b118979d5},
+    {3, 4321, 0x2291936e972cb00d},
+    {3, 27182, 0x5bc0ffffd8bc57b4},
 }};
 
 TEST(JogosDourados, HashDoSaveDepoisDeDezMilTicks) {

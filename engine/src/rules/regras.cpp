@@ -10,6 +10,8 @@
 #include "rules/baloes.hpp"
 #include "rules/comida.hpp"
 #include "rules/estrategia.hpp"
+#include "rules/inimigos_lagarta.hpp"
+#include "rules/inimigos_leao.hpp"
 #include "rules/ninho.hpp"
 #include "rules/superficie_cheiro.hpp"
 
@@ -244,14 +246,14 @@ void Regras::quintal(Estado& /*estado*/) {
 void Regras::agua(Estado& /*estado*/) {
   // pending: quintal::passo_agua.
 }
-void Regras::formigas_leao(Estado& /*estado*/) {
-  // pending: inimigos::passo_formigas_leao.
+void Regras::formigas_leao(Estado& estado) {
+  rules::inimigos::passo_formigas_leao(estado, inimigos_tabelas, amarela_tabelas);
 }
 void Regras::aranha(Estado& /*estado*/) {
   // pending: inimigos::passo_aranha with the optional generation tables.
 }
-void Regras::lagarta(Estado& /*estado*/) {
-  // pending: inimigos::passo_lagarta.
+void Regras::lagarta(Estado& estado) {
+  rules::inimigos::passo_lagarta(estado, inimigos_tabelas);
 }
 void Regras::superficie(Estado& /*estado*/) {
   // pending: superficie::passo_superficie.
