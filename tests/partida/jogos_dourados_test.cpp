@@ -23,12 +23,12 @@ struct JogoDourado {
 // A rules change that changes a game updates its value here on purpose, and its issue's note says
 // why; a change nobody explains is a fault.
 constexpr std::array<JogoDourado, 6> JOGOS{{
-    {1, 4321, 0x862a111187e52884},
-    {1, 27182, 0xc3869f214baad331},
-    {2, 4321, 0x015b7308adb5fd7a},
-    {2, 27182, 0x37a2fac5a44d84a5},
-    {3, 4321, 0x5d8c6addb2f4a26e},
-    {3, 27182, 0x1ab9be881b2b292a},
+    {1, 4321, 0x6346e1d2015a020d},
+    {1, 27182, 0xc508b35b95b4a590},
+    {2, 4321, 0xaf9742ecacbff415},
+    {2, 27182, 0xdef369702aae1a19},
+    {3, 4321, 0x8b3417fd2d4a1ca0},
+    {3, 27182, 0x9546bd0c733d12b1},
 }};
 
 TEST(JogosDourados, HashDoSaveDepoisDeDezMilTicks) {

@@ -10,6 +10,7 @@
 #include "rules/baloes.hpp"
 #include "rules/comida.hpp"
 #include "rules/estrategia.hpp"
+#include "rules/inimigos_aranha.hpp"
 #include "rules/ninho.hpp"
 #include "rules/superficie_cheiro.hpp"
 
@@ -243,8 +244,10 @@ void Regras::agua(Estado& /*estado*/) {
 void Regras::formigas_leao(Estado& /*estado*/) {
   // pending: inimigos::passo_formigas_leao.
 }
-void Regras::aranha(Estado& /*estado*/) {
-  // pending: inimigos::passo_aranha with the optional generation tables.
+void Regras::aranha(Estado& estado) {
+  rules::inimigos::passo_aranha(
+      estado, inimigos_tabelas, amarela_tabelas,
+      geracao ? std::span<const std::int16_t>(geracao->senos) : std::span<const std::int16_t>{});
 }
 void Regras::lagarta(Estado& /*estado*/) {
   // pending: inimigos::passo_lagarta.
