@@ -10,6 +10,7 @@
 #include "rules/baloes.hpp"
 #include "rules/comida.hpp"
 #include "rules/estrategia.hpp"
+#include "rules/inimigos_aranha.hpp"
 #include "rules/inimigos_lagarta.hpp"
 #include "rules/inimigos_leao.hpp"
 #include "rules/ninho.hpp"
@@ -249,8 +250,10 @@ void Regras::agua(Estado& /*estado*/) {
 void Regras::formigas_leao(Estado& estado) {
   rules::inimigos::passo_formigas_leao(estado, inimigos_tabelas, amarela_tabelas);
 }
-void Regras::aranha(Estado& /*estado*/) {
-  // pending: inimigos::passo_aranha with the optional generation tables.
+void Regras::aranha(Estado& estado) {
+  rules::inimigos::passo_aranha(
+      estado, inimigos_tabelas, amarela_tabelas,
+      geracao ? std::span<const std::int16_t>(geracao->senos) : std::span<const std::int16_t>{});
 }
 void Regras::lagarta(Estado& estado) {
   rules::inimigos::passo_lagarta(estado, inimigos_tabelas);
