@@ -156,7 +156,7 @@ struct AtrasosQuintal {
 // write.
 //
 // pending: the tables quintal.json (`TabelasQuintal`, only its advice fields so far) and
-// superficie.json (`TabelasSuperficie`), with the steps that read them and the enemy steps.
+// superficie.json (`TabelasSuperficie`), with the steps that read them.
 class Regras final : public PassosTick {
  public:
   Regras() = default;
