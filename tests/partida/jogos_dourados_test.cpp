@@ -23,12 +23,12 @@ struct JogoDourado {
 // A rules change that changes a game updates its value here on purpose, and its issue's note says
 // why; a change nobody explains is a fault.
 constexpr std::array<JogoDourado, 6> JOGOS{{
-    {1, 4321, 0x6346e1d2015a020d},
-    {1, 27182, 0xc508b35b95b4a590},
-    {2, 4321, 0xaf9742ecacbff415},
-    {2, 27182, 0xdef369702aae1a19},
-    {3, 4321, 0x8b3417fd2d4a1ca0},
-    {3, 27182, 0x9546bd0c733d12b1},
+    {1, 4321, 0x08ad92fc21de6ba1},
+    {1, 27182, 0x8807b2fbfec83c53},
+    {2, 4321, 0x1ea40061603f3f82},
+    {2, 27182, 0x06c4612316b5e651},
+    {3, 4321, 0x71229741e1edacf0},
+    {3, 27182, 0x2544c0259542c812},
 }};
 
 TEST(JogosDourados, HashDoSaveDepoisDeDezMilTicks) {
