@@ -195,8 +195,8 @@ void chegada(Estado& e, const TabelasInimigos& t) {
   chegar_aranha(e);
 }
 
-// The crowd around the spider; false when the tick ends here.
-bool morrer_cercada(Estado& e, const TabelasInimigos& t, const amarela::TabelasAmarela& ta) {
+// Killed by the crowd around it; the tick ends here.
+void morrer_cercada(Estado& e, const TabelasInimigos& t, const amarela::TabelasAmarela& ta) {
   auto& a = e.aranha;
   const auto& r = t.regras;
   a.SMode = static_cast<std::int16_t>(ModoAranha::agonia);
@@ -205,13 +205,12 @@ bool morrer_cercada(Estado& e, const TabelasInimigos& t, const amarela::TabelasA
   if (e.amarela.MeMode == 1) {
     e.amarela.MeMode = 0;
     amarela::matar_amarela(e, ta, static_cast<std::int32_t>(amarela::CausaMorte::cercada));
-    return false;
+    return;
   }
   e.empurrar_evento(estado::Evento::mensagem(r.mensagem_aranha_morta));
   if (a.SpidRevenge < r.aranha_vinganca_maxima) a.SpidRevenge = soma16(a.SpidRevenge, 1);
   if (a.SpidRevenge >= r.aranha_vinganca_faro)
     e.amarela.MeSMode = a.SpidRevenge >= r.aranha_vinganca_laser ? 8 : 7;
-  return false;
 }
 
 void fugir(Estado& e, const TabelasInimigos& t, std::int32_t sentido) {
@@ -358,7 +357,7 @@ std::int32_t procurar_presa_aranha(const Estado& e, const TabelasInimigos& t) {
     y = soma32(y, dy);
     if (x < 0 || x >= COLUNAS || y < 0 || y >= LINHAS) break;
     if (quadrado(std::int64_t{x} - sx) + quadrado(std::int64_t{y} - sy) > r.aranha_visao) break;
-    const std::uint8_t u = *e.LifeMapA.ler(x, y);
+    const std::uint8_t u = e.LifeMapA.ler(x, y).value_or(0);
     if (u != 0) {
       if (u >= amarela::MARCA_CAUDA) return PRESA_AMARELA;
       if (const auto k = comum::procurar_formiga_ninho(e, 0, x, y, u))
@@ -415,7 +414,9 @@ void comer_aranha(Estado& e, const TabelasInimigos& t, const amarela::TabelasAma
       auto& presa = e.ListA[*k];
       // The cell by its flat index, as stored; outside the grid nothing is cleared.
       const std::int32_t celula = presa.X * LINHAS + presa.Y;
-      if (celula < CELULAS_QUINTAL) e.LifeMapA.dados()[static_cast<std::size_t>(celula)] = 0;
+      const auto celulas = e.LifeMapA.dados();
+      if (celula < CELULAS_QUINTAL && static_cast<std::size_t>(celula) < celulas.size())
+        celulas[static_cast<std::size_t>(celula)] = 0;
       presa.T = 0;
     }
     a.Starg = SEM_PRESA;
@@ -467,7 +468,7 @@ void disparar_laser(Estado& e, const TabelasInimigos& t, std::span<const std::in
       if (cx < 0 || cx >= COLUNAS || cy < 0 || cy >= LINHAS || !ha_formigas) continue;
       const auto x = static_cast<std::int32_t>(cx);
       const auto y = static_cast<std::int32_t>(cy);
-      const std::uint8_t u = *e.LifeMapA.ler(x, y);
+      const std::uint8_t u = e.LifeMapA.ler(x, y).value_or(0);
       if (u == 0) continue;
       const auto k = comum::procurar_formiga_ninho(e, 0, x, y, u);
       if (!k) continue;
