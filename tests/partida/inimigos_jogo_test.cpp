@@ -84,15 +84,19 @@ TEST(InimigosJogo, SaveDanificadoRodaMilTicks) {
   EXPECT_EQ(e.aranha.Starg, -2);
   EXPECT_EQ(e.aranha.SMode, 0);
 
+  bool aranha_andou = false;
   for (int t = 1; t < 1'000; ++t) {
+    const es::BlocoAranha antes = e.aranha;
     rg::tick(jogo->regras, e);
     e.eventos.clear();
+    aranha_andou |= e.aranha.SpidX != antes.SpidX || e.aranha.SpidY != antes.SpidY;
     ASSERT_GE(e.leoes.LionIndex, 0) << "tick " << t;
     ASSERT_LE(e.leoes.LionIndex, 50) << "tick " << t;
     ASSERT_GE(e.aranha.Starg, -2) << "tick " << t;
     ASSERT_LT(e.aranha.Starg, 1000) << "tick " << t;
   }
 
+  EXPECT_TRUE(aranha_andou);
   // Turning writes a facing drawn from turn_tab; a spider that left the yard came back facing
   // 0 or 4.
   EXPECT_GE(e.aranha.SpidDir, 0);
