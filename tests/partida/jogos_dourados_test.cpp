@@ -23,12 +23,12 @@ struct JogoDourado {
 // A rules change that changes a game updates its value here on purpose, and its issue's note says
 // why; a change nobody explains is a fault.
 constexpr std::array<JogoDourado, 6> JOGOS{{
-    {1, 4321, 0x4ad5d241efe3057c},
-    {1, 27182, 0xb33c326b2d305df3},
-    {2, 4321, 0xcfc409a43b91b312},
-    {2, 27182, 0x62ae3f0b118979d5},
-    {3, 4321, 0x2291936e972cb00d},
-    {3, 27182, 0x5bc0ffffd8bc57b4},
+    {1, 4321, 0x08ad92fc21de6ba1},
+    {1, 27182, 0x8807b2fbfec83c53},
+    {2, 4321, 0x1ea40061603f3f82},
+    {2, 27182, 0x06c4612316b5e651},
+    {3, 4321, 0x71229741e1edacf0},
+    {3, 27182, 0x2544c0259542c812},
 }};
 
 TEST(JogosDourados, HashDoSaveDepoisDeDezMilTicks) {

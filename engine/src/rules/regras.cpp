@@ -10,6 +10,7 @@
 #include "rules/baloes.hpp"
 #include "rules/comida.hpp"
 #include "rules/estrategia.hpp"
+#include "rules/inimigos_aranha.hpp"
 #include "rules/inimigos_lagarta.hpp"
 #include "rules/inimigos_leao.hpp"
 #include "rules/ninho.hpp"
@@ -216,8 +217,12 @@ void recuar_temporizadores(Estado& e, const AtrasosQuintal& a) {
 
 Resultado<Regras> carregar(const recursos::Recursos& recursos) {
   Regras r;
-  // pending: quintal.json, inimigos.json and superficie.json, in this order, before the scent
-  // tables, through the shared loader with their comum.json pairs and validators.
+  // Order: quintal, inimigos, superficie, feromonios, ninho, amarela, baloes.
+  // pending: quintal.json before the enemy tables and superficie.json after them, through the
+  // shared loader with their comum.json pairs and validators.
+  auto inimigos = rules::inimigos::carregar_tabelas(recursos);
+  if (!inimigos) return falha(std::move(inimigos.error()));
+  r.inimigos_tabelas = std::move(*inimigos);
   auto feromonio = rules::feromonios::carregar_tabelas(recursos);
   if (!feromonio) return falha(std::move(feromonio.error()));
   r.feromonio_tabelas = std::move(*feromonio);
@@ -245,8 +250,10 @@ void Regras::agua(Estado& /*estado*/) {
 void Regras::formigas_leao(Estado& estado) {
   rules::inimigos::passo_formigas_leao(estado, inimigos_tabelas, amarela_tabelas);
 }
-void Regras::aranha(Estado& /*estado*/) {
-  // pending: inimigos::passo_aranha with the optional generation tables.
+void Regras::aranha(Estado& estado) {
+  rules::inimigos::passo_aranha(
+      estado, inimigos_tabelas, amarela_tabelas,
+      geracao ? std::span<const std::int16_t>(geracao->senos) : std::span<const std::int16_t>{});
 }
 void Regras::lagarta(Estado& estado) {
   rules::inimigos::passo_lagarta(estado, inimigos_tabelas);

@@ -155,14 +155,13 @@ struct AtrasosQuintal {
 // except `geracao`, `marca_licao` and `janelas_na_frente`, which the session and the advice step
 // write.
 //
-// pending: the tables quintal.json (`TabelasQuintal`, only its advice fields so far), inimigos.json
-// (`TabelasInimigos`), and superficie.json (`TabelasSuperficie`), with the steps that
-// read them.
+// pending: the tables quintal.json (`TabelasQuintal`, only its advice fields so far) and
+// superficie.json (`TabelasSuperficie`), with the steps that read them.
 class Regras final : public PassosTick {
  public:
   Regras() = default;
 
-  rules::inimigos::TabelasInimigos inimigos_tabelas;  // pending: loaded by carregar
+  rules::inimigos::TabelasInimigos inimigos_tabelas;
   rules::feromonios::TabelasFeromonio feromonio_tabelas;
   rules::amarela::TabelasAmarela amarela_tabelas;
   rules::quintal::TabelasQuintal quintal_tabelas;
