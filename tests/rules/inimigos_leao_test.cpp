@@ -422,3 +422,31 @@ TEST(FormigasLeao, SemLeoesUmJogoFicaSemLeoesPorDezMilTicks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FormigasLeao, ValoresSalvosForaDeFaixaRodamMilTicks) {
+  auto jogo = fixture::jogo_novo(2, 27182);
+  ASSERT_TRUE(jogo) << jogo.error();
+  in::TabelasInimigos t = tabelas();
+  t.sow_tab = {114, 115, 113, 112, 114, 115, 113, 112};
+  t.regras.bicho_chao = 16;
+  t.regras.lagarta_fases = 5;
+  t.regras.lagarta_limites = {0, 127, 0, 63};
+  jogo->regras.inimigos_tabelas = t;
+  Estado& e = jogo->estado;
+  e.lagarta.SowDir = {-3, 9, -32768};
+  e.lagarta.PillDir = -1;
+  e.lagarta.PillarState = 1;
+  e.leoes.LionIndex = 50;
+  fixture::Passos passos;
+  passos.regras.emplace(std::move(jogo->regras));
+  passos.gravar = false;
+  const auto inicio = e.GameTime;
+  for (int i = 0; i < 1000; ++i) engine::rules::regras::tick(passos, e);
+  EXPECT_EQ(e.GameTime - inicio, 1000);
+  EXPECT_EQ(e.lagarta.PillDir, -1);  // a caterpillar with no direction stays
+  EXPECT_LE(e.leoes.LionIndex, 50);
+}
+
+}  // namespace

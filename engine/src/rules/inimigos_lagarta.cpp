@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "rules/inimigos_aranha.hpp"
+
 namespace engine::rules::inimigos {
 
 namespace {
@@ -28,17 +30,6 @@ void escrever_plano(Estado& e, std::int64_t x, std::int64_t y, std::uint8_t v) {
 void escrever(Estado& e, std::int64_t x, std::int64_t y, std::uint8_t v) {
   if (no_quintal(x, y))
     e.MapA.escrever(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), v);
-}
-
-// pending: the spider's inimigos::contar_ocupados_3x3 replaces this copy when both are merged.
-std::int32_t ocupados_3x3(const Estado& e, std::int32_t x, std::int32_t y) {
-  std::int32_t n = 0;
-  for (std::int64_t dx = -1; dx <= 1; ++dx)
-    for (std::int64_t dy = -1; dy <= 1; ++dy)
-      if (no_quintal(x + dx, y + dy) &&
-          e.LifeMapA.ler(static_cast<std::int32_t>(x + dx), static_cast<std::int32_t>(y + dy)) != 0)
-        ++n;
-  return n;
 }
 
 // The caterpillar's saved ground under a cell: entry (coordinate along the axis) mod 6.
@@ -110,7 +101,7 @@ void passo_lagarta(Estado& e, const TabelasInimigos& t) {
 
   if (no_quintal(fx, fy) &&
       e.LifeMapA.ler(static_cast<std::int32_t>(fx), static_cast<std::int32_t>(fy)) != 0) {
-    if (ocupados_3x3(e, p.PillarX, p.PillarY) < r.lagarta_cerco) return;
+    if (contar_ocupados_3x3(e, p.PillarX, p.PillarY) < r.lagarta_cerco) return;
     p.PillarState = 0;
     for (std::int64_t k = 0; k < 6; ++k) {
       const std::int64_t cx = hx - k * dx;
