@@ -288,6 +288,7 @@ TEST(Ritmo, JanelaDoMapaRedesenhadaEmTicksAlternados) {
 
 TEST(Ritmo, MinimizadaSorteiaUmaVezPorPeriodo) {
   pt::Partida p = partida();
+  p.estado.TERRAINset = 1;  // a house patch: the caterpillar and the woodlice draw nothing
   p.estado.semente_srand1 = 0x1234;
   p.sessao.minimizada = true;
   p.avancar_periodo();
@@ -319,6 +320,7 @@ TEST(Ritmo, PassoDosBaloesAposCadaTick) {
   t->maximo = 6;
   p.regras.baloes_tabelas = t;
   p.estado.RainOn = 1;
+  p.estado.TERRAINset = 1;  // a house patch: the caterpillar and the woodlice draw nothing
   p.estado.semente_srand1 = 0x1234;
   std::vector<std::uint16_t> sementes;
   for (int i = 0; i < 16; ++i) {

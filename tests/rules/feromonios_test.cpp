@@ -278,9 +278,10 @@ TEST(FeromoniosCarregar, Erros) {
   EXPECT_TRUE(t.error().ends_with("feromonios.json: data file not found")) << t.error();
 }
 
-// The rules bundle takes the scent tables first: their error comes before a broken amarela.json.
+// The rules bundle takes the scent tables before the yellow ant's: their error comes first.
 TEST(FeromoniosCarregar, RegrasCarregaAsTabelasPrimeiro) {
   ComDados d;
+  d.inst.dado("inimigos.json", ler_texto(pasta_data() / "inimigos.json"));
   d.inst.dado("superficie.json", ler_texto(pasta_data() / "superficie.json"));
   d.inst.dado("ninho.json", ler_texto(pasta_data() / "ninho.json"));
   d.inst.dado("amarela.json", ler_texto(pasta_data() / "amarela.json"));

@@ -306,10 +306,11 @@ TEST(TabelasSuperficie, LeitoresNasDuasFormas) {
   }
 }
 
-// The rules bundle reads the surface tables before the scent tables.
+// The rules bundle reads the surface tables after the enemy tables, before the scent tables.
 TEST(TabelasSuperficie, RegrasCarregamAntesDosFeromonios) {
   fixture::Instalacao inst;
   inst.dado("comum.json", fixture::dado_distribuido("comum.json"));
+  inst.dado("inimigos.json", fixture::dado_distribuido("inimigos.json"));
   Json v = superficie_distribuida();
   v["regras"]["malvadeza_sorteio"] = 0;
   inst.dado("superficie.json", v.dump());

@@ -10,6 +10,9 @@
 #include "rules/baloes.hpp"
 #include "rules/comida.hpp"
 #include "rules/estrategia.hpp"
+#include "rules/inimigos_aranha.hpp"
+#include "rules/inimigos_lagarta.hpp"
+#include "rules/inimigos_leao.hpp"
 #include "rules/ninho.hpp"
 #include "rules/superficie_cheiro.hpp"
 
@@ -214,8 +217,11 @@ void recuar_temporizadores(Estado& e, const AtrasosQuintal& a) {
 
 Resultado<Regras> carregar(const recursos::Recursos& recursos) {
   Regras r;
-  // pending: quintal.json and inimigos.json, in this order, before the surface tables, through
-  // the shared loader with their comum.json pairs and validators.
+  // Order: quintal, inimigos, superficie, feromonios, ninho, amarela, baloes.
+  // pending: quintal.json first, through the shared loader with its comum.json pairs and checks.
+  auto inimigos = rules::inimigos::carregar_tabelas(recursos);
+  if (!inimigos) return falha(std::move(inimigos.error()));
+  r.inimigos_tabelas = std::move(*inimigos);
   auto superficie = rules::superficie::carregar_tabelas(recursos);
   if (!superficie) return falha(std::move(superficie.error()));
   r.superficie_tabelas = std::move(*superficie);
@@ -243,14 +249,16 @@ void Regras::quintal(Estado& /*estado*/) {
 void Regras::agua(Estado& /*estado*/) {
   // pending: quintal::passo_agua.
 }
-void Regras::formigas_leao(Estado& /*estado*/) {
-  // pending: inimigos::passo_formigas_leao.
+void Regras::formigas_leao(Estado& estado) {
+  rules::inimigos::passo_formigas_leao(estado, inimigos_tabelas, amarela_tabelas);
 }
-void Regras::aranha(Estado& /*estado*/) {
-  // pending: inimigos::passo_aranha with the optional generation tables.
+void Regras::aranha(Estado& estado) {
+  rules::inimigos::passo_aranha(
+      estado, inimigos_tabelas, amarela_tabelas,
+      geracao ? std::span<const std::int16_t>(geracao->senos) : std::span<const std::int16_t>{});
 }
-void Regras::lagarta(Estado& /*estado*/) {
-  // pending: inimigos::passo_lagarta.
+void Regras::lagarta(Estado& estado) {
+  rules::inimigos::passo_lagarta(estado, inimigos_tabelas);
 }
 void Regras::superficie(Estado& /*estado*/) {
   // pending: superficie::passo_superficie(estado, superficie_tabelas, feromonio_tabelas,

@@ -156,13 +156,13 @@ struct AtrasosQuintal {
 // except `geracao`, `marca_licao` and `janelas_na_frente`, which the session and the advice step
 // write.
 //
-// pending: the tables quintal.json (`TabelasQuintal`, only its advice fields so far) and
-// inimigos.json (`TabelasInimigos`), with the steps that read them.
+// pending: the table quintal.json (`TabelasQuintal`, only its advice fields so far), with the
+// steps that read it.
 class Regras final : public PassosTick {
  public:
   Regras() = default;
 
-  rules::inimigos::TabelasInimigos inimigos_tabelas;  // pending: loaded by carregar
+  rules::inimigos::TabelasInimigos inimigos_tabelas;
   rules::superficie::TabelasSuperficie superficie_tabelas;
   rules::feromonios::TabelasFeromonio feromonio_tabelas;
   rules::amarela::TabelasAmarela amarela_tabelas;
