@@ -23,12 +23,12 @@ struct JogoDourado {
 // A rules change that changes a game updates its value here on purpose, and its issue's note says
 // why; a change nobody explains is a fault.
 constexpr std::array<JogoDourado, 6> JOGOS{{
-    {1, 4321, 0x86e666eb7a7ab777},
-    {1, 27182, 0xb2dfd7d9aa2d52ad},
-    {2, 4321, 0xd8b42ffab0b79c0b},
-    {2, 27182, 0x66e9ce2e510d4d7b},
-    {3, 4321, 0x76a572e561486d13},
-    {3, 27182, 0x11dea2c2524a77bb},
+    {1, 4321, 0xa7b34ae6353e4169},
+    {1, 27182, 0xa5cdb48921afce06},
+    {2, 4321, 0x647122120d731849},
+    {2, 27182, 0xd1202e4e0bcd400f},
+    {3, 4321, 0x04c31a931c744e97},
+    {3, 27182, 0x859b24a9d95c38f3},
 }};
 
 TEST(JogosDourados, HashDoSaveDepoisDeDezMilTicks) {

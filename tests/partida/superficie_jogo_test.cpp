@@ -44,30 +44,12 @@ sup::TabelasSuperficie tabelas_superficie() {
   return t;
 }
 
-// The leader's part of the tick as the surface step and the driver run it: every yard ant in
-// mode 19 takes its turn, and a leader is appointed when none did.
-// pending: superficie::passo_superficie (the lead wires Regras::superficie and
-// Regras::lider_vermelha at merge); then the tick alone does this and the loop drops the call.
-void turno_do_lider(Estado& e, const rg::Regras& regras, const sup::TabelasSuperficie& t,
-                    int& turnos) {
-  sup::MapasCheiro mapas = sup::juntar_mapas_cheiro(e);
-  sup::ContextoSuperficie c{e, t, regras.feromonio_tabelas, regras.amarela_tabelas, mapas};
-  bool moveu = false;
-  for (std::size_t j = es::em_uso(e.ListA.size(), e.ListIndexA); j-- > 0;) {
-    if (e.ListA[j].T == 0 || e.ListA[j].M != 19) continue;
-    sup::mover_lider_vermelha(c, j);
-    moveu = true;
-    ++turnos;
-  }
-  sup::devolver_mapas_cheiro(e, mapas);
-  if (!moveu) sup::passo_lider_vermelha(e, t);
-}
-
 TEST(SuperficieJogo, SaveHostilRodaMilTicksLimpo) {
   auto jogo = fixture::jogo_novo(2, 11);
   ASSERT_TRUE(jogo) << jogo.error();
   Estado& e = jogo->estado;
-  const sup::TabelasSuperficie t = tabelas_superficie();
+  // A leader is appointed whatever the black colony's size.
+  jogo->regras.superficie_tabelas.regras.populacao_lider = 0;
 
   // Every yard slot filled on open ground, black and red workers and soldiers, one in four in a
   // mode above 19; the count claims 1,500.
@@ -91,11 +73,11 @@ TEST(SuperficieJogo, SaveHostilRodaMilTicksLimpo) {
   e.colonia_vermelha.CastePop[1] = 90;
   e.LastFoodDrop = {40, 20};
 
-  int turnos = 0;
+  int lideres = 0;
   for (int tick = 1; tick <= 1000; ++tick) {
     rg::tick(jogo->regras, e);
-    turno_do_lider(e, jogo->regras, t, turnos);
     e.eventos.clear();
+    if (e.lider_vermelha.RedInitOn != 0) ++lideres;
     // The rules never raise the count, nor clamp it: compaction lowers it by the free slots
     // it finds among the first 1,000.
     ASSERT_GE(e.ListIndexA, 0) << tick;
@@ -106,7 +88,7 @@ TEST(SuperficieJogo, SaveHostilRodaMilTicksLimpo) {
       ASSERT_LE(f.Y, 63) << tick;
     }
   }
-  EXPECT_GT(turnos, 0);  // a leader was appointed and walked
+  EXPECT_GT(lideres, 0);  // a leader was appointed
 }
 
 // A desperate red colony against a small black one with a queen starts an attack.

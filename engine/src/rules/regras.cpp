@@ -14,6 +14,7 @@
 #include "rules/inimigos_lagarta.hpp"
 #include "rules/inimigos_leao.hpp"
 #include "rules/ninho.hpp"
+#include "rules/superficie.hpp"
 #include "rules/superficie_cheiro.hpp"
 
 namespace engine::rules::regras {
@@ -260,9 +261,9 @@ void Regras::aranha(Estado& estado) {
 void Regras::lagarta(Estado& estado) {
   rules::inimigos::passo_lagarta(estado, inimigos_tabelas);
 }
-void Regras::superficie(Estado& /*estado*/) {
-  // pending: superficie::passo_superficie(estado, superficie_tabelas, feromonio_tabelas,
-  // amarela_tabelas), built on its own branch.
+void Regras::superficie(Estado& estado) {
+  rules::superficie::passo_superficie(estado, superficie_tabelas, feromonio_tabelas,
+                                      amarela_tabelas);
 }
 void Regras::espalhar_comida(Estado& estado, std::int32_t n, bool avisar) {
   if (avisar) estado.empurrar_som(superficie_tabelas.sons.comida_nova);
@@ -271,9 +272,8 @@ void Regras::espalhar_comida(Estado& estado, std::int32_t n, bool avisar) {
 void Regras::estrategia(Estado& estado) {
   regras::estrategia(estado, superficie_tabelas);
 }
-void Regras::lider_vermelha(Estado& /*estado*/) {
-  // pending: superficie::passo_lider_vermelha(estado, superficie_tabelas), built on its own
-  // branch.
+void Regras::lider_vermelha(Estado& estado) {
+  rules::superficie::passo_lider_vermelha(estado, superficie_tabelas);
 }
 void Regras::atualizar_mapas(Estado& estado, std::uint8_t fase) {
   rules::superficie::atualizar_mapas_cheiro(estado, fase, feromonio_tabelas.regras);

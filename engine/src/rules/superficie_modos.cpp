@@ -443,9 +443,7 @@ void passo_superficie(Estado& estado, const TabelasSuperficie& tabelas,
   MapasCheiro mapas = juntar_mapas_cheiro(estado);
   ContextoSuperficie c{estado, tabelas, feromonio, amarela, mapas};
   const estado::Estado::Vizinhanca vizinhanca(feromonio);
-  // pending: TabelasSuperficie::modos() once the surface tables' reader is merged; the same spans.
-  const comum::TabelaModos modos{tabelas.modos_operaria, tabelas.modos_soldado,
-                                 tabelas.modo_por_grupo};
+  const comum::TabelaModos modos = tabelas.modos();
 
   const std::size_t n = estado::em_uso(estado.ListA.size(), estado.ListIndexA);
   for (std::size_t i = n; i-- > 0;) {
