@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "fixture/passos.hpp"
+#include "fixture/superficie.hpp"
 #include "rules/estado.hpp"
 #include "rules/regras.hpp"
 #include "rules/rng.hpp"
@@ -25,33 +26,10 @@ namespace sup = engine::rules::superficie;
 constexpr std::array<int, 8> DX{0, 1, 1, 1, 0, -1, -1, -1};
 constexpr std::array<int, 8> DY{-1, -1, 0, 1, 1, 1, 0, -1};
 
-// The shared tables with the values of comum.json, and rule numbers of the usual size.
+// The test tables, with room for a bigger swarm.
 sup::TabelasSuperficie tabelas() {
-  sup::TabelasSuperficie t;
-  t.carrega_carga = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0};
-  t.grupo_sem_carga = {0, 2, 2, 2, 4, 2, 6, 6, 8, 6, 10, 11, 12, 13, 14, 15};
-  t.modos_operaria = {{{1, 2, 7, 7, 7, 7, 7, 7},
-                       {4, 1, 1, 1, 4, 2, 2, 2},
-                       {13, 13, 13, 4, 4, 4, 2, 2},
-                       {13, 13, 4, 4, 4, 4, 4, 2},
-                       {1, 1, 1, 2, 2, 2, 2, 2},
-                       {1, 2, 2, 2, 2, 2, 2, 2}}};
-  t.modos_soldado = {{{7, 7, 7, 7, 7, 7, 7, 7},
-                      {1, 2, 2, 2, 2, 2, 2, 2},
-                      {2, 2, 2, 4, 4, 2, 2, 2},
-                      {2, 4, 4, 4, 4, 4, 4, 2},
-                      {2, 2, 2, 2, 2, 2, 2, 2},
-                      {2, 2, 2, 2, 2, 2, 2, 2}}};
-  t.modo_por_grupo = {8, 1, 0, 3, 14, 5, 0, 3, 14, 5, 0, 0, 9, 9, 10, 0};
-  t.classe_luta = {0, 0, 0, 0, 2, 0, 1, 1, 2, 1, 0, 0, 3, 3, 0, 0};
-  t.matriz_luta = {{{5, 2, 7, 3}, {8, 5, 9, 4}, {3, 1, 5, 2}, {7, 6, 8, 5}}};
-  auto& r = t.regras;
-  r.s_ao_pegar_comida = 60;
-  r.alarme_de_luta = 100;
-  r.cheiro_defender_ninho = 50;
-  r.cheiro_decolar = 40;
-  r.revoada_pre_voo = 10;
-  r.limite_enxame = 20;
+  sup::TabelasSuperficie t = fixture::tabelas_superficie_de_teste();
+  t.regras.limite_enxame = 20;
   return t;
 }
 

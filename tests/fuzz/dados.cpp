@@ -4,7 +4,9 @@
 // and checked. Built-in tables also go through the strict reader.
 
 #include <cstdint>
+#include <span>
 #include <string_view>
+#include <utility>
 
 #include "alvo.hpp"
 #include "core/avisos_config.hpp"
@@ -19,10 +21,13 @@
 #include "rules/amarela_tabelas.hpp"
 #include "rules/casa.hpp"
 #include "rules/comum.hpp"
+#include "rules/desenho_aranha.hpp"
 #include "rules/feromonios.hpp"
 #include "rules/geracao.hpp"
+#include "rules/inimigos_tabelas.hpp"
 #include "rules/ninho_tabelas.hpp"
 #include "rules/simulacao.hpp"
+#include "rules/superficie_tabelas.hpp"
 
 namespace {
 
@@ -48,17 +53,31 @@ void geracao(Json parte, const Json& tabela_comum) {
   (void)rules::geracao::validar_tabelas(*t);
 }
 
-void feromonios(Json parte, const Json& tabela_comum) {
-  if (!comum::mesclar_tabelas("feromonios.json", parte, tabela_comum, comum::PARES_FEROMONIOS))
-    return;
-  if (auto t = rules::feromonios::TabelasFeromonio::ler_json(parte))
-    (void)rules::feromonios::validar_tabelas(*t);
+// A part file with the shared tables merged in, read and checked as the rules loader does.
+template <class T>
+void mesclada(std::string_view arquivo, std::span<const comum::ParComum> pares, Json parte,
+              const Json& tabela_comum, auto validar) {
+  if (!comum::mesclar_tabelas(arquivo, parte, tabela_comum, pares)) return;
+  if (auto t = T::ler_json(parte)) (void)validar(*t);
 }
 
-void ninho(Json parte, const Json& tabela_comum) {
-  if (!comum::mesclar_tabelas("ninho.json", parte, tabela_comum, comum::PARES_NINHO)) return;
-  if (auto t = rules::ninho::TabelasNinho::ler_json(parte))
-    (void)rules::ninho::TabelasNinho::validar(*t);
+void feromonios(Json parte, const Json& c) {
+  mesclada<rules::feromonios::TabelasFeromonio>("feromonios.json", comum::PARES_FEROMONIOS,
+                                                std::move(parte), c,
+                                                rules::feromonios::validar_tabelas);
+}
+void ninho(Json parte, const Json& c) {
+  mesclada<rules::ninho::TabelasNinho>("ninho.json", comum::PARES_NINHO, std::move(parte), c,
+                                       rules::ninho::TabelasNinho::validar);
+}
+void superficie(Json parte, const Json& c) {
+  mesclada<rules::superficie::TabelasSuperficie>("superficie.json", comum::PARES_SUPERFICIE,
+                                                 std::move(parte), c,
+                                                 rules::superficie::validar_tabelas);
+}
+void inimigos(Json parte, const Json& c) {
+  mesclada<rules::inimigos::TabelasInimigos>("inimigos.json", comum::PARES_INIMIGOS,
+                                             std::move(parte), c, rules::inimigos::validar_tabelas);
 }
 
 Json analisado(std::string_view texto) {
@@ -77,9 +96,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
   static const Json feromonios_distribuida =
       analisado(fixture::dado_distribuido("feromonios.json"));
   static const Json ninho_distribuida = analisado(fixture::dado_distribuido("ninho.json"));
+  static const Json superficie_distribuida =
+      analisado(fixture::dado_distribuido("superficie.json"));
+  static const Json inimigos_distribuida = analisado(fixture::dado_distribuido("inimigos.json"));
 
   auto valor = json::analisar(texto);
-  switch (dados[0] % 13) {
+  switch (dados[0] % 16) {
     case 0:  // jogo.json
       if (valor) (void)jogo_config::ConfigJogo::ler_json(*valor);
       break;
@@ -89,6 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
         geracao(geracao_embutida, *valor);
         feromonios(feromonios_distribuida, *valor);
         ninho(ninho_distribuida, *valor);
+        superficie(superficie_distribuida, *valor);
+        inimigos(inimigos_distribuida, *valor);
       }
       break;
     case 2:  // amarela.json
@@ -128,6 +152,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
       break;
     case 12:  // ninho.json
       if (valor) ninho(*valor, comum::valor_embutido());
+      break;
+    case 13:  // superficie.json
+      if (valor) superficie(*valor, comum::valor_embutido());
+      break;
+    case 14:  // inimigos.json
+      if (valor) inimigos(*valor, comum::valor_embutido());
+      break;
+    case 15:  // desenho_aranha.json
+      if (valor) (void)rules::desenho::TabelasDesenhoAranha::ler_json(*valor);
       break;
     default:  // idiomas/<code>.json, and the English table merged over the built-in one
       if (valor) {

@@ -166,6 +166,18 @@ void modo_trilha(const Turno& f) {
     --*p;
 }
 
+// The slot steps to (nx, ny) facing d; while its S lasts, it counts S down and lays it on the map
+// at `inicio` of the working copy under the new cell.
+void passo_deixando(const Turno& f, std::int32_t nx, std::int32_t ny, std::uint8_t d,
+                    std::size_t inicio) {
+  f.e().mover_formiga_quintal(f.i, f.x, f.y, nx, ny,
+                              static_cast<std::uint8_t>((f.t & 0xF8) | (d & 7)));
+  EntradaFormiga& s = f.slot();
+  if (s.S == 0) return;
+  --s.S;
+  elevar(f.c.mapas, inicio, nx, ny, s.S);
+}
+
 void modo_carga(const Turno& f) {
   if (f.entrou_no_ninho()) return;
   const std::uint8_t d = rumo_do_ninho(f, f.cor, f.facing());
@@ -176,12 +188,7 @@ void modo_carga(const Turno& f) {
     return;
   }
   // A carrier walks over other ants.
-  f.e().mover_formiga_quintal(f.i, f.x, f.y, nx, ny,
-                              static_cast<std::uint8_t>((f.t & 0xF8) | (d & 7)));
-  EntradaFormiga& s = f.slot();
-  if (s.S == 0) return;
-  --s.S;
-  elevar(f.c.mapas, feromonios::inicio_trilha(f.cor), nx, ny, s.S);
+  passo_deixando(f, nx, ny, d, feromonios::inicio_trilha(f.cor));
 }
 
 void modo_fora(const Turno& f) {
@@ -208,12 +215,7 @@ void modo_fora(const Turno& f) {
     f.virar_para(virada_ao_acaso(f.c, f.facing()));
     return;
   }
-  f.e().mover_formiga_quintal(f.i, f.x, f.y, nx, ny,
-                              static_cast<std::uint8_t>((f.t & 0xF8) | (d & 7)));
-  EntradaFormiga& s = f.slot();
-  if (s.S == 0) return;
-  --s.S;
-  elevar(f.c.mapas, feromonios::inicio_ninho(f.cor), nx, ny, s.S);
+  passo_deixando(f, nx, ny, d, feromonios::inicio_ninho(f.cor));
 }
 
 // The squared distance as the original's 16-bit words hold it.
