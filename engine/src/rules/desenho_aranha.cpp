@@ -65,7 +65,7 @@ Resultado<TabelasDesenhoAranha> carregar_tabelas_aranha(const recursos::Recursos
   auto tabelas = json::ler<TabelasDesenhoAranha>(dado->valor);
   if (!tabelas)
     return falha("{}: {}", recursos.descrever_dado(ARQUIVO_DESENHO_ARANHA), tabelas.error());
-  return std::move(*tabelas);
+  return *tabelas;
 }
 
 }  // namespace engine::rules::desenho

@@ -69,7 +69,7 @@ void passo_bichos_chao(Estado& e, const TabelasInimigos& t) {
     const std::int32_t x = p.SowX[b] + t.dx8[static_cast<std::size_t>(d)];
     const std::int32_t y = p.SowY[b] + t.dy8[static_cast<std::size_t>(d)];
     if (!no_quintal(x, y) || e.LifeMapA.ler(x, y) != 0) continue;
-    const std::uint8_t chao = *e.MapA.ler(x, y);
+    const std::uint8_t chao = e.MapA.ler(x, y).value_or(255);
     if (chao >= t.regras.bicho_chao) continue;
     escrever_plano(e, p.SowX[b], p.SowY[b], static_cast<std::uint8_t>(p.SowSave[b]));
     p.SowSave[b] = chao;

@@ -139,7 +139,7 @@ Resultado<TabelasInimigos> carregar_tabelas(const recursos::Recursos& recursos) 
       comum::carregar_com_comum<TabelasInimigos>(recursos, ARQUIVO_INIMIGOS, comum::PARES_INIMIGOS);
   if (!tabelas) return falha(std::move(tabelas.error()));
   if (auto v = validar_tabelas(*tabelas); !v) return falha(std::move(v.error()));
-  return std::move(*tabelas);
+  return *tabelas;
 }
 
 }  // namespace engine::rules::inimigos

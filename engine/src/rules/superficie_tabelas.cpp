@@ -93,7 +93,7 @@ Resultado<TabelasSuperficie> carregar_tabelas(const recursos::Recursos& recursos
                                                               comum::PARES_SUPERFICIE);
   if (!tabelas) return falha(std::move(tabelas.error()));
   if (auto v = validar_tabelas(*tabelas); !v) return falha(std::move(v.error()));
-  return std::move(*tabelas);
+  return *tabelas;
 }
 
 }  // namespace engine::rules::superficie
