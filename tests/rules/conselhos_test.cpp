@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fixture/passos.hpp"
 #include "rules/estado.hpp"
 #include "rules/quintal_licoes.hpp"
 
@@ -82,6 +83,17 @@ TEST(Conselhos, AgeNasChamadas8A1024EDepoisNo0) {
   regras::passo_conselhos(rapido, t, amarela_de(100, 10), m, {}, 1);
   EXPECT_EQ(rapido.tutorial, engine::rules::estado::BlocoTutorial{.TutorCnt = 7});
   EXPECT_TRUE(rapido.eventos.empty());
+}
+
+TEST(Conselhos, RegrasDaoALicao1DoTutorialDistribuido) {
+  engine::rules::regras::Regras r = fixture::regras_embutidas();
+  const auto* l1 = engine::rules::quintal::procurar_licao(r.quintal_tabelas.conselhos.licoes, 1);
+  ASSERT_NE(l1, nullptr);
+  Estado e = tutorial();
+  e.tutorial.TutLesson = 1;
+  for (int i = 0; i < 8; ++i) r.conselhos(e);
+  EXPECT_EQ(mensagens(e), std::vector<std::uint16_t>{l1->texto});
+  EXPECT_EQ(e.tutorial.TutGiven, 1);
 }
 
 TEST(Conselhos, DaConcluiEAvanca) {
@@ -276,7 +288,7 @@ TEST(Conselhos, CadaAcao) {
        [](const Estado& e, const MarcaLicao& m) {
          EXPECT_EQ(e.tutorial.LessonTemp, 37);
          EXPECT_EQ(m.ativa, 1u);
-         EXPECT_EQ(m.marca, INT64_MIN + 499);  // wraps, no overflow
+         EXPECT_EQ(m.marca, INT64_MAX);  // stays at the end of the range
        }},
       {"marcar_posicao", AoDar::MarcarPosicao{},
        [](const Estado& e, const MarcaLicao& m) {

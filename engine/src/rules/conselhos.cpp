@@ -1,6 +1,7 @@
 #include "rules/conselhos.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <type_traits>
 #include <variant>
 
@@ -14,9 +15,12 @@ using estado::soma16;
 namespace ao_dar = quintal::ao_dar;
 namespace concluida = quintal::concluida;
 
-// Table values and clocks are outside input: their sums wrap instead of overflowing.
+// Table values are outside input: a sum past the range stays at its end ("never" for a wait).
 std::int64_t soma64(std::int64_t a, std::int64_t b) {
-  return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b));
+  std::int64_t r = 0;
+  if (!__builtin_add_overflow(a, b, &r)) return r;
+  return b > 0 ? std::numeric_limits<std::int64_t>::max()
+               : std::numeric_limits<std::int64_t>::min();
 }
 
 std::int16_t soma_posicao(const Estado& e) {
@@ -31,7 +35,7 @@ std::int16_t soma_tarefas(const Estado& e) {
 }
 
 void esperar(MarcaLicao& marca, std::int64_t espera, std::int64_t agora) {
-  marca.marca = soma64(agora, espera);
+  marca.marca = marca_de_espera(espera, agora);
   marca.ativa = 1;
   marca.espera = static_cast<std::uint64_t>(espera);
 }
@@ -47,6 +51,10 @@ void saude_amarela(Estado& e, const amarela::TabelasAmarela& t, std::int16_t val
 }
 
 }  // namespace
+
+std::int64_t marca_de_espera(std::int64_t espera, std::int64_t agora) {
+  return soma64(agora, espera);
+}
 
 void dar_licao(Estado& e, std::span<const quintal::Licao> licoes,
                const amarela::TabelasAmarela& amarela, MarcaLicao& marca, std::int64_t agora,

@@ -12,6 +12,10 @@
 
 namespace engine::rules::regras {
 
+// The lesson timer's mark for a wait of `espera` from the clock `agora`; a sum past the 64-bit
+// range stays at its end.
+std::int64_t marca_de_espera(std::int64_t espera, std::int64_t agora);
+
 // Gives lesson `n` (the first of that number; none: nothing): runs its action and queues its
 // message. `agora` is the yard clock of the tick.
 void dar_licao(Estado& estado, std::span<const quintal::Licao> licoes,
