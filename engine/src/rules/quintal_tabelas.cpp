@@ -148,15 +148,6 @@ struct engine::json::Registro<engine::rules::quintal::BotaoRevoada> {
       obrigatorio("faixa_so_jogo_completo", &R::faixa_so_jogo_completo));
 };
 
-// pending: the lesson tables' own reader once that branch is merged.
-template <>
-struct engine::json::Registro<engine::rules::quintal::ConselhosQuintal> {
-  using R = engine::rules::quintal::ConselhosQuintal;
-  static constexpr std::string_view nome = "TabelasConselhos";
-  static constexpr auto campos = std::make_tuple(obrigatorio("lista", &R::lista),
-                                                 obrigatorio("saude_critica", &R::saude_critica));
-};
-
 // The order fixes the array form, which needs all 12 (`botao_revoada` may be null).
 template <>
 struct engine::json::Registro<engine::rules::quintal::TabelasQuintal> {

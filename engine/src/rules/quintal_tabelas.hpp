@@ -13,6 +13,7 @@
 #include "base.hpp"
 #include "json_tipos.hpp"
 #include "rules/mensagem_faixa.hpp"
+#include "rules/quintal_licoes.hpp"
 
 namespace engine::recursos {
 class Recursos;
@@ -193,13 +194,6 @@ struct BotaoRevoada {
   friend bool operator==(const BotaoRevoada&, const BotaoRevoada&) = default;
 };
 
-// pending: replaced by the lesson tables' record once that branch is merged.
-struct ConselhosQuintal {
-  std::uint16_t lista = 0;         // string list of the warnings
-  std::int16_t saude_critica = 0;  // yellow-ant health below which warning 0 shows over any text
-  friend bool operator==(const ConselhosQuintal&, const ConselhosQuintal&) = default;
-};
-
 struct TabelasQuintal {
   std::array<std::int8_t, 8> dx8{};
   std::array<std::int8_t, 8> dy8{};
@@ -212,7 +206,7 @@ struct TabelasQuintal {
   Mensagens mensagens;
   SonsQuintal sons;
   std::optional<BotaoRevoada> botao_revoada;  // none: no flight button
-  ConselhosQuintal conselhos;
+  TabelasConselhos conselhos;
 
   // The record from an object or an array of its 12 fields (no merge, no checks).
   static Resultado<TabelasQuintal> ler_json(const json::Json& valor);
