@@ -144,6 +144,13 @@ TEST(TabelasQuintal, RecusasDoCarregador) {
          return o;
        },
        "quintal.json: invalid type: boolean `false`, expected struct BotaoRevoada"},
+      {"sons null",
+       [] {
+         Json o = quintal_distribuido();
+         o["sons"] = nullptr;
+         return o;
+       },
+       "quintal.json: invalid type: null, expected struct SonsQuintal"},
   };
   for (const auto& c : casos) {
     auto t = carregar(c.quintal());
