@@ -281,6 +281,7 @@ TEST(FeromoniosCarregar, Erros) {
 // The rules bundle takes the scent tables before the yellow ant's: their error comes first.
 TEST(FeromoniosCarregar, RegrasCarregaAsTabelasPrimeiro) {
   ComDados d;
+  d.inst.dado("quintal.json", ler_texto(pasta_data() / "quintal.json"));
   d.inst.dado("inimigos.json", ler_texto(pasta_data() / "inimigos.json"));
   d.inst.dado("superficie.json", ler_texto(pasta_data() / "superficie.json"));
   d.inst.dado("ninho.json", ler_texto(pasta_data() / "ninho.json"));

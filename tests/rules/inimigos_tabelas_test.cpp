@@ -420,6 +420,7 @@ TEST(TabelasInimigos, RegrasCarregaAntesDosFeromonios) {
   Json j = inimigos_distribuido();
   j["regras"]["aranha_laser_raio"] = 0;
   ComDados d(j);
+  d.inst.dado("quintal.json", fixture::dado_distribuido("quintal.json"));
   d.inst.dado("feromonios.json", R"({"regras": 1})");
   auto hub = d.inst.recursos();
   ASSERT_TRUE(hub.has_value()) << hub.error();

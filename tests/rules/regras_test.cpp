@@ -554,6 +554,7 @@ engine::Resultado<regras::Regras> carregar(const fixture::Instalacao& inst) {
 TEST(Carregar, TabelasDistribuidasComEstadoInicialVazio) {
   fixture::Instalacao inst;
   inst.dado("comum.json", ler_texto(pasta_data() / "comum.json"));
+  inst.dado("quintal.json", ler_texto(pasta_data() / "quintal.json"));
   inst.dado("inimigos.json", ler_texto(pasta_data() / "inimigos.json"));
   inst.dado("superficie.json", ler_texto(pasta_data() / "superficie.json"));
   inst.dado("feromonios.json", ler_texto(pasta_data() / "feromonios.json"));
@@ -563,6 +564,7 @@ TEST(Carregar, TabelasDistribuidasComEstadoInicialVazio) {
   auto r = carregar(inst);
   ASSERT_TRUE(r.has_value()) << r.error();
   EXPECT_EQ(r->amarela_tabelas, engine::rules::amarela::tabelas_embutidas());
+  EXPECT_EQ(r->quintal_tabelas, fixture::regras_embutidas().quintal_tabelas);
   EXPECT_EQ(r->ninho_tabelas, fixture::regras_embutidas().ninho_tabelas);
   EXPECT_EQ(r->inimigos_tabelas, fixture::regras_embutidas().inimigos_tabelas);
   EXPECT_EQ(r->superficie_tabelas, fixture::regras_embutidas().superficie_tabelas);
@@ -577,6 +579,7 @@ TEST(Carregar, TabelasDistribuidasComEstadoInicialVazio) {
 TEST(Carregar, ErroDoCarregadorSemAlteracao) {
   fixture::Instalacao inst;
   inst.dado("comum.json", ler_texto(pasta_data() / "comum.json"));
+  inst.dado("quintal.json", ler_texto(pasta_data() / "quintal.json"));
   inst.dado("inimigos.json", ler_texto(pasta_data() / "inimigos.json"));
   inst.dado("superficie.json", ler_texto(pasta_data() / "superficie.json"));
   inst.dado("feromonios.json", ler_texto(pasta_data() / "feromonios.json"));
@@ -589,6 +592,7 @@ TEST(Carregar, ErroDoCarregadorSemAlteracao) {
 
   fixture::Instalacao sem;
   sem.dado("comum.json", ler_texto(pasta_data() / "comum.json"));
+  sem.dado("quintal.json", ler_texto(pasta_data() / "quintal.json"));
   sem.dado("inimigos.json", ler_texto(pasta_data() / "inimigos.json"));
   sem.dado("superficie.json", ler_texto(pasta_data() / "superficie.json"));
   sem.dado("feromonios.json", ler_texto(pasta_data() / "feromonios.json"));
@@ -600,6 +604,7 @@ TEST(Carregar, ErroDoCarregadorSemAlteracao) {
   // The nest tables load after the scent tables and before the yellow ant's.
   fixture::Instalacao ninho;
   ninho.dado("comum.json", ler_texto(pasta_data() / "comum.json"));
+  ninho.dado("quintal.json", ler_texto(pasta_data() / "quintal.json"));
   ninho.dado("inimigos.json", ler_texto(pasta_data() / "inimigos.json"));
   ninho.dado("superficie.json", ler_texto(pasta_data() / "superficie.json"));
   ninho.dado("feromonios.json", ler_texto(pasta_data() / "feromonios.json"));

@@ -9,6 +9,7 @@
 #include "rules/amarela_passo.hpp"
 #include "rules/baloes.hpp"
 #include "rules/comida.hpp"
+#include "rules/conselhos.hpp"
 #include "rules/estrategia.hpp"
 #include "rules/inimigos_aranha.hpp"
 #include "rules/inimigos_lagarta.hpp"
@@ -196,6 +197,17 @@ std::uint32_t relogio_fino(const Estado& e, std::int32_t mac_por_tick) {
   return e.GameTime * static_cast<std::uint32_t>(mac_por_tick);
 }
 
+AtrasosQuintal atrasos_quintal(const rules::quintal::RegrasDados& r) {
+  // The clocks are 32-bit words, so only the low 32 bits of the scale ever matter.
+  return {.mac_por_tick = static_cast<std::int32_t>(r.mac_por_tick),
+          .gato_atraso = r.gato_atraso,
+          .gato_atraso_fugiu = r.gato_atraso_fugiu,
+          .latido_atraso = r.latido_atraso,
+          .latido_sorteio = r.latido_sorteio,
+          .passaro_atraso = r.passaro_atraso,
+          .passaro_atraso_saiu = r.passaro_atraso_saiu};
+}
+
 void recuar_temporizadores(Estado& e, const AtrasosQuintal& a) {
   // In 64 bits: the sums of table values and clocks must not wrap.
   auto recuar = [](std::int32_t& prazo, std::uint32_t relogio, std::int64_t limite) {
@@ -219,7 +231,9 @@ void recuar_temporizadores(Estado& e, const AtrasosQuintal& a) {
 Resultado<Regras> carregar(const recursos::Recursos& recursos) {
   Regras r;
   // Order: quintal, inimigos, superficie, feromonios, ninho, amarela, baloes.
-  // pending: quintal.json first, through the shared loader with its comum.json pairs and checks.
+  auto quintal = rules::quintal::carregar_tabelas(recursos);
+  if (!quintal) return falha(std::move(quintal.error()));
+  r.quintal_tabelas = std::move(*quintal);
   auto inimigos = rules::inimigos::carregar_tabelas(recursos);
   if (!inimigos) return falha(std::move(inimigos.error()));
   r.inimigos_tabelas = std::move(*inimigos);
@@ -244,8 +258,9 @@ Resultado<Regras> carregar(const recursos::Recursos& recursos) {
 // The rule steps. Each one still marked pending leaves the state as it is.
 
 void Regras::quintal(Estado& /*estado*/) {
-  // pending: recuar_temporizadores with the yard rules, then quintal::passo_quintal with the
-  // yard and yellow-ant tables, the spider's aranha_agonia and relogio_tick / relogio_fino.
+  // pending: recuar_temporizadores(estado, atrasos_quintal(quintal_tabelas.regras)), then
+  // quintal::passo_quintal with the yard and yellow-ant tables, the spider's aranha_agonia and
+  // relogio_tick / relogio_fino.
 }
 void Regras::agua(Estado& /*estado*/) {
   // pending: quintal::passo_agua.
@@ -287,8 +302,9 @@ void Regras::amarela(Estado& estado) {
 void Regras::movimento_amarela(Estado& estado) {
   rules::amarela::passo_movimento_amarela(estado, amarela_tabelas);
 }
-void Regras::conselhos(Estado& /*estado*/) {
-  // pending: the lessons step with marca_licao and janelas_na_frente.
+void Regras::conselhos(Estado& estado) {
+  passo_conselhos(estado, quintal_tabelas.conselhos, amarela_tabelas, marca_licao,
+                  janelas_na_frente, atrasos_quintal(quintal_tabelas.regras).mac_por_tick);
 }
 
 }  // namespace engine::rules::regras

@@ -156,8 +156,7 @@ struct AtrasosQuintal {
 // except `geracao`, `marca_licao` and `janelas_na_frente`, which the session and the advice step
 // write.
 //
-// pending: the table quintal.json (`TabelasQuintal`, only its advice fields so far), with the
-// steps that read it.
+// pending: the yard steps that read the yard tables.
 class Regras final : public PassosTick {
  public:
   Regras() = default;
@@ -214,6 +213,9 @@ void amostrar_historico(Estado& estado);
 // mac_por_tick.
 std::uint32_t relogio_tick(const Estado& estado);
 std::uint32_t relogio_fino(const Estado& estado, std::int32_t mac_por_tick);
+
+// The delays above as the yard's rule numbers give them.
+AtrasosQuintal atrasos_quintal(const rules::quintal::RegrasDados& regras);
 
 // Pulls CatDelay, DogBarkDelay and BirdDelay back so that a timer restored from an older clock
 // never waits longer than its longest delay.
