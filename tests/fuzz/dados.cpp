@@ -26,6 +26,7 @@
 #include "rules/geracao.hpp"
 #include "rules/inimigos_tabelas.hpp"
 #include "rules/ninho_tabelas.hpp"
+#include "rules/quintal_tabelas.hpp"
 #include "rules/simulacao.hpp"
 #include "rules/superficie_tabelas.hpp"
 
@@ -75,6 +76,10 @@ void superficie(Json parte, const Json& c) {
                                                  std::move(parte), c,
                                                  rules::superficie::validar_tabelas);
 }
+void quintal(Json parte, const Json& c) {
+  mesclada<rules::quintal::TabelasQuintal>("quintal.json", comum::PARES_QUINTAL, std::move(parte),
+                                           c, rules::quintal::validar_tabelas);
+}
 void inimigos(Json parte, const Json& c) {
   mesclada<rules::inimigos::TabelasInimigos>("inimigos.json", comum::PARES_INIMIGOS,
                                              std::move(parte), c, rules::inimigos::validar_tabelas);
@@ -98,10 +103,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
   static const Json ninho_distribuida = analisado(fixture::dado_distribuido("ninho.json"));
   static const Json superficie_distribuida =
       analisado(fixture::dado_distribuido("superficie.json"));
+  static const Json quintal_distribuida = analisado(fixture::dado_distribuido("quintal.json"));
   static const Json inimigos_distribuida = analisado(fixture::dado_distribuido("inimigos.json"));
 
   auto valor = json::analisar(texto);
-  switch (dados[0] % 16) {
+  switch (dados[0] % 17) {
     case 0:  // jogo.json
       if (valor) (void)jogo_config::ConfigJogo::ler_json(*valor);
       break;
@@ -113,6 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
         ninho(ninho_distribuida, *valor);
         superficie(superficie_distribuida, *valor);
         inimigos(inimigos_distribuida, *valor);
+        quintal(quintal_distribuida, *valor);
       }
       break;
     case 2:  // amarela.json
@@ -161,6 +168,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
       break;
     case 15:  // desenho_aranha.json
       if (valor) (void)rules::desenho::TabelasDesenhoAranha::ler_json(*valor);
+      break;
+    case 16:  // quintal.json
+      if (valor) quintal(*valor, comum::valor_embutido());
       break;
     default:  // idiomas/<code>.json, and the English table merged over the built-in one
       if (valor) {

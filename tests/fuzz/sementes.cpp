@@ -35,7 +35,8 @@ constexpr std::string_view ARQUIVOS[] = {
     "jogo.json",        "comum.json",           "amarela.json",    "casa.json",
     "geracao.json",     "simulacao.json",       "partida.json",    "mensagens.json",
     "save_layout.json", "idiomas/idiomas.json", "idiomas/en.json", "feromonios.json",
-    "ninho.json",       "superficie.json",      "inimigos.json",   "desenho_aranha.json"};
+    "ninho.json",       "superficie.json",      "inimigos.json",   "desenho_aranha.json",
+    "quintal.json"};
 
 struct Sementes {
   fs::path raiz;
