@@ -13,6 +13,8 @@
 #include "core/partida_pendente.hpp"
 #include "rules/estado.hpp"
 #include "rules/geracao.hpp"
+#include "rules/regras.hpp"
+#include "tutorial_arquivo.hpp"
 
 namespace engine::core::carregar {
 
@@ -22,8 +24,9 @@ using rules::geracao::MundoGerado;
 using rules::geracao::TabelasGeracao;
 using rules::simulacao::ConfigSimulacao;
 
+using tutorial_arquivo::ConfigTutorialArquivo;
+
 // Game kinds: 0 tutorial, 1 quick, 2 full, 3 experimental.
-// pending: carregar::gerar_tutorial, the tutorial's start, with the tutorial file and the lessons.
 Resultado<Estado> novo_jogo_semente(std::int16_t tipo, std::uint16_t semente,
                                     const TabelasGeracao& tabelas_geracao,
                                     const ConfigSimulacao& config_simulacao,
@@ -41,6 +44,18 @@ Resultado<Estado> novo_jogo_mantendo(std::int16_t tipo, const Estado& atual,
                                      const ConfigSimulacao& config_simulacao,
                                      const TabelasQuintal& tabelas_quintal, std::int32_t colunas,
                                      std::int32_t linhas);
+
+// The tutorial: a quick world from the running game's RRand word and SRand1 0, 32 ants of each
+// colony on the yard, one advice step of `regras`, the tutorial file's patches, speed and health
+// warning, lesson 1, the carried-over values and the view on the yellow ant. It is game type 0,
+// the type the lessons and the enemies key the tutorial on. The session's seed word for the
+// tutorial has no part in it, so it is not taken.
+Resultado<Estado> gerar_tutorial(const Estado& atual, const TabelasGeracao& tabelas_geracao,
+                                 const ConfigSimulacao& config_simulacao,
+                                 const TabelasQuintal& tabelas_quintal,
+                                 const ConfigTutorialArquivo& tutorial,
+                                 rules::regras::PassosConselhos& regras, std::int32_t colunas,
+                                 std::int32_t linhas);
 
 // The values every carried-over game keeps from the running one.
 void copiar_valores(Estado& novo, const Estado& atual);
