@@ -544,6 +544,96 @@ Leitura<E> ler_por_nome(const Json& v) {
   return erro_tipo(v, "string or map");
 }
 
+// The array form's fields of a tagged variant: elements 1.. of `a`, exactly as many as the
+// variant `A` declares (none for a unit variant). `enumeracao` names the enumeration in the
+// message of a short array: "struct variant Operacao::Queda with 1 element".
+template <class A>
+Leitura<A> ler_variante_lista(const Json::array_t& a, std::string_view enumeracao) {
+  const std::size_t n = a.size() - 1;
+  if constexpr (VarianteUnitaria<A>) {
+    if (n > 0) return erro_tamanho(n, "0 elements in sequence");
+    return A{};
+  } else {
+    constexpr std::size_t N = numero_de_campos<A>;
+    A r{};
+    std::optional<ErroLeitura> erro;
+    std::size_t k = 0;
+    std::apply(
+        [&](const auto&... campo) {
+          auto um = [&](const auto& c) {
+            const std::size_t i = k++;
+            if (i >= n) {
+              erro.emplace(
+                  erro_tamanho(n, fmt::format("struct variant {}::{} with {} element{}", enumeracao,
+                                              Registro<A>::nome, N, N == 1 ? "" : "s"))
+                      .error());
+              return false;
+            }
+            // The path counts the tag, so a text error points at the right element.
+            auto ok = ler_campo(r, c, a[i + 1], i + 1);
+            if (!ok) erro.emplace(std::move(ok).error());
+            return ok.has_value();
+          };
+          (void)(um(campo) && ...);
+        },
+        Registro<A>::campos);
+    if (erro) return std::unexpected(std::move(*erro));
+    if (n > N)
+      return erro_tamanho(n, N == 1 ? std::string("1 element in sequence")
+                                    : fmt::format("{} elements in sequence", N));
+    return r;
+  }
+}
+
+// Tagged enumerations that also take the array form, the tag first (`Enumeracao<E>::lista`);
+// a tag that is no string is refused as "variant identifier" in both forms.
+template <class E>
+Leitura<E> ler_etiquetada_ou_lista(const Json& v) {
+  constexpr std::string_view etiqueta = Enumeracao<E>::etiqueta;
+  const Json* tag = nullptr;
+  const Json::array_t* lista = nullptr;
+  if (v.is_object()) {
+    for (const auto& [chave, valor] : v.get_ref<const Json::object_t&>())
+      if (chave == etiqueta) tag = &valor;
+    if (!tag) return erro_campo_ausente(etiqueta);
+  } else if (v.is_array()) {
+    lista = &v.get_ref<const Json::array_t&>();
+    if (lista->empty()) return erro_campo_ausente(etiqueta);
+    tag = &lista->front();
+  } else {
+    return erro_tipo(v, esperado<E>());
+  }
+  const Segmento onde = lista ? Segmento{std::size_t{0}} : Segmento{std::string(etiqueta)};
+  if (!tag->is_string()) {
+    auto e = erro_tipo(*tag, "variant identifier");
+    e.error().dentro(onde);
+    return e;
+  }
+  auto i = variante_de_nome<E>(tag->get_ref<const std::string&>());
+  if (!i) {
+    i.error().dentro(onde);
+    return std::unexpected(std::move(i).error());
+  }
+  return com_indice<std::variant_size_v<BaseVariante<E>>>(*i, [&](auto I) -> Leitura<E> {
+    using A = std::variant_alternative_t<decltype(I)::value, BaseVariante<E>>;
+    static_assert(VarianteUnitaria<A> || RegistroDeclarado<A>,
+                  "a tagged variant is a record or a unit");
+    constexpr std::size_t K = decltype(I)::value;
+    if (lista) {
+      auto e = ler_variante_lista<A>(*lista, Enumeracao<E>::nome);
+      if (!e) return std::unexpected(std::move(e).error());
+      return E(std::in_place_index<K>, std::move(*e));
+    }
+    if constexpr (VarianteUnitaria<A>) {
+      return E(std::in_place_index<K>);  // other members ignored
+    } else {
+      auto e = ler_com_caminho<A>(v);  // the same object, tag ignored as undeclared
+      if (!e) return std::unexpected(std::move(e).error());
+      return E(std::in_place_index<K>, std::move(*e));
+    }
+  });
+}
+
 // Tagged enumerations: an object whose member `etiqueta` names the variant.
 template <class E>
 Leitura<E> ler_etiquetada(const Json& v) {
@@ -659,7 +749,10 @@ Leitura<T> ler_com_caminho(const Json& valor) {
     return detalhe::ler_registro<T>(valor);
   } else if constexpr (EnumeracaoEtiquetada<T>) {
     detalhe::verificar_enumeracao<T>();
-    return detalhe::ler_etiquetada<T>(valor);
+    if constexpr (requires { requires Enumeracao<T>::lista; })
+      return detalhe::ler_etiquetada_ou_lista<T>(valor);
+    else
+      return detalhe::ler_etiquetada<T>(valor);
   } else if constexpr (EnumeracaoSimples<T> || EnumeracaoComDados<T>) {
     detalhe::verificar_enumeracao<T>();
     return detalhe::ler_por_nome<T>(valor);

@@ -87,7 +87,8 @@ struct Registro {};
 //   variants in order: an empty struct or std::monostate without a reader is a unit variant, any
 //   other alternative is the variant's data. Written as a name or as a one-member object.
 // - The same with `etiqueta` (and `nome`, for messages): a tagged enumeration, an object whose
-//   member `etiqueta` names the variant and whose other members are the variant's fields.
+//   member `etiqueta` names the variant and whose other members are the variant's fields;
+//   with `lista` true, also an array whose first element is the tag and the rest the fields.
 template <class E>
 struct Enumeracao {};
 

@@ -24,7 +24,8 @@ pt::Partida partida_bem() {
   e.BlkWarnHealth = 30;
   e.colonia_preta.PopT = 5;
   e.colonia_preta.TilesDug = 50;
-  p.regras.quintal_tabelas.conselhos = {.lista = 900, .saude_critica = 10};
+  p.regras.quintal_tabelas.conselhos.lista = 900;
+  p.regras.quintal_tabelas.conselhos.saude_critica = 10;
   p.avisos.config.faixa.duracao_conselho = 50;
   return p;
 }

@@ -281,6 +281,7 @@ TEST(FeromoniosCarregar, Erros) {
 // The rules bundle takes the scent tables first: their error comes before a broken amarela.json.
 TEST(FeromoniosCarregar, RegrasCarregaAsTabelasPrimeiro) {
   ComDados d;
+  d.inst.dado("quintal.json", ler_texto(pasta_data() / "quintal.json"));
   d.inst.dado("superficie.json", ler_texto(pasta_data() / "superficie.json"));
   d.inst.dado("ninho.json", ler_texto(pasta_data() / "ninho.json"));
   d.inst.dado("amarela.json", ler_texto(pasta_data() / "amarela.json"));

@@ -554,6 +554,7 @@ engine::Resultado<regras::Regras> carregar(const fixture::Instalacao& inst) {
 TEST(Carregar, TabelasDistribuidasComEstadoInicialVazio) {
   fixture::Instalacao inst;
   inst.dado("comum.json", ler_texto(pasta_data() / "comum.json"));
+  inst.dado("quintal.json", ler_texto(pasta_data() / "quintal.json"));
   inst.dado("superficie.json", ler_texto(pasta_data() / "superficie.json"));
   inst.dado("feromonios.json", ler_texto(pasta_data() / "feromonios.json"));
   inst.dado("ninho.json", ler_texto(pasta_data() / "ninho.json"));
@@ -562,6 +563,7 @@ TEST(Carregar, TabelasDistribuidasComEstadoInicialVazio) {
   auto r = carregar(inst);
   ASSERT_TRUE(r.has_value()) << r.error();
   EXPECT_EQ(r->amarela_tabelas, engine::rules::amarela::tabelas_embutidas());
+  EXPECT_EQ(r->quintal_tabelas, fixture::regras_embutidas().quintal_tabelas);
   EXPECT_EQ(r->ninho_tabelas, fixture::regras_embutidas().ninho_tabelas);
   EXPECT_EQ(r->superficie_tabelas, fixture::regras_embutidas().superficie_tabelas);
   EXPECT_EQ(r->marca_licao, regras::MarcaLicao{});
@@ -575,6 +577,7 @@ TEST(Carregar, TabelasDistribuidasComEstadoInicialVazio) {
 TEST(Carregar, ErroDoCarregadorSemAlteracao) {
   fixture::Instalacao inst;
   inst.dado("comum.json", ler_texto(pasta_data() / "comum.json"));
+  inst.dado("quintal.json", ler_texto(pasta_data() / "quintal.json"));
   inst.dado("superficie.json", ler_texto(pasta_data() / "superficie.json"));
   inst.dado("feromonios.json", ler_texto(pasta_data() / "feromonios.json"));
   inst.dado("ninho.json", ler_texto(pasta_data() / "ninho.json"));
@@ -586,6 +589,7 @@ TEST(Carregar, ErroDoCarregadorSemAlteracao) {
 
   fixture::Instalacao sem;
   sem.dado("comum.json", ler_texto(pasta_data() / "comum.json"));
+  sem.dado("quintal.json", ler_texto(pasta_data() / "quintal.json"));
   sem.dado("superficie.json", ler_texto(pasta_data() / "superficie.json"));
   sem.dado("feromonios.json", ler_texto(pasta_data() / "feromonios.json"));
   sem.dado("ninho.json", ler_texto(pasta_data() / "ninho.json"));
@@ -596,6 +600,7 @@ TEST(Carregar, ErroDoCarregadorSemAlteracao) {
   // The nest tables load after the scent tables and before the yellow ant's.
   fixture::Instalacao ninho;
   ninho.dado("comum.json", ler_texto(pasta_data() / "comum.json"));
+  ninho.dado("quintal.json", ler_texto(pasta_data() / "quintal.json"));
   ninho.dado("superficie.json", ler_texto(pasta_data() / "superficie.json"));
   ninho.dado("feromonios.json", ler_texto(pasta_data() / "feromonios.json"));
   ninho.dado("ninho.json",

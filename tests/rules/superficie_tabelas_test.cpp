@@ -310,6 +310,7 @@ TEST(TabelasSuperficie, LeitoresNasDuasFormas) {
 TEST(TabelasSuperficie, RegrasCarregamAntesDosFeromonios) {
   fixture::Instalacao inst;
   inst.dado("comum.json", fixture::dado_distribuido("comum.json"));
+  inst.dado("quintal.json", fixture::dado_distribuido("quintal.json"));
   Json v = superficie_distribuida();
   v["regras"]["malvadeza_sorteio"] = 0;
   inst.dado("superficie.json", v.dump());

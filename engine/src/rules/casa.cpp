@@ -167,42 +167,6 @@ namespace {
 
 using rules::casa::Operacao;
 
-// "struct variant Operacao::Queda with 1 element"
-std::string variante_curta(std::string_view nome, std::size_t n) {
-  return fmt::format("struct variant Operacao::{} with {} element{}", nome, n, n == 1 ? "" : "s");
-}
-
-// The array form's fields: elements 1.. of `a`, exactly as many as the variant declares.
-template <class V>
-Leitura<V> ler_variante_lista(const Json::array_t& a) {
-  constexpr std::size_t N = numero_de_campos<V>;
-  const std::size_t n = a.size() - 1;
-  V r{};
-  std::optional<ErroLeitura> erro;
-  std::size_t k = 0;
-  std::apply(
-      [&](const auto&... campo) {
-        auto um = [&](const auto& c) {
-          const std::size_t i = k++;
-          if (i >= n) {
-            erro.emplace(erro_tamanho(n, variante_curta(Registro<V>::nome, N)).error());
-            return false;
-          }
-          // The path counts the tag, so a text error points at the right element.
-          auto ok = detalhe::ler_campo(r, c, a[i + 1], i + 1);
-          if (!ok) erro.emplace(std::move(ok).error());
-          return ok.has_value();
-        };
-        (void)(um(campo) && ...);
-      },
-      Registro<V>::campos);
-  if (erro) return std::unexpected(std::move(*erro));
-  if (n > N)
-    return erro_tamanho(n, N == 1 ? std::string("1 element in sequence")
-                                  : fmt::format("{} elements in sequence", N));
-  return r;
-}
-
 }  // namespace
 
 Leitura<Operacao> Leitor<Operacao>::ler(const Json& valor) {
@@ -234,7 +198,8 @@ Leitura<Operacao> Leitor<Operacao>::ler(const Json& valor) {
       *indice, [&](auto I) -> Leitura<Operacao> {
         using V = std::variant_alternative_t<decltype(I)::value, Operacao::Variante>;
         // The object form reads the same object; "op" is no field, so it is skipped.
-        auto v = lista ? ler_variante_lista<V>(*lista) : ler_com_caminho<V>(valor);
+        auto v =
+            lista ? detalhe::ler_variante_lista<V>(*lista, "Operacao") : ler_com_caminho<V>(valor);
         if (!v) return std::unexpected(std::move(v).error());
         return Operacao{Operacao::Variante(std::in_place_index<decltype(I)::value>, std::move(*v))};
       });

@@ -192,6 +192,17 @@ std::uint32_t relogio_fino(const Estado& e, std::int32_t mac_por_tick) {
   return e.GameTime * static_cast<std::uint32_t>(mac_por_tick);
 }
 
+AtrasosQuintal atrasos_quintal(const rules::quintal::RegrasDados& r) {
+  // The clocks are 32-bit words, so only the low 32 bits of the scale ever matter.
+  return {.mac_por_tick = static_cast<std::int32_t>(r.mac_por_tick),
+          .gato_atraso = r.gato_atraso,
+          .gato_atraso_fugiu = r.gato_atraso_fugiu,
+          .latido_atraso = r.latido_atraso,
+          .latido_sorteio = r.latido_sorteio,
+          .passaro_atraso = r.passaro_atraso,
+          .passaro_atraso_saiu = r.passaro_atraso_saiu};
+}
+
 void recuar_temporizadores(Estado& e, const AtrasosQuintal& a) {
   // In 64 bits: the sums of table values and clocks must not wrap.
   auto recuar = [](std::int32_t& prazo, std::uint32_t relogio, std::int64_t limite) {
@@ -214,8 +225,11 @@ void recuar_temporizadores(Estado& e, const AtrasosQuintal& a) {
 
 Resultado<Regras> carregar(const recursos::Recursos& recursos) {
   Regras r;
-  // pending: quintal.json and inimigos.json, in this order, before the surface tables, through
-  // the shared loader with their comum.json pairs and validators.
+  auto quintal = rules::quintal::carregar_tabelas(recursos);
+  if (!quintal) return falha(std::move(quintal.error()));
+  r.quintal_tabelas = std::move(*quintal);
+  // pending: inimigos.json, after the yard tables and before the surface tables, through the
+  // shared loader with its comum.json pairs and validator.
   auto superficie = rules::superficie::carregar_tabelas(recursos);
   if (!superficie) return falha(std::move(superficie.error()));
   r.superficie_tabelas = std::move(*superficie);
@@ -237,8 +251,9 @@ Resultado<Regras> carregar(const recursos::Recursos& recursos) {
 // The rule steps. Each one still marked pending leaves the state as it is.
 
 void Regras::quintal(Estado& /*estado*/) {
-  // pending: recuar_temporizadores with the yard rules, then quintal::passo_quintal with the
-  // yard and yellow-ant tables, the spider's aranha_agonia and relogio_tick / relogio_fino.
+  // pending: recuar_temporizadores(estado, atrasos_quintal(quintal_tabelas.regras)), then
+  // quintal::passo_quintal with the yard and yellow-ant tables, the spider's aranha_agonia and
+  // relogio_tick / relogio_fino.
 }
 void Regras::agua(Estado& /*estado*/) {
   // pending: quintal::passo_agua.

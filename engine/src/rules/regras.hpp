@@ -156,8 +156,8 @@ struct AtrasosQuintal {
 // except `geracao`, `marca_licao` and `janelas_na_frente`, which the session and the advice step
 // write.
 //
-// pending: the tables quintal.json (`TabelasQuintal`, only its advice fields so far) and
-// inimigos.json (`TabelasInimigos`), with the steps that read them.
+// pending: the table inimigos.json (`TabelasInimigos`), and the yard and enemy steps that read
+// the yard and enemy tables.
 class Regras final : public PassosTick {
  public:
   Regras() = default;
@@ -214,6 +214,9 @@ void amostrar_historico(Estado& estado);
 // mac_por_tick.
 std::uint32_t relogio_tick(const Estado& estado);
 std::uint32_t relogio_fino(const Estado& estado, std::int32_t mac_por_tick);
+
+// The delays above as the yard's rule numbers give them.
+AtrasosQuintal atrasos_quintal(const rules::quintal::RegrasDados& regras);
 
 // Pulls CatDelay, DogBarkDelay and BirdDelay back so that a timer restored from an older clock
 // never waits longer than its longest delay.
