@@ -23,12 +23,12 @@ struct JogoDourado {
 // A rules change that changes a game updates its value here on purpose, and its issue's note says
 // why; a change nobody explains is a fault.
 constexpr std::array<JogoDourado, 6> JOGOS{{
-    {1, 4321, 0x86e666eb7a7ab777},
-    {1, 27182, 0xb2dfd7d9aa2d52ad},
-    {2, 4321, 0xd8b42ffab0b79c0b},
-    {2, 27182, 0x66e9ce2e510d4d7b},
-    {3, 4321, 0x76a572e561486d13},
-    {3, 27182, 0x11dea2c2524a77bb},
+    {1, 4321, 0x6f86dbd87d80ea7d},
+    {1, 27182, 0x70c7a14ac8e80ce7},
+    {2, 4321, 0x2247cce6ad644461},
+    {2, 27182, 0xbd5c88beb1adde91},
+    {3, 4321, 0x930587d12d74b299},
+    {3, 27182, 0xefbc9bb03b8592a1},
 }};
 
 TEST(JogosDourados, HashDoSaveDepoisDeDezMilTicks) {

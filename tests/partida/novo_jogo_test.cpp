@@ -91,7 +91,7 @@ void campos_limpos(E& e, F&& f) {
 // Start values 101..111, in declared order.
 c::TabelasQuintal quintal_de_teste() {
   c::TabelasQuintal q;
-  auto& v = q.inicial;
+  auto& v = q.valores_iniciais;
   std::int16_t n = 101;
   for (std::int16_t* campo :
        {&v.menino_x, &v.menino_y, &v.menino_dir, &v.menino_giro, &v.menino_espera, &v.cachorro_x,

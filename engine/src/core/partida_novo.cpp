@@ -12,7 +12,7 @@ using rules::estado::EntradaFormiga;
 namespace {
 
 void reiniciar_quintal(Estado& e, const TabelasQuintal& q) {
-  const auto& i = q.inicial;
+  const auto& i = q.valores_iniciais;
   e.ultimo_total_vermelhas = 1;
   auto& m = e.menino;
   auto& a = e.animais;

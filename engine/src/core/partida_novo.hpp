@@ -10,18 +10,19 @@
 #include <utility>
 
 #include "base.hpp"
-#include "core/partida_pendente.hpp"
 #include "rules/estado.hpp"
 #include "rules/geracao.hpp"
+#include "rules/quintal_tabelas.hpp"
 #include "rules/regras.hpp"
+#include "rules/simulacao.hpp"
 #include "tutorial_arquivo.hpp"
 
 namespace engine::core::carregar {
 
-using engine::core::partida::pendente::TabelasQuintal;
 using rules::estado::Estado;
 using rules::geracao::MundoGerado;
 using rules::geracao::TabelasGeracao;
+using rules::quintal::TabelasQuintal;
 using rules::simulacao::ConfigSimulacao;
 
 using tutorial_arquivo::ConfigTutorialArquivo;
