@@ -39,6 +39,42 @@ TEST(Pendencias, MensagemSeguraOSomAteFechar) {
   EXPECT_TRUE(p.filas.pendencias.empty());
 }
 
+TEST(Pendencias, CaixaMostraAImagemDaLicao) {
+  namespace q = engine::rules::quintal;
+  pt::ConfigAvisos a = config_avisos();
+  a.quadro.imagens = {{"30", 9101}, {"31", 9102}};
+  pt::Partida p = partida(es::Estado::novo(), config(), a);
+  p.estado.OptionStates[3] = 1;
+  p.regras.quintal_tabelas.conselhos.licoes = {
+      q::Licao{1, 30, 31, 77, q::AoDar::Nada{}, q::Concluida::Sempre{}},
+      q::Licao{2, 40, {}, 0, q::AoDar::Nada{}, q::Concluida::Sempre{}},
+      q::Licao{3, 31, {}, 88, q::AoDar::Nada{}, q::Concluida::Sempre{}}};
+  struct Caso {
+    std::uint16_t texto;
+    engine::core::avisos::Aviso::Caixa caixa;
+  };
+  const Caso casos[] = {
+      {30, {30, 1, 77}},  // the lesson's picture over the table's
+      {31, {31, 1, 77}},  // texto_se_temp of the first lesson carrying it
+      {40, {40, 0, 0}},   // imagem 0: no picture
+      {50, {50, 0, 0}},   // no lesson, not in the table
+  };
+  for (const Caso& c : casos) {
+    p.estado.empurrar_evento(Evento::mensagem(c.texto));
+    p.entregar_eventos();
+    ASSERT_EQ(p.avisos.fila.size(), 1u) << c.texto;
+    EXPECT_EQ(p.avisos.fila.front(), engine::core::avisos::Aviso(c.caixa)) << c.texto;
+    p.fechar_aviso();
+  }
+  // Without lessons the table gives the picture.
+  p.regras.quintal_tabelas.conselhos.licoes.clear();
+  p.estado.empurrar_evento(Evento::mensagem(31));
+  p.entregar_eventos();
+  ASSERT_EQ(p.avisos.fila.size(), 1u);
+  EXPECT_EQ(p.avisos.fila.front(),
+            engine::core::avisos::Aviso(engine::core::avisos::Aviso::Caixa{31, 1, 9102}));
+}
+
 TEST(Pendencias, AnimacaoLevaOsSonsEEsperaAMensagem) {
   pt::Partida p = partida();
   es::AnimacaoMapa a;

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <string_view>
 
+#include "fixture/dados_do_projeto.hpp"
 #include "json.hpp"
 
 namespace {
@@ -223,6 +225,30 @@ TEST(LicoesLeitura, PrimeiraLicaoDoNumero) {
   EXPECT_EQ(quintal::procurar_licao(t.licoes, 5)->texto, 10);
   EXPECT_EQ(quintal::procurar_licao(t.licoes, 6)->texto, 12);
   EXPECT_EQ(quintal::procurar_licao(t.licoes, 7), nullptr);
+}
+
+// The shipped tutorial: lessons 1.. in order, every action and every condition at least once.
+TEST(LicoesLeitura, TutorialDistribuido) {
+  auto arquivo = engine::json::analisar(fixture::dado_distribuido("quintal.json"));
+  ASSERT_TRUE(arquivo.has_value());
+  auto t = TabelasConselhos::ler_json(arquivo->at("conselhos"));
+  ASSERT_TRUE(t.has_value()) << t.error();
+  ASSERT_FALSE(t->licoes.empty());
+  std::set<std::size_t> acoes;
+  std::set<std::size_t> condicoes;
+  std::set<std::uint16_t> textos;
+  for (std::size_t i = 0; i < t->licoes.size(); ++i) {
+    const Licao& l = t->licoes[i];
+    EXPECT_EQ(l.n, static_cast<std::int16_t>(i + 1));
+    acoes.insert(l.ao_dar.index());
+    condicoes.insert(l.concluida.index());
+    EXPECT_TRUE(textos.insert(l.texto).second) << l.texto;
+    if (l.texto_se_temp) {
+      EXPECT_TRUE(textos.insert(*l.texto_se_temp).second);
+    }
+  }
+  EXPECT_EQ(acoes.size(), std::variant_size_v<AoDar::variant>);
+  EXPECT_EQ(condicoes.size(), std::variant_size_v<Concluida::variant>);
 }
 
 }  // namespace

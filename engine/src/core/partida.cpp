@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "rules/conselhos.hpp"
+
 namespace engine::core::partida {
 
 namespace {
@@ -160,7 +162,8 @@ std::uint8_t Partida::fechar_aviso() {
   auto& m = regras.marca_licao;
   if (m.ativa != 0) {
     m.ativa = 0;
-    m.marca = static_cast<std::int64_t>(m.espera) + tickcount_estado();
+    m.marca =
+        rules::regras::marca_de_espera(static_cast<std::int64_t>(m.espera), tickcount_estado());
   }
   aplicar_pausa_pendente();
   return tipo;

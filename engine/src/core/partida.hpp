@@ -253,6 +253,8 @@ struct Partida {
   void animar_baloes();
   // No notice, animation or colony choice holds the pending events back.
   bool livre() const;
+  // The tutorial's lessons as the message boxes look up their pictures.
+  std::vector<avisos::LicaoAviso> licoes_dos_avisos() const;
 };
 
 // The entry of a per-speed list: L[speed] in range, else the last entry, else 1; 0 read as 1.

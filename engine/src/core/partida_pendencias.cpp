@@ -23,6 +23,14 @@ constexpr std::int16_t tipo(TipoEvento t) {
 
 }  // namespace
 
+std::vector<avisos::LicaoAviso> Partida::licoes_dos_avisos() const {
+  std::vector<avisos::LicaoAviso> r;
+  const auto& licoes = regras.quintal_tabelas.conselhos.licoes;
+  r.reserve(licoes.size());
+  for (const auto& l : licoes) r.push_back({l.texto, l.texto_se_temp, l.imagem});
+  return r;
+}
+
 bool Partida::livre() const {
   return mapa.animacoes.empty() && avisos.fila.empty() && !andamento.escolha_pendente;
 }
@@ -51,8 +59,7 @@ void Partida::executar_pendencia(Evento e) {
   const bool eventos = estado.OptionStates[3] != 0;
   switch (e.tipo) {
     case tipo(TipoEvento::mensagem):
-      // pending: the lessons' message pictures, with the lesson tables.
-      avisos.pedir_mensagem(e.valor1, eventos, {});
+      avisos.pedir_mensagem(e.valor1, eventos, licoes_dos_avisos());
       filas.pedidos.push_back(std::move(e));
       break;
     case tipo(TipoEvento::quadro_amarela):

@@ -163,11 +163,7 @@ struct Registro<rules::casa::TabelasCasa> {
 
 namespace engine::json {
 
-namespace {
-
 using rules::casa::Operacao;
-
-}  // namespace
 
 Leitura<Operacao> Leitor<Operacao>::ler(const Json& valor) {
   const Json* etiqueta = nullptr;

@@ -9,6 +9,7 @@
 #include "rules/amarela_passo.hpp"
 #include "rules/baloes.hpp"
 #include "rules/comida.hpp"
+#include "rules/conselhos.hpp"
 #include "rules/estrategia.hpp"
 #include "rules/ninho.hpp"
 #include "rules/superficie_cheiro.hpp"
@@ -294,8 +295,9 @@ void Regras::amarela(Estado& estado) {
 void Regras::movimento_amarela(Estado& estado) {
   rules::amarela::passo_movimento_amarela(estado, amarela_tabelas);
 }
-void Regras::conselhos(Estado& /*estado*/) {
-  // pending: the lessons step with marca_licao and janelas_na_frente.
+void Regras::conselhos(Estado& estado) {
+  passo_conselhos(estado, quintal_tabelas.conselhos, amarela_tabelas, marca_licao,
+                  janelas_na_frente, atrasos_quintal(quintal_tabelas.regras).mac_por_tick);
 }
 
 }  // namespace engine::rules::regras
