@@ -19,6 +19,8 @@
 #include "recursos.hpp"
 #include "rules/estado.hpp"
 #include "rules/geracao.hpp"
+#include "rules/quintal_licoes.hpp"
+#include "rules/regras.hpp"
 #include "rules/simulacao.hpp"
 #include "tutorial_arquivo.hpp"
 
@@ -257,6 +259,28 @@ TEST(Tutorial, ArquivoDistribuidoMesmaEntradaMesmoEstado) {
   auto outro = fixture::jogo_tutorial(6);
   ASSERT_TRUE(outro) << outro.error();
   EXPECT_NE(outro->jogo.estado.MapA, e.MapA);
+}
+
+TEST(Tutorial, PrimeiraVezDoConselhoDaALicao1) {
+  auto j = fixture::jogo_tutorial(3);
+  ASSERT_TRUE(j) << j.error();
+  auto& regras = j->jogo.regras;
+  es::Estado& e = j->jogo.estado;
+  const auto* licao =
+      engine::rules::quintal::procurar_licao(regras.quintal_tabelas.conselhos.licoes, 1);
+  ASSERT_NE(licao, nullptr);
+  ASSERT_EQ(e.tutorial.TutGiven, 0);
+  // The advice step acts on every eighth call: tick until it first gives a lesson.
+  for (int t = 0; t < 64 && e.tutorial.TutGiven == 0; ++t) {
+    e.eventos.clear();
+    engine::rules::regras::tick(regras, e);
+  }
+  ASSERT_EQ(e.tutorial.TutGiven, 1);
+  EXPECT_EQ(e.tutorial.TutLesson, 1);
+  const auto dada = std::ranges::find_if(
+      e.eventos, [](const es::Evento& v) { return v.tipo == es::Evento::mensagem(0).tipo; });
+  ASSERT_NE(dada, e.eventos.end());
+  EXPECT_EQ(dada->valor1, licao->texto);
 }
 
 // ---------------------------------------------------------------------------------------------
