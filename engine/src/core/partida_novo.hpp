@@ -1,7 +1,7 @@
 #pragma once
-// The states a running game starts from: a new world from a seed, a new world that carries values
-// over from the game that runs now, and the random words a loaded game continues with; and the
-// file-name routines of the saved-game dialogs.
+// The states a running game starts from: a new world from a seed, the tutorial, a new world that
+// carries values over from the game that runs now, and the random words a loaded game continues
+// with; and the file-name routines of the saved-game dialogs.
 
 #include <cstdint>
 #include <filesystem>
