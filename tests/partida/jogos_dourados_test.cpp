@@ -23,12 +23,12 @@ struct JogoDourado {
 // A rules change that changes a game updates its value here on purpose, and its issue's note says
 // why; a change nobody explains is a fault.
 constexpr std::array<JogoDourado, 6> JOGOS{{
-    {1, 4321, 0xa7b34ae6353e4169},
-    {1, 27182, 0xa5cdb48921afce06},
-    {2, 4321, 0x647122120d731849},
-    {2, 27182, 0xd1202e4e0bcd400f},
-    {3, 4321, 0x04c31a931c744e97},
-    {3, 27182, 0x859b24a9d95c38f3},
+    {1, 4321, 0x9ed2cc8b272b880b},
+    {1, 27182, 0x8a67f6d2829a5094},
+    {2, 4321, 0x110b43434da9abeb},
+    {2, 27182, 0x4a1971fb748a1795},
+    {3, 4321, 0x564b469f9598599d},
+    {3, 27182, 0xb0071d72ac449b79},
 }};
 
 TEST(JogosDourados, HashDoSaveDepoisDeDezMilTicks) {

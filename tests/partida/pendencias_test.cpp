@@ -327,9 +327,9 @@ engine::rules::geracao::TabelasGeracao tabelas_geracao() {
 TEST(NovoJogo, SementeReiniciaOQuintalEMantemPosicionaAVista) {
   namespace c = engine::core::carregar;
   const auto tg = tabelas_geracao();
-  pt::pendente::TabelasQuintal q;
-  q.inicial.menino_x = 40;
-  q.inicial.ciclo_quintal = 9;
+  engine::rules::quintal::TabelasQuintal q;
+  q.valores_iniciais.menino_x = 40;
+  q.valores_iniciais.ciclo_quintal = 9;
   const auto& cs = engine::rules::simulacao::ConfigSimulacao::padrao();
   auto e = c::novo_jogo_semente(1, 0, tg, cs, q);
   ASSERT_TRUE(e) << e.error();

@@ -2,6 +2,7 @@
 #include <cctype>
 
 #include "core/partida_novo.hpp"
+#include "rules/misterio.hpp"
 #include "rules/rng.hpp"
 
 namespace engine::core::carregar {
@@ -11,7 +12,7 @@ using rules::estado::EntradaFormiga;
 namespace {
 
 void reiniciar_quintal(Estado& e, const TabelasQuintal& q) {
-  const auto& i = q.inicial;
+  const auto& i = q.valores_iniciais;
   e.ultimo_total_vermelhas = 1;
   auto& m = e.menino;
   auto& a = e.animais;
@@ -124,6 +125,48 @@ Resultado<Estado> novo_jogo_mantendo(std::int16_t tipo, const Estado& atual,
       break;
   }
   e.tutorial.LessonTemp = atual.tutorial.LessonTemp;
+  posicionar_vista(e, colunas, linhas);
+  return novo;
+}
+
+Resultado<Estado> gerar_tutorial(const Estado& atual, const TabelasGeracao& tabelas_geracao,
+                                 const ConfigSimulacao& config_simulacao,
+                                 const TabelasQuintal& tabelas_quintal,
+                                 const ConfigTutorialArquivo& tutorial,
+                                 rules::regras::PassosConselhos& regras, std::int32_t colunas,
+                                 std::int32_t linhas) {
+  constexpr std::int16_t TIPO_RAPIDO = 1;
+  constexpr std::int32_t FORMIGAS_POR_COLONIA = 32;
+  std::uint32_t rrand = atual.semente_rrand;
+  std::uint16_t srand = 0;
+  auto mundo = rules::geracao::gerar_mundo(TIPO_RAPIDO, rrand, srand, tabelas_geracao);
+  if (!mundo) return falha(std::move(mundo.error()));
+  auto novo = estado_do_mundo(*mundo, srand, rrand, config_simulacao, tabelas_quintal);
+  if (!novo) return novo;
+  Estado& e = *novo;
+  rules::regras::criar_formigas(e, false, FORMIGAS_POR_COLONIA);
+  rules::regras::criar_formigas(e, true, FORMIGAS_POR_COLONIA);
+  rules::estado::censo(e);
+  regras.conselhos(e);
+  // Type 0, not the full game's 2: the lessons run and the spider stays away only in type 0.
+  e.CurGameType = 0;
+  for (const auto& [x, y, preta, vermelha] : tutorial.patches) {
+    const std::size_t patch = std::size_t{x} * 16 + y;
+    if (patch >= e.colonia_preta.YMapPop.size()) continue;
+    // One byte each: only 0..7 give distinct values.
+    e.colonia_preta.YMapPop[patch] = static_cast<std::uint8_t>(preta * 32);
+    e.colonia_vermelha.YMapPop[patch] = static_cast<std::uint8_t>(vermelha * 32);
+  }
+  e.GameSpeed = tutorial.velocidade;
+  e.BlkWarnHealth = tutorial.aviso_saude;
+  e.CurExpTool = 0;
+  for (int c = 0; c < 2; ++c) {
+    e.colonia(c).SwarmCnt = 0;
+    e.colonia(c).QueenStorage = 0;
+  }
+  e.tutorial.TutLesson = 1;
+  e.tutorial.TutGiven = 0;
+  copiar_valores(e, atual);
   posicionar_vista(e, colunas, linhas);
   return novo;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The states a running game starts from: a new world from a seed, a new world that carries values
-// over from the game that runs now, and the random words a loaded game continues with; and the
-// file-name routines of the saved-game dialogs.
+// The states a running game starts from: a new world from a seed, the tutorial, a new world that
+// carries values over from the game that runs now, and the random words a loaded game continues
+// with; and the file-name routines of the saved-game dialogs.
 
 #include <cstdint>
 #include <filesystem>
@@ -10,20 +10,24 @@
 #include <utility>
 
 #include "base.hpp"
-#include "core/partida_pendente.hpp"
 #include "rules/estado.hpp"
 #include "rules/geracao.hpp"
+#include "rules/quintal_tabelas.hpp"
+#include "rules/regras.hpp"
+#include "rules/simulacao.hpp"
+#include "tutorial_arquivo.hpp"
 
 namespace engine::core::carregar {
 
-using engine::core::partida::pendente::TabelasQuintal;
 using rules::estado::Estado;
 using rules::geracao::MundoGerado;
 using rules::geracao::TabelasGeracao;
+using rules::quintal::TabelasQuintal;
 using rules::simulacao::ConfigSimulacao;
 
+using tutorial_arquivo::ConfigTutorialArquivo;
+
 // Game kinds: 0 tutorial, 1 quick, 2 full, 3 experimental.
-// pending: carregar::gerar_tutorial, the tutorial's start, with the tutorial file and the lessons.
 Resultado<Estado> novo_jogo_semente(std::int16_t tipo, std::uint16_t semente,
                                     const TabelasGeracao& tabelas_geracao,
                                     const ConfigSimulacao& config_simulacao,
@@ -41,6 +45,18 @@ Resultado<Estado> novo_jogo_mantendo(std::int16_t tipo, const Estado& atual,
                                      const ConfigSimulacao& config_simulacao,
                                      const TabelasQuintal& tabelas_quintal, std::int32_t colunas,
                                      std::int32_t linhas);
+
+// The tutorial: a quick world from the running game's RRand word and SRand1 0, 32 ants of each
+// colony on the yard, one advice step of `regras`, the tutorial file's patches, speed and health
+// warning, lesson 1, the carried-over values and the view on the yellow ant. It is game type 0,
+// the type the lessons and the enemies key the tutorial on. The session's seed word for the
+// tutorial has no part in it, so it is not taken.
+Resultado<Estado> gerar_tutorial(const Estado& atual, const TabelasGeracao& tabelas_geracao,
+                                 const ConfigSimulacao& config_simulacao,
+                                 const TabelasQuintal& tabelas_quintal,
+                                 const ConfigTutorialArquivo& tutorial,
+                                 rules::regras::PassosConselhos& regras, std::int32_t colunas,
+                                 std::int32_t linhas);
 
 // The values every carried-over game keeps from the running one.
 void copiar_valores(Estado& novo, const Estado& atual);

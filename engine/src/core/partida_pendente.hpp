@@ -19,20 +19,6 @@ namespace engine::core::partida::pendente {
 using rules::estado::Estado;
 
 // ---------------------------------------------------------------------------------------------
-// pending: the yard tables of quintal.json (TabelasQuintal) in Regras; only their start values
-// stand here, and callers pass them empty until the file is read.
-
-struct InicialQuintal {
-  std::int16_t menino_x = 0, menino_y = 0, menino_dir = 0, menino_giro = 0, menino_espera = 0;
-  std::int16_t cachorro_x = 0, cachorro_y = 0, cachorro_giro = 0, passaro_quadro = 0;
-  std::int16_t menino_msg = 0, ciclo_quintal = 0;
-};
-
-struct TabelasQuintal {
-  InicialQuintal inicial;
-};
-
-// ---------------------------------------------------------------------------------------------
 // pending: avisos::pontuacao, the end-of-game score from the score rules of ConfigPontuacao.
 // This stand-in is not the score: it hands on OverallScore as the state holds it.
 inline std::int64_t pontuacao(const Estado& e) {
