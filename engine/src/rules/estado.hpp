@@ -730,9 +730,11 @@ struct Estado {
   BlocoAnimais animais;
   BlocoVistaMapa vista_mapa;
 
-  std::uint32_t semente_rrand = 1;         // RRand word
-  std::int32_t formiga_atual = 0;          // list slot most recently taken up, -1 none
-  std::uint32_t periodos = 0;              // timer periods run; skips 0 when it wraps
+  std::uint32_t semente_rrand = 1;  // RRand word
+  std::int32_t formiga_atual = 0;   // list slot most recently taken up, -1 none
+  std::int16_t RuleKey = 0;         // compared with the yard's rule keys; no operation sets it
+  std::int32_t KilledSlot = -1;     // yard slot of the insecticide's last kill, -1 none
+  std::uint32_t periodos = 0;       // timer periods run; skips 0 when it wraps
   std::optional<std::uint8_t> leao_preso;  // column of the held antlion
 
   BlocoAmarela amarela;
