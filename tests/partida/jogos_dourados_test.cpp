@@ -23,12 +23,12 @@ struct JogoDourado {
 // A rules change that changes a game updates its value here on purpose, and its issue's note says
 // why; a change nobody explains is a fault.
 constexpr std::array<JogoDourado, 6> JOGOS{{
-    {1, 4321, 0x9ed2cc8b272b880b},
-    {1, 27182, 0x8a67f6d2829a5094},
-    {2, 4321, 0x110b43434da9abeb},
-    {2, 27182, 0x4a1971fb748a1795},
-    {3, 4321, 0x564b469f9598599d},
-    {3, 27182, 0xb0071d72ac449b79},
+    {1, 4321, 0xeade70849190c677},
+    {1, 27182, 0xa5237b6fc691d66a},
+    {2, 4321, 0xffd1aba06ff8476a},
+    {2, 27182, 0x0bb158f6e47780f4},
+    {3, 4321, 0x2e6edc28446ad1c7},
+    {3, 27182, 0xefac9cd1d0418c66},
 }};
 
 TEST(JogosDourados, HashDoSaveDepoisDeDezMilTicks) {

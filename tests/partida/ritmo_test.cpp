@@ -286,9 +286,17 @@ TEST(Ritmo, JanelaDoMapaRedesenhadaEmTicksAlternados) {
   EXPECT_TRUE(p.tela.redesenhar_mapa);
 }
 
+// The yard step draws nothing: the house is for sale (the boy's route and the dog stop) and the
+// cat's next chance lies beyond any clock.
+void sem_sorteios_no_quintal(es::Estado& e) {
+  e.ForSaleState = 1;
+  e.animais.CatDelay = std::numeric_limits<std::int32_t>::max();
+}
+
 TEST(Ritmo, MinimizadaSorteiaUmaVezPorPeriodo) {
   pt::Partida p = partida();
   p.estado.TERRAINset = 1;  // a house patch: the caterpillar and the woodlice draw nothing
+  sem_sorteios_no_quintal(p.estado);
   p.estado.semente_srand1 = 0x1234;
   p.sessao.minimizada = true;
   p.avancar_periodo();
@@ -321,6 +329,7 @@ TEST(Ritmo, PassoDosBaloesAposCadaTick) {
   p.regras.baloes_tabelas = t;
   p.estado.RainOn = 1;
   p.estado.TERRAINset = 1;  // a house patch: the caterpillar and the woodlice draw nothing
+  sem_sorteios_no_quintal(p.estado);
   p.estado.semente_srand1 = 0x1234;
   std::vector<std::uint16_t> sementes;
   for (int i = 0; i < 16; ++i) {

@@ -164,7 +164,7 @@ bool licao_concluida(Estado& e, std::span<const quintal::Licao> licoes, const Ma
 
 void passo_conselhos(Estado& e, const quintal::TabelasConselhos& tabelas,
                      const amarela::TabelasAmarela& amarela, MarcaLicao& marca,
-                     std::span<const std::uint16_t> janelas_na_frente, std::int32_t mac_por_tick) {
+                     std::span<const std::uint16_t> janelas_na_frente, std::int64_t mac_por_tick) {
   if (e.CurGameType != 0) return;
   auto& t = e.tutorial;
   const std::int32_t proximo = std::int32_t{t.TutorCnt} + 1;

@@ -32,6 +32,6 @@ bool licao_concluida(Estado& estado, std::span<const quintal::Licao> licoes,
 // game time into the yard clock when no other clock runs.
 void passo_conselhos(Estado& estado, const quintal::TabelasConselhos& tabelas,
                      const amarela::TabelasAmarela& amarela, MarcaLicao& marca,
-                     std::span<const std::uint16_t> janelas_na_frente, std::int32_t mac_por_tick);
+                     std::span<const std::uint16_t> janelas_na_frente, std::int64_t mac_por_tick);
 
 }  // namespace engine::rules::regras

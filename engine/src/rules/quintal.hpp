@@ -19,16 +19,18 @@ namespace engine::rules::quintal {
 void passo_quintal(estado::Estado& estado, const TabelasQuintal& tabelas,
                    const amarela::TabelasAmarela& tabelas_amarela, std::int16_t agonia_aranha,
                    std::uint32_t tempo, std::uint32_t relogio);
-// The boy's part of the step; `ciclo` is the new YardCycle.
+// The boy's part of the step; `ciclo` is the new YardCycle, `relogio` the fine clock C that
+// times his speech.
 void passo_menino(estado::Estado& estado, const TabelasQuintal& tabelas,
                   const amarela::TabelasAmarela& tabelas_amarela, std::int16_t agonia_aranha,
-                  std::uint32_t ciclo);
+                  std::uint32_t ciclo, std::uint32_t relogio);
 // Crushes what lies under one footprint.
 void pisar(estado::Estado& estado, const amarela::TabelasAmarela& tabelas_amarela,
            std::int16_t agonia_aranha, std::int32_t foot_x, std::int32_t foot_y);
-// The insecticide of one footprint on the house route.
+// The insecticide of one footprint on the house route; a hit spider gets `agonia_aranha`.
 void borrifar_inseticida(estado::Estado& estado, const TabelasQuintal& tabelas,
-                         const amarela::TabelasAmarela& tabelas_amarela);
+                         const amarela::TabelasAmarela& tabelas_amarela,
+                         std::int16_t agonia_aranha);
 
 // ---------------------------------------------------------------------------------------------
 // The yard-map colonies (quintal_colonias.cpp)

@@ -192,15 +192,15 @@ std::uint32_t relogio_tick(const Estado& e) {
   return e.periodos != 0 ? e.periodos : e.GameTime;
 }
 
-std::uint32_t relogio_fino(const Estado& e, std::int32_t mac_por_tick) {
+std::uint32_t relogio_fino(const Estado& e, std::int64_t mac_por_tick) {
   if (e.relogio) return *e.relogio;
   if (e.periodos != 0) return e.periodos;
-  return e.GameTime * static_cast<std::uint32_t>(mac_por_tick);
+  // The clock is a 32-bit word, so only the low 32 bits of the scale matter.
+  return e.GameTime * static_cast<std::uint32_t>(static_cast<std::uint64_t>(mac_por_tick));
 }
 
 AtrasosQuintal atrasos_quintal(const rules::quintal::RegrasDados& r) {
-  // The clocks are 32-bit words, so only the low 32 bits of the scale ever matter.
-  return {.mac_por_tick = static_cast<std::int32_t>(r.mac_por_tick),
+  return {.mac_por_tick = r.mac_por_tick,
           .gato_atraso = r.gato_atraso,
           .gato_atraso_fugiu = r.gato_atraso_fugiu,
           .latido_atraso = r.latido_atraso,
@@ -258,10 +258,12 @@ Resultado<Regras> carregar(const recursos::Recursos& recursos) {
 
 // The rule steps. Each one still marked pending leaves the state as it is.
 
-void Regras::quintal(Estado& /*estado*/) {
-  // pending: recuar_temporizadores(estado, atrasos_quintal(quintal_tabelas.regras)), then
-  // quintal::passo_quintal with the yard and yellow-ant tables, the spider's aranha_agonia and
-  // relogio_tick / relogio_fino.
+void Regras::quintal(Estado& estado) {
+  const AtrasosQuintal atrasos = atrasos_quintal(quintal_tabelas.regras);
+  recuar_temporizadores(estado, atrasos);
+  rules::quintal::passo_quintal(estado, quintal_tabelas, amarela_tabelas,
+                                inimigos_tabelas.regras.aranha_agonia, relogio_tick(estado),
+                                relogio_fino(estado, atrasos.mac_por_tick));
 }
 void Regras::agua(Estado& estado) {
   rules::quintal::passo_agua(estado, quintal_tabelas);

@@ -143,7 +143,7 @@ struct MarcaLicao {
 
 // The yard delays the yard step's timer pull-back needs, and the yard clock's scale.
 struct AtrasosQuintal {
-  std::int32_t mac_por_tick = 0;
+  std::int64_t mac_por_tick = 0;
   std::int32_t gato_atraso = 0;
   std::int32_t gato_atraso_fugiu = 0;
   std::int32_t latido_atraso = 0;
@@ -155,8 +155,6 @@ struct AtrasosQuintal {
 // Every rules table a game reads. Built once per session by `carregar`; read-only during ticks
 // except `geracao`, `marca_licao` and `janelas_na_frente`, which the session and the advice step
 // write.
-//
-// pending: the yard steps that read the yard tables.
 class Regras final : public PassosTick {
  public:
   Regras() = default;
@@ -212,7 +210,7 @@ void amostrar_historico(Estado& estado);
 // fine clock is the session clock when set, else the pacing counter when not 0, else GameTime ×
 // mac_por_tick.
 std::uint32_t relogio_tick(const Estado& estado);
-std::uint32_t relogio_fino(const Estado& estado, std::int32_t mac_por_tick);
+std::uint32_t relogio_fino(const Estado& estado, std::int64_t mac_por_tick);
 
 // The delays above as the yard's rule numbers give them.
 AtrasosQuintal atrasos_quintal(const rules::quintal::RegrasDados& regras);
