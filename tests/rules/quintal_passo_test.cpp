@@ -264,6 +264,64 @@ TEST(QuintalPasso, CortadorMataTresEmQuatroForaDoTutorial) {
   }
 }
 
+// Mowing into a new patch takes the first neighbour with grass in the order 3, 2, 1, 0 and
+// clears its bit; with none, the map's edges decide, and on row 0 the mowing ends with speech 6
+// when the speech limit allows it.
+TEST(QuintalPasso, CortadorEscolheAGramaVizinha) {
+  struct Caso {
+    const char* nome;
+    std::int16_t px;
+    std::int16_t py;
+    std::vector<std::pair<int, int>> grama;
+    std::int16_t dir;
+    std::int16_t limite = 23;
+    std::int16_t fala = -1;  // BoyMsgOffset set, -1 none
+  };
+  const std::vector<Caso> casos{
+      {"all four", 5, 5, {{4, 5}, {5, 6}, {6, 5}, {5, 4}}, 3},
+      {"below and right", 5, 5, {{5, 6}, {6, 5}}, 2},
+      {"above only", 5, 5, {{5, 4}}, 0},
+      {"none, column 11", 11, 5, {}, 0},  // the neighbour in column 12 is off the map
+      {"none, row 15", 5, 15, {}, 1},
+      {"none, row 7", 5, 7, {}, 2},  // YardCycle 6
+      {"none, row 0", 5, 0, {}, 2, 7, 6},
+      {"none, row 0, limit 6", 5, 0, {}, 2, 6, -1},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    qu::TabelasQuintal t = tabelas_teste();
+    t.regras.msg_menino_limite = c.limite;
+    Estado e = estado_teste();
+    auto& m = e.menino;
+    m.NodeNum = 38;
+    m.BoyHere = 3;
+    m.BoyIsMowing = 1;
+    m.BoyPx = c.px;
+    m.BoyPy = c.py;
+    std::tie(m.BoyX, m.BoyY) = meio_do_patch(c.px, c.py);
+    m.LastMowX = 9;
+    m.LastMowY = 9;
+    m.BoyDir = 1;
+    for (const auto& [x, y] : c.grama)
+      e.GrassMap[static_cast<std::size_t>(x)] |= static_cast<std::int16_t>(1 << y);
+    const auto grama = e.GrassMap;
+    menino(e, t, 6);
+    EXPECT_EQ(m.BoyDir, c.dir);
+    auto esperada = grama;
+    if (!c.grama.empty()) {
+      const auto [x, y] = c.grama.front();
+      esperada[static_cast<std::size_t>(x)] &= static_cast<std::int16_t>(~(1 << y));
+    }
+    EXPECT_EQ(e.GrassMap, esperada);
+    EXPECT_EQ(m.BoyMessOn, c.fala >= 0 ? 1 : 0);
+    if (c.fala >= 0) {
+      EXPECT_EQ(m.BoyMsgOffset, c.fala);
+      EXPECT_EQ(m.BoyMsgCnt, static_cast<std::int32_t>(RELOGIO) + 220);
+      EXPECT_EQ(m.BoyHere, 4);
+    }
+  }
+}
+
 // A turn to the left from direction 0 gives 3; saved directions out of range turn and index the
 // tables through the floor modulo.
 TEST(QuintalPasso, GiroAEsquerdaDe0Da3) {
