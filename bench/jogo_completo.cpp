@@ -1,4 +1,4 @@
-// A generated full game's tick with every rule step built so far.
+// A generated full game's tick with every rule step.
 
 #include <benchmark/benchmark.h>
 
