@@ -15,6 +15,7 @@
 #include "rules/inimigos_lagarta.hpp"
 #include "rules/inimigos_leao.hpp"
 #include "rules/ninho.hpp"
+#include "rules/quintal.hpp"
 #include "rules/superficie.hpp"
 #include "rules/superficie_cheiro.hpp"
 
@@ -262,8 +263,8 @@ void Regras::quintal(Estado& /*estado*/) {
   // quintal::passo_quintal with the yard and yellow-ant tables, the spider's aranha_agonia and
   // relogio_tick / relogio_fino.
 }
-void Regras::agua(Estado& /*estado*/) {
-  // pending: quintal::passo_agua.
+void Regras::agua(Estado& estado) {
+  rules::quintal::passo_agua(estado, quintal_tabelas);
 }
 void Regras::formigas_leao(Estado& estado) {
   rules::inimigos::passo_formigas_leao(estado, inimigos_tabelas, amarela_tabelas);
