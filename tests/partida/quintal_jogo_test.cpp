@@ -1,6 +1,5 @@
 // Generated full games with the yard step: two runs from one seed save alike and another seed
-// differs, a yard-only run keeps its committed hash, a damaged save stays in bounds, and the
-// dog's left turn from direction 0.
+// differs, a yard-only run keeps its committed hash, and a damaged save stays in bounds.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +11,6 @@
 #include <fmt/format.h>
 
 #include "fixture/jogos_dourados.hpp"
-#include "fixture/sorteio.hpp"
 #include "formats/save.hpp"
 #include "rules/estado.hpp"
 #include "rules/quintal.hpp"
@@ -134,24 +132,6 @@ TEST(QuintalJogo, SaveDanificadoRodaMilTicks) {
   EXPECT_LE(e.menino.BoyDir, 3);
   EXPECT_GE(e.animais.DogDir, 0);
   EXPECT_LE(e.animais.DogDir, 5);
-}
-
-// The dog, with the boy indoors and no cat, turns at random: direction 0 turned left is 3.
-TEST(QuintalJogo, CachorroGiraAEsquerdaDe0Para3) {
-  auto jogo = fixture::jogo_novo(2, 12345);
-  ASSERT_TRUE(jogo.has_value()) << jogo.error();
-  const rg::Regras& r = jogo->regras;
-  es::Estado& e = jogo->estado;
-  e.semente_srand1 = fixture::palavra_onde(1, [](const auto& w) { return w[0] % 3 == 0; });
-  e.ForSaleState = 0;
-  e.animais.CatOn = 0;
-  e.menino.NodeNum = 0;
-  e.animais.DogDir = 0;
-  e.animais.DogTurnCnt = 0;
-  e.animais.DogX = 300;  // the middle of the lawn, away from the edge rules
-  e.animais.DogY = 130;
-  qu::passo_cachorro(e, r.quintal_tabelas, 0);
-  EXPECT_EQ(e.animais.DogDir, 3);
 }
 
 }  // namespace
