@@ -61,10 +61,12 @@ const engine::rules::amarela::TabelasAmarela& amarela() {
   return r.amarela_tabelas;
 }
 
-// A yard-view point in the middle of patch (c, r): offsets 14 and 5 inside it.
+// A yard-view point in the middle of patch (c, r): offsets ±14 and 5 inside it (the division
+// truncates toward zero).
 std::pair<std::int16_t, std::int16_t> meio_do_patch(std::int32_t c, std::int32_t r) {
   const std::int32_t y = 38 + 10 * r + 5;
-  return {static_cast<std::int16_t>(200 + 28 * c + 14 - y), static_cast<std::int16_t>(y)};
+  return {static_cast<std::int16_t>(200 + 28 * c + (c < 0 ? -14 : 14) - y),
+          static_cast<std::int16_t>(y)};
 }
 
 Estado estado_teste(std::uint16_t semente = SEMENTE) {
@@ -175,7 +177,7 @@ TEST(QuintalPasso, NoFixoSaiPelaChance) {
 }
 
 // On his house route the boy lays a footprint and sprays wherever the close-up patch lies,
-// except on patches 0, 1, 16 and 32.
+// except on patches 0, 1, 16 and 32 and off the map.
 TEST(QuintalPasso, PatchesDaCasaSemPegadaNemInseticida) {
   struct Caso {
     std::int16_t c;
@@ -188,7 +190,9 @@ TEST(QuintalPasso, PatchesDaCasaSemPegadaNemInseticida) {
                                          {2, 0, false},
                                          {1, 1, true},
                                          {3, 0, true},
-                                         {0, 2, true}}) {
+                                         {0, 2, true},
+                                         // A saved close-up patch off the map names no patch.
+                                         {-1, 3, false}}) {
     SCOPED_TRACE(fmt::format("patch ({}, {})", c.c, c.r));
     qu::TabelasQuintal t = tabelas_teste();
     t.casa.duracao = {10};
