@@ -118,9 +118,10 @@ void avancar_no(Estado& e, const TabelasQuintal& t, std::uint32_t relogio) {
   const std::int32_t d = n < t.casa.duracao.size() ? t.casa.duracao[n] : 0;
   if (m.NodeCnt <= d) return;
   m.NodeCnt = 0;
-  const std::uint16_t r = e.avancar_srand1();
-  const auto& lista = t.casa.proximo[r % 3];
-  m.NodeNum = n < lista.size() ? std::int16_t{lista[n]} : std::int16_t{0};
+  const auto k = static_cast<std::size_t>(e.avancar_srand1() % 3);
+  // Loaded tables always hold three lists; tables built otherwise may not.
+  const bool existe = k < t.casa.proximo.size() && n < t.casa.proximo[k].size();
+  m.NodeNum = existe ? std::int16_t{t.casa.proximo[k][n]} : std::int16_t{0};
   switch (m.NodeNum) {
     case 6:
       falar(e, t, relogio, 21);
