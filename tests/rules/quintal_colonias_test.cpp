@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <numeric>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -301,6 +302,20 @@ TEST(QuintalColonias, PatchAtual) {
     EXPECT_TRUE(std::ranges::all_of(e.colonia_vermelha.YMapPop, [](auto v) { return v == 0; }));
     EXPECT_EQ(e.colonia_preta.ColonyTotal, 3);  // the nests' and the two patches'
   }
+}
+
+// Stored queens of a current patch far outside the map found at the nearest map corner.
+TEST(QuintalColonias, RainhasDePatchForaDoMapaFicamNoMapa) {
+  auto t = tabelas_teste();
+  t.regras.enxame_atraso_min = -10;
+  Estado e = estado_teste();
+  e.CurYardPnt = {40, -3};
+  e.colonia_vermelha.QueenStorage = 5;
+  EXPECT_EQ(atualizar(e, t), 1 + 5 * 6);
+  EXPECT_EQ(vermelha(e, 11, 0), 5);
+  EXPECT_EQ(e.colonia_vermelha.ColoniesStarted, 1);
+  EXPECT_EQ(
+      std::accumulate(e.colonia_vermelha.YMapPop.begin(), e.colonia_vermelha.YMapPop.end(), 0), 5);
 }
 
 // The update's house area: columns 0 and 1 and (3, 0..4), not column 2, unlike the house patches
