@@ -1,4 +1,4 @@
-// A generated full game's tick with every rule step.
+// Whole games' ticks with every rule step built so far: a generated full game and the tutorial.
 
 #include <benchmark/benchmark.h>
 
@@ -20,17 +20,17 @@ constexpr std::uint16_t SEMENTE = 7;
 // Games are restarted from a copy this often, so that the timed ticks stay in a living game.
 constexpr std::int64_t TICKS_POR_JOGO = 4'000;
 
-fixture::JogoNovo jogo() {
-  auto j = fixture::jogo_novo(2, SEMENTE);
-  if (!j) {
-    std::fprintf(stderr, "%s\n", j.error().c_str());
+template <class T>
+T ou_termina(engine::Resultado<T> r) {
+  if (!r) {
+    std::fprintf(stderr, "%s\n", r.error().c_str());
     std::abort();
   }
-  return std::move(*j);
+  return std::move(*r);
 }
 
-void BM_TickJogoCompleto(benchmark::State& s) {
-  fixture::JogoNovo j = jogo();
+// Ticks of the game `j` from its start, restarted every TICKS_POR_JOGO ticks.
+void ticks(benchmark::State& s, fixture::JogoNovo& j) {
   const es::Estado inicio = j.estado;
   es::Estado e = inicio;
   std::int64_t feitos = 0;
@@ -45,6 +45,17 @@ void BM_TickJogoCompleto(benchmark::State& s) {
   }
   s.SetItemsProcessed(s.iterations());
 }
+
+void BM_TickJogoCompleto(benchmark::State& s) {
+  fixture::JogoNovo j = ou_termina(fixture::jogo_novo(2, SEMENTE));
+  ticks(s, j);
+}
 BENCHMARK(BM_TickJogoCompleto);
+
+void BM_TickTutorial(benchmark::State& s) {
+  fixture::JogoTutorial t = ou_termina(fixture::jogo_tutorial(SEMENTE));
+  ticks(s, t.jogo);
+}
+BENCHMARK(BM_TickTutorial);
 
 }  // namespace
