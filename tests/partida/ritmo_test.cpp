@@ -375,6 +375,10 @@ TEST(Ritmo, ContextoDaAnimacao) {
     EXPECT_EQ(c.baloes_sempre, k.sempre);
     EXPECT_EQ(c.chuva_sempre, k.sempre);
     EXPECT_EQ(c.baloes, 1);
+    // The yard sound is the mower's, from the yard tables.
+    const auto cortador = p.regras.quintal_tabelas.sons.cortador;
+    EXPECT_EQ(c.som_presente, cortador ? 1 : 0);
+    EXPECT_EQ(c.som, cortador.value_or(0));
   }
 }
 

@@ -121,7 +121,11 @@ void Partida::concluir_tick() {
 
 rules::baloes::ContextoAnimacao Partida::contexto_animacao() const {
   rules::baloes::ContextoAnimacao c;
-  // pending: the yard sound, with the yard tables.
+  // The mower's sound, which the animation step plays while the boy mows.
+  if (const auto som = regras.quintal_tabelas.sons.cortador) {
+    c.som_presente = 1;
+    c.som = *som;
+  }
   c.tempo = static_cast<std::uint32_t>(ritmo.relogio_ms / 55);
   const bool na_frente = sessao.foco && sessao.janela_edicao_no_topo;
   // Nothing is seen while minimized; the edit window shows rain, swarms and balloons, every
