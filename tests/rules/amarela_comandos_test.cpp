@@ -393,6 +393,45 @@ TEST(TrocaDeCorpo, RainhaPelaCaudaEListaCheia) {
   }
 }
 
+TEST(TrocaDeCorpo, CorpoVelhoOvoCarregadoERainhaQueViraAranha) {
+  const auto& t = tabelas();
+  {
+    // A red yellow ant's old body stays red; a new body carrying an egg keeps the egg's byte.
+    Estado e = com_troca(1, 10, 10, 16, 4);
+    e.amarela.MeColor = 128;
+    ASSERT_TRUE(e.adicionar_formiga(0, {20, 20, 0, 8 + 6, 77}));
+    std::uint16_t pausa = 0;
+    EXPECT_EQ(amarela::clique_no_mapa(e, t, pausa, 1, 20, 20, false, false),
+              ResultadoClique::TrocaDeCorpoFeita);
+    EXPECT_EQ(e.amarela.MeType, 8);
+    EXPECT_EQ(e.amarela.MeEggCarried, 77);
+    EXPECT_EQ(e.amarela.MeColor, 0);
+    EXPECT_EQ(e.ListA[1], (es::EntradaFormiga{10, 10, 0, 128 + 16 + 4, 0}));
+  }
+  {
+    // A queen leaving her body for the spider's: both her cells listed, her song played.
+    Estado e = com_troca(1, 10, 10, amarela::TIPO_RAINHA, 0);
+    e.aranha.SpidX = e.aranha.SpidY = 392;
+    std::uint16_t pausa = 0;
+    EXPECT_EQ(amarela::clique_no_mapa(e, t, pausa, 1, 24, 24, false, false),
+              ResultadoClique::TrocaDeCorpoFeita);
+    EXPECT_EQ(e.amarela.MeMode, 1);
+    EXPECT_EQ(e.ListIndexA, 2);
+    EXPECT_EQ(e.ListA[0], (es::EntradaFormiga{10, 10, 9, 96, 0}));
+    EXPECT_EQ(e.ListA[1], (es::EntradaFormiga{10, 11, 9, 104, 0}));
+    EXPECT_TRUE(std::ranges::find(e.eventos, Evento::musica(t.musicas.virou_rainha)) !=
+                e.eventos.end());
+  }
+}
+
+TEST(ComandosAmarela, AgirAquiSoNoQuintal) {
+  const auto& t = tabelas();
+  Estado e = com_amarela(2, 10, 10);
+  std::uint16_t pausa = 0;
+  EXPECT_FALSE(amarela::executar_comando(e, t, pausa, 8));
+  EXPECT_TRUE(tocou(e, t.sons.erro));
+}
+
 // ---- Keys
 
 TEST(TeclasAmarela, VoltarCancelaSoSemShift) {
