@@ -21,6 +21,7 @@
 #include "core/edicao.hpp"
 #include "core/partida_pendente.hpp"
 #include "partida_config.hpp"
+#include "rules/amarela_comandos.hpp"
 #include "rules/amarela_tabelas.hpp"
 #include "rules/baloes.hpp"
 #include "rules/estado.hpp"
@@ -220,6 +221,19 @@ struct Partida {
   void aplicar_acoes_mods() {}
   void recolher_saidas_mods() {}
 
+  // ---- The yellow ant's menu commands, keys and map clicks (partida_amarela.cpp)
+
+  // A command of the yellow-ant menu (logged); 0 does nothing at all and returns false.
+  bool comando_amarela(std::uint8_t codigo);
+  // A yellow-ant key with its modifier bits; true when the key was used.
+  bool tecla_amarela(std::uint32_t tecla, std::uint32_t modificadores);
+  // A click or double click on cell (x, y) of the view's plane. A single click first sets the
+  // single-click wait, during which no tick runs.
+  rules::amarela::ResultadoClique clique_mapa(std::int32_t x, std::int32_t y, bool duplo);
+  // A held (or released) press on cell (x, y) of the view's plane; no wait.
+  rules::amarela::ResultadoClique segurar_clique_mapa(std::int32_t x, std::int32_t y,
+                                                      bool segurando);
+
   // ---- Tick driver and pacing (partida_ritmo.cpp)
 
   // Returns (periods processed, ticks run).
@@ -243,6 +257,10 @@ struct Partida {
   QuadroAnimacao quadro_animacao() const;
 
  private:
+  // The rules' click on the view's plane, logged, then the events delivered.
+  rules::amarela::ResultadoClique clicar(std::int32_t x, std::int32_t y, bool duplo, bool segurado);
+  // The yellow-ant rules' events into the pending queue and run; a redraw when asked.
+  void depois_da_amarela(bool redesenhar);
   // The two halves of avancar: a map animation playing, else the timer periods.
   void avancar_animacao(std::uint64_t ms);
   std::pair<std::uint32_t, std::uint32_t> avancar_periodos(std::uint64_t ms);
