@@ -109,7 +109,8 @@ TEST(TabelasTrapaca, LeituraEValidacao) {
       {"14 valores", tabela(bom, "[10, 100, 1, 100, 16, 6, 1, 129, 64, 2, 2, 4, 16, 0]"), "read"},
       {"efeito desconhecido", tabela(R"([["abcd", "Piada"]])", VALORES), "read"},
       {"piada ausente", tabela(bom, VALORES, R"({"dinheiro": 1})"), "read"},
-      {"chave repetida", R"({"codigos": [], "codigos": []})", "read"},
+      {"chave repetida", tabela(bom, VALORES, R"({"dinheiro": 1, "dinheiro": 2, "piada": []})"),
+       "read"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -169,7 +170,10 @@ TEST(TabelasTrapaca, CarregarPeloHub) {
   {
     auto hub = inst.recursos();
     ASSERT_TRUE(hub.has_value()) << hub.error();
-    EXPECT_FALSE(tr::carregar_tabelas(*hub).has_value());
+    auto t = tr::carregar_tabelas(*hub);
+    ASSERT_FALSE(t.has_value());
+    EXPECT_NE(t.error().find("codigos_trapaca.json: duplicate field `buracos`"), std::string::npos)
+        << t.error();
   }
   inst.mod("m").dado("codigos_trapaca.json", R"({"valores": {"buracos": 65}})");
   {
