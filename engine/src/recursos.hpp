@@ -78,7 +78,11 @@ std::optional<std::filesystem::path> achar_arquivo(const std::filesystem::path& 
 Resultado<Bytes> ler_bytes(const std::filesystem::path& caminho);
 
 // A whole file as UTF-8 text parsed as one JSON value; errors "{path}: {cause}".
-Resultado<json::Json> ler_json(const std::filesystem::path& caminho);
+// How strictly a data file's text is read: `chaves_unicas` refuses a key repeated within one
+// object of one copy (a mod's copy merged over it is not a repeat).
+enum class Rigor { normal, chaves_unicas };
+
+Resultado<json::Json> ler_json(const std::filesystem::path& caminho, Rigor rigor = Rigor::normal);
 
 // The texts of a string-list object: a count at byte 1, then length-prefixed texts.
 Resultado<std::vector<Bytes>> ler_lista_de_textos(formats::Span bytes);
@@ -237,7 +241,8 @@ class Recursos {
   void sobrepor_dado(std::string arquivo, json::Json valor);
 
   // The data file with the mods' copies and the overrides merged and its references resolved.
-  Resultado<DadoCarregado> carregar_json(std::string_view arquivo) const;
+  Resultado<DadoCarregado> carregar_json(std::string_view arquivo,
+                                         Rigor rigor = Rigor::normal) const;
 
   // The data file read as a T; a reader error reads "{description}: {message}".
   // Defined in recursos_json.hpp.

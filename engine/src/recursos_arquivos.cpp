@@ -146,12 +146,17 @@ Resultado<Bytes> ler_bytes(const fs::path& caminho) {
   return std::move(*dados);
 }
 
-Resultado<json::Json> ler_json(const fs::path& caminho) {
+Resultado<json::Json> ler_json(const fs::path& caminho, Rigor rigor) {
   auto bytes = ler_bytes(caminho);
   if (!bytes) return falha(std::move(bytes.error()));
   const std::string_view texto(reinterpret_cast<const char*>(bytes->data()), bytes->size());
   if (!utf8::valido(texto)) {
     return falha("{}: stream did not contain valid UTF-8", texto_do_caminho(caminho));
+  }
+  if (rigor == Rigor::chaves_unicas) {
+    // The strict parse only finds the fault; the value comes from the ordinary parse below.
+    if (auto doc = json::analisar_texto(texto); !doc)
+      return falha("{}: {}", texto_do_caminho(caminho), doc.error());
   }
   auto valor = json::analisar(texto);
   if (!valor) return falha("{}: {}", texto_do_caminho(caminho), valor.error());

@@ -71,7 +71,7 @@ std::string juntar(const std::vector<std::string_view>& nomes) {
 
 }  // namespace
 
-Resultado<DadoCarregado> Recursos::carregar_json(std::string_view arquivo) const {
+Resultado<DadoCarregado> Recursos::carregar_json(std::string_view arquivo, Rigor rigor) const {
   if (auto ok = verificar_nome(arquivo); !ok) return falha(std::move(ok.error()));
   const fs::path nome = caminho_de(arquivo);
   const fs::path no_dados = pasta_dados_ / nome;
@@ -79,7 +79,7 @@ Resultado<DadoCarregado> Recursos::carregar_json(std::string_view arquivo) const
   if (arquivo_regular(no_dados)) {
     if (auto ok = verificar_dentro(no_dados, pasta_dados_, arquivo); !ok)
       return falha(std::move(ok.error()));
-    auto valor = ler_json(no_dados);
+    auto valor = ler_json(no_dados, rigor);
     if (!valor) return falha(std::move(valor.error()));
     base = std::move(*valor);
   }
@@ -91,7 +91,7 @@ Resultado<DadoCarregado> Recursos::carregar_json(std::string_view arquivo) const
     if (!arquivo_regular(copia)) continue;
     if (auto ok = verificar_dentro(copia, mod.pasta, arquivo); !ok)
       return falha(std::move(ok.error()));
-    auto valor = ler_json(copia);
+    auto valor = ler_json(copia, rigor);
     if (!valor) return falha(std::move(valor.error()));
     if (base) {
       mesclar_json(*base, std::move(*valor));

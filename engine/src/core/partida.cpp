@@ -26,6 +26,7 @@ Partida Partida::nova(Estado estado, VistaEdicao vista, Regras regras,
   p.config_simulacao = std::move(config_simulacao);
   p.config = std::move(config);
   p.vista = vista;
+  p.trapacas.tabelas = rules::trapacas::EMBUTIDAS();
   p.comandos.funcoes_botoes = p.config.botoes_usuario.funcoes;
   if (p.config.botoes_usuario_quintal) {
     p.comandos.funcoes_botoes_quintal = p.config.botoes_usuario_quintal->funcoes;

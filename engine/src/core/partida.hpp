@@ -28,6 +28,7 @@
 #include "rules/geracao.hpp"
 #include "rules/regras.hpp"
 #include "rules/simulacao.hpp"
+#include "rules/trapacas.hpp"
 
 namespace engine::core::partida {
 
@@ -78,9 +79,11 @@ struct QuadroAnimacao {
 // pending: the mods' scripts with their queued outputs, with the mod runtime (absent: no mod has
 // scripts).
 struct ScriptsMods {};
-// pending: the cheat tables (built-in default, then the loaded table), beside the typing ring.
+// The cheat table (a copy of the built-in one until the session's set-up puts the loaded table
+// in) and the ring of typed letters; neither is saved nor reset by a new or loaded game.
 struct Trapacas {
-  std::array<std::uint8_t, 4> anel{};
+  rules::trapacas::TabelasTrapaca tabelas;
+  rules::trapacas::AnelTrapaca anel;
 };
 
 // Map bookmarks, the user buttons' current functions and the yellow-ant command word.
@@ -255,6 +258,8 @@ struct Partida {
   void entregar_eventos();
   std::vector<Evento> tirar_pedidos_interface();
   QuadroAnimacao quadro_animacao() const;
+  // The state's events, oldest first, to the back of the pending queue.
+  void mover_eventos_para_pendencias();
 
  private:
   // The rules' click on the view's plane, logged, then the events delivered.
@@ -264,7 +269,6 @@ struct Partida {
   // The two halves of avancar: a map animation playing, else the timer periods.
   void avancar_animacao(std::uint64_t ms);
   std::pair<std::uint32_t, std::uint32_t> avancar_periodos(std::uint64_t ms);
-  void mover_eventos_para_pendencias();
   void executar_faixa(const Evento& e);
   void rodar_regras();
   // The balloon and yard animation step after a tick; nothing without balloon tables.

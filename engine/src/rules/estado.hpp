@@ -23,6 +23,13 @@
 #include "rules/grade.hpp"
 #include "rules/rng.hpp"
 
+namespace engine::rules::amarela {
+struct TabelasAmarela;
+}
+namespace engine::rules::trapacas {
+struct TabelasTrapaca;
+}
+
 namespace engine::rules::estado {
 
 using grade::Grade;
@@ -979,6 +986,11 @@ struct Estado {
   // The ring of rim tiles around a yard hole, on neighbours below 80.
   void carimbar_borda_buraco(const Vizinhanca& tabelas, const Borda& borda, std::int32_t x,
                              std::int32_t y);
+
+  // One cheat effect (index 0..25; any other does nothing) with the cheat table's numbers
+  // (trapacas_efeitos.cpp).
+  void aplicar_efeito_trapaca(const trapacas::TabelasTrapaca& trapacas,
+                              const amarela::TabelasAmarela& amarela, std::uint8_t efeito);
 
   // New game (estado_novo_jogo.cpp). A fresh state filled from the generated world, the two
   // generator words the generation ended with and the initial values, then counted by the census.
