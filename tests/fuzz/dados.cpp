@@ -29,6 +29,7 @@
 #include "rules/quintal_tabelas.hpp"
 #include "rules/simulacao.hpp"
 #include "rules/superficie_tabelas.hpp"
+#include "rules/trapacas.hpp"
 
 namespace {
 
@@ -107,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
   static const Json inimigos_distribuida = analisado(fixture::dado_distribuido("inimigos.json"));
 
   auto valor = json::analisar(texto);
-  switch (dados[0] % 17) {
+  switch (dados[0] % 18) {
     case 0:  // jogo.json
       if (valor) (void)jogo_config::ConfigJogo::ler_json(*valor);
       break;
@@ -171,6 +172,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
       break;
     case 16:  // quintal.json
       if (valor) quintal(*valor, comum::valor_embutido());
+      break;
+    case 17:  // codigos_trapaca.json, also as the built-in copy is read
+      if (valor)
+        if (auto t = rules::trapacas::TabelasTrapaca::ler_json(*valor))
+          (void)rules::trapacas::validar_tabelas(*t);
+      (void)rules::trapacas::tabelas_embutidas(texto);
       break;
     default:  // idiomas/<code>.json, and the English table merged over the built-in one
       if (valor) {

@@ -36,7 +36,7 @@ constexpr std::string_view ARQUIVOS[] = {
     "geracao.json",     "simulacao.json",       "partida.json",    "mensagens.json",
     "save_layout.json", "idiomas/idiomas.json", "idiomas/en.json", "feromonios.json",
     "ninho.json",       "superficie.json",      "inimigos.json",   "desenho_aranha.json",
-    "quintal.json"};
+    "quintal.json",     "codigos_trapaca.json"};
 
 struct Sementes {
   fs::path raiz;
