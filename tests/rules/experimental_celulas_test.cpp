@@ -256,6 +256,24 @@ TEST(ComecarJogo, VoltaAoJogoRapido) {
   EXPECT_EQ(m.e.ninho_preto.LifeMap.ler(12, 7), 255);
 }
 
+TEST(ComecarJogo, VistaDoQuintalRemarcaARainha) {
+  Mesa m;
+  m.t.regras.amarela_tipo = 96;
+  m.e.CurGameType = 3;
+  m.e.amarela.RebornX = 12;
+  m.e.amarela.RebornY = 7;
+  ex::comecar_jogo(m.e, m.f, 1);
+  const auto& a = m.e.amarela;
+  EXPECT_EQ(a.MePlane, 2);
+  EXPECT_EQ(a.MeLocX, 12);
+  EXPECT_EQ(a.MeLocY, 7);
+  EXPECT_EQ(a.MeType, 96);
+  EXPECT_EQ(a.MeDir, 2);
+  const auto& tab = m.regras.amarela_tabelas;
+  EXPECT_EQ(m.e.ninho_preto.LifeMap.ler(12, 7), 255);
+  EXPECT_EQ(m.e.ninho_preto.LifeMap.ler(12 + tab.dx8[6], 7 + tab.dy8[6]), 254);
+}
+
 TEST(ComecarJogo, FerramentaEJogoFicamNoSave) {
   Mesa m;
   m.e.CurGameType = 3;
