@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "fixture/passos.hpp"
+#include "rules/estado.hpp"
+#include "rules/experimental_tabelas.hpp"
 #include "rules/grade.hpp"
 
 namespace {
@@ -154,6 +156,21 @@ TEST(FerramentasExperimentais, JuncaoNasBordasETerrenoComum) {
   // A call outside the yard still looks at the neighbours inside it.
   ex::ligar_muros(m, MURO, MURO_ULTIMO, conexao_identidade(), 128, 63);
   EXPECT_EQ(m.ler(127, 63), MURO + 8);
+}
+
+TEST(FerramentasExperimentais, JuncaoNoEstadoUsaAsTabelas) {
+  auto e = engine::rules::estado::Estado::novo();
+  ex::TabelasExperimental t;
+  t.regras.muro = MURO;
+  t.regras.muro_ultimo = MURO_ULTIMO;
+  t.conexao_muro = conexao_identidade();
+  e.MapA.escrever(40, 30, MURO);
+  e.MapA.escrever(41, 30, MURO_ULTIMO);
+  e.MapA.escrever(40, 31, MURO_ULTIMO + 1);  // just past the range: not a wall
+  ex::ligar_muros(e, t, 40, 30);
+  EXPECT_EQ(e.MapA.ler(40, 30), MURO + 2);
+  EXPECT_EQ(e.MapA.ler(41, 30), MURO + 8);
+  EXPECT_EQ(e.MapA.ler(40, 31), MURO_ULTIMO + 1);
 }
 
 }  // namespace

@@ -88,4 +88,10 @@ void ligar_muros(grade::Grade& mapa_a, std::uint8_t muro, std::uint8_t muro_ulti
   }
 }
 
+void ligar_muros(estado::Estado& estado, const TabelasExperimental& tabelas, std::int32_t x,
+                 std::int32_t y) {
+  ligar_muros(estado.MapA, tabelas.regras.muro, tabelas.regras.muro_ultimo, tabelas.conexao_muro, x,
+              y);
+}
+
 }  // namespace engine::rules::experimental

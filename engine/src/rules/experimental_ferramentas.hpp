@@ -7,6 +7,8 @@
 #include <functional>
 #include <string_view>
 
+#include "rules/estado.hpp"
+#include "rules/experimental_tabelas.hpp"
 #include "rules/grade.hpp"
 
 namespace engine::rules::experimental {
@@ -60,8 +62,14 @@ void caminhar_b(const Passos9& dx9, const Passos9& dy9, std::int32_t x0, std::in
 
 // Re-tiles the walls at yard cell (x, y) and its four neighbours (up, right, down, left, in that
 // order) from conexao[8·L + 4·D + 2·R + U]; a cell rewritten earlier is read with its new code.
-// pending: the entry taking the experimental tables, once their header lands.
 void ligar_muros(grade::Grade& mapa_a, std::uint8_t muro, std::uint8_t muro_ultimo,
                  const std::array<std::uint8_t, 16>& conexao, std::int32_t x, std::int32_t y);
+
+// The same on the state's yard terrain MapA with the tables' muro..muro_ultimo and conexao_muro.
+void ligar_muros(estado::Estado& estado, const TabelasExperimental& tabelas, std::int32_t x,
+                 std::int32_t y);
+
+// pending: the tool operations (choosing, click, drag, applying) wait for the inspection and
+// cell-edit operations and the result record they return.
 
 }  // namespace engine::rules::experimental
