@@ -106,10 +106,18 @@ TEST(FerramentasExperimentais, OsDezesseisPadroesDeJuncao) {
     ex::ligar_muros(m, MURO, MURO_ULTIMO, conexao_identidade(), 20, 20);
     EXPECT_EQ(m.ler(20, 20), MURO + p) << "pattern " << p;
     // Each arm sees only the middle: above gets "below" (4), right "left" (8), and so on.
-    if (p & 1) EXPECT_EQ(m.ler(20, 19), MURO + 4);
-    if (p & 2) EXPECT_EQ(m.ler(21, 20), MURO + 8);
-    if (p & 4) EXPECT_EQ(m.ler(20, 21), MURO + 1);
-    if (p & 8) EXPECT_EQ(m.ler(19, 20), MURO + 2);
+    if (p & 1) {
+      EXPECT_EQ(m.ler(20, 19), MURO + 4);
+    }
+    if (p & 2) {
+      EXPECT_EQ(m.ler(21, 20), MURO + 8);
+    }
+    if (p & 4) {
+      EXPECT_EQ(m.ler(20, 21), MURO + 1);
+    }
+    if (p & 8) {
+      EXPECT_EQ(m.ler(19, 20), MURO + 2);
+    }
   }
 }
 
