@@ -22,6 +22,7 @@
 #include "rules/casa.hpp"
 #include "rules/comum.hpp"
 #include "rules/desenho_aranha.hpp"
+#include "rules/experimental_tabelas.hpp"
 #include "rules/feromonios.hpp"
 #include "rules/geracao.hpp"
 #include "rules/inimigos_tabelas.hpp"
@@ -108,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
   static const Json inimigos_distribuida = analisado(fixture::dado_distribuido("inimigos.json"));
 
   auto valor = json::analisar(texto);
-  switch (dados[0] % 18) {
+  switch (dados[0] % 19) {
     case 0:  // jogo.json
       if (valor) (void)jogo_config::ConfigJogo::ler_json(*valor);
       break;
@@ -178,6 +179,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
         if (auto t = rules::trapacas::TabelasTrapaca::ler_json(*valor))
           (void)rules::trapacas::validar_tabelas(*t);
       (void)rules::trapacas::tabelas_embutidas(texto);
+      break;
+    case 18:  // experimental.json
+      if (valor)
+        if (auto t = rules::experimental::TabelasExperimental::ler_json(*valor))
+          (void)rules::experimental::validar_tabelas(*t);
       break;
     default:  // idiomas/<code>.json, and the English table merged over the built-in one
       if (valor) {
