@@ -122,6 +122,17 @@ Resultado<T> carregar_com_comum(const recursos::Recursos& recursos, std::string_
   return std::move(*tabela);
 }
 
+// The same, then the table's own checks (`validar` returns Resultado<void>); the first failing
+// message comes back unchanged.
+template <class T, class Validar>
+Resultado<T> carregar_com_comum(const recursos::Recursos& recursos, std::string_view arquivo,
+                                std::span<const ParComum> pares, Validar validar) {
+  auto tabela = carregar_com_comum<T>(recursos, arquivo, pares);
+  if (!tabela) return tabela;
+  if (auto v = validar(*tabela); !v) return falha(std::move(v.error()));
+  return tabela;
+}
+
 // The visible map window against which the rules test where a balloon subject stands.
 struct JanelaVista {
   std::int16_t origem_x = 0;

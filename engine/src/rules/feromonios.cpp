@@ -55,11 +55,8 @@ Resultado<void> validar_tabelas(const TabelasFeromonio& t) {
 }
 
 Resultado<TabelasFeromonio> carregar_tabelas(const recursos::Recursos& recursos) {
-  auto tabelas = comum::carregar_com_comum<TabelasFeromonio>(recursos, ARQUIVO_FEROMONIOS,
-                                                             comum::PARES_FEROMONIOS);
-  if (!tabelas) return falha(std::move(tabelas.error()));
-  if (auto v = validar_tabelas(*tabelas); !v) return falha(std::move(v.error()));
-  return *tabelas;
+  return comum::carregar_com_comum<TabelasFeromonio>(recursos, ARQUIVO_FEROMONIOS,
+                                                     comum::PARES_FEROMONIOS, validar_tabelas);
 }
 
 namespace {

@@ -135,11 +135,8 @@ Resultado<void> validar_tabelas(const TabelasInimigos& t) {
 }
 
 Resultado<TabelasInimigos> carregar_tabelas(const recursos::Recursos& recursos) {
-  auto tabelas =
-      comum::carregar_com_comum<TabelasInimigos>(recursos, ARQUIVO_INIMIGOS, comum::PARES_INIMIGOS);
-  if (!tabelas) return falha(std::move(tabelas.error()));
-  if (auto v = validar_tabelas(*tabelas); !v) return falha(std::move(v.error()));
-  return *tabelas;
+  return comum::carregar_com_comum<TabelasInimigos>(recursos, ARQUIVO_INIMIGOS,
+                                                    comum::PARES_INIMIGOS, validar_tabelas);
 }
 
 }  // namespace engine::rules::inimigos

@@ -63,11 +63,8 @@ comum::TabelaModos TabelasNinho::modos() const {
 }
 
 Resultado<TabelasNinho> carregar_tabelas(const recursos::Recursos& recursos) {
-  auto tabelas =
-      comum::carregar_com_comum<TabelasNinho>(recursos, ARQUIVO_NINHO, comum::PARES_NINHO);
-  if (!tabelas) return falha(std::move(tabelas.error()));
-  if (auto v = TabelasNinho::validar(*tabelas); !v) return falha(std::move(v.error()));
-  return std::move(*tabelas);
+  return comum::carregar_com_comum<TabelasNinho>(recursos, ARQUIVO_NINHO, comum::PARES_NINHO,
+                                                 TabelasNinho::validar);
 }
 
 }  // namespace engine::rules::ninho

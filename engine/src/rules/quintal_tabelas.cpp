@@ -246,11 +246,8 @@ Resultado<void> validar_tabelas(const TabelasQuintal& t) {
 }
 
 Resultado<TabelasQuintal> carregar_tabelas(const recursos::Recursos& recursos) {
-  auto tabelas =
-      comum::carregar_com_comum<TabelasQuintal>(recursos, ARQUIVO_QUINTAL, comum::PARES_QUINTAL);
-  if (!tabelas) return falha(std::move(tabelas.error()));
-  if (auto v = validar_tabelas(*tabelas); !v) return falha(std::move(v.error()));
-  return std::move(*tabelas);
+  return comum::carregar_com_comum<TabelasQuintal>(recursos, ARQUIVO_QUINTAL, comum::PARES_QUINTAL,
+                                                   validar_tabelas);
 }
 
 }  // namespace engine::rules::quintal

@@ -89,11 +89,8 @@ Resultado<void> validar_tabelas(const TabelasSuperficie& t) {
 }
 
 Resultado<TabelasSuperficie> carregar_tabelas(const recursos::Recursos& recursos) {
-  auto tabelas = comum::carregar_com_comum<TabelasSuperficie>(recursos, ARQUIVO_SUPERFICIE,
-                                                              comum::PARES_SUPERFICIE);
-  if (!tabelas) return falha(std::move(tabelas.error()));
-  if (auto v = validar_tabelas(*tabelas); !v) return falha(std::move(v.error()));
-  return *tabelas;
+  return comum::carregar_com_comum<TabelasSuperficie>(recursos, ARQUIVO_SUPERFICIE,
+                                                      comum::PARES_SUPERFICIE, validar_tabelas);
 }
 
 }  // namespace engine::rules::superficie
