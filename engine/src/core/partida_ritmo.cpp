@@ -67,7 +67,7 @@ void Partida::anexar_vista_viva() {
 void Partida::tick() {
   escrever_vista_no_estado();
   estado.relogio = tickcount_estado();
-  // pending: the mods' antes_do_tick hook, with the mod runtime.
+  chamar_gancho_e_aplicar(Gancho::antes_do_tick);
   anexar_vista_viva();
   std::unique_ptr<CopiaPreTick> copia;
   if (estado.CurGameType == 2 && estado.colonia_preta.ColonyTotal > 1) {
@@ -93,7 +93,7 @@ void Partida::tick() {
 }
 
 void Partida::concluir_tick() {
-  // pending: the mods' depois_do_tick hook, with the mod runtime.
+  chamar_gancho_e_aplicar(Gancho::depois_do_tick);
   ler_vista_do_estado();
   mover_eventos_para_pendencias();
   processar_pendencias();
