@@ -83,6 +83,25 @@ TEST(ModsPartida, IniciarChamaAoIniciarDescobreDeNovoEAplica) {
   EXPECT_TRUE(j.p.tela.redesenhar);
 }
 
+TEST(ModsPartida, GanchoDePassoSoNosIndices7A32) {
+  struct Caso {
+    Gancho gancho;
+    bool passo;
+  };
+  const Caso casos[] = {
+      {Gancho::ao_carregar, false},
+      {Gancho::ao_evento, false},
+      {sc::gancho_antes(0), true},
+      {sc::gancho_depois(sc::NUMERO_PASSOS - 1), true},
+  };
+  for (const Caso& c : casos) {
+    sc::ScriptMod s = fixture::script_mod("a", {c.gancho});
+    s.ativo = false;  // not looked at
+    EXPECT_EQ(sc::tem_gancho_de_passo(s), c.passo) << static_cast<int>(c.gancho);
+  }
+  EXPECT_EQ(static_cast<std::size_t>(sc::gancho_depois(sc::NUMERO_PASSOS - 1)), 32u);
+}
+
 TEST(ModsPartida, GanchosDoTickSoComScriptAtivoQueOsDefine) {
   struct Caso {
     std::vector<Gancho> ganchos;

@@ -14,8 +14,8 @@
 
 namespace engine::scripts {
 
-inline constexpr std::size_t NUMERO_GANCHOS = 33;
 inline constexpr std::size_t NUMERO_PASSOS = 13;
+inline constexpr std::size_t NUMERO_GANCHOS = 7 + 2 * NUMERO_PASSOS;
 
 // The hooks by index: seven fixed ones, then antes_<step> at 7 + 2s and depois_<step> at 8 + 2s
 // for the thirteen rule steps s.
