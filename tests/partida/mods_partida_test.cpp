@@ -286,10 +286,11 @@ struct Arquivo : Jogo {
 
 TEST(EstadoMods, GravaChavesEmOrdemSemQuebraFinalELeDeVolta) {
   Arquivo f;
-  f.motor->dados = {
-      {"b", Json::object({{"x", Json::array({1, 2.5, 3.0})}, {"vazio", Json::object()}})},
-      {"a", "old"},
-      {"a", Json(-4)}};
+  f.motor->dados = {{"b", Json::object({{"x", Json::array({1, 2.5, 3.0})},
+                                        {"vazio", Json::object()},
+                                        {"t", "é\"\\\n\x01"}})},
+                    {"a", "old"},
+                    {"a", Json(-4)}};
   ASSERT_TRUE(f.p.gravar_estado_mods(f.save));
   EXPECT_EQ(ler(f.lateral), R"({
   "api": "1.0",
@@ -297,6 +298,7 @@ TEST(EstadoMods, GravaChavesEmOrdemSemQuebraFinalELeDeVolta) {
   "mods": {
     "a": -4,
     "b": {
+      "t": "é\"\\\n\u0001",
       "vazio": {},
       "x": [
         1,
@@ -311,7 +313,8 @@ TEST(EstadoMods, GravaChavesEmOrdemSemQuebraFinalELeDeVolta) {
   f.p.ler_estado_mods(f.save);
   EXPECT_EQ(f.motor->chamadas, (std::vector<std::string>{"ao_carregar"}));
   ASSERT_TRUE(f.motor->carregado);
-  EXPECT_EQ(f.motor->carregado->dump(), R"({"a":-4,"b":{"vazio":{},"x":[1,2.5,3.0]}})");
+  EXPECT_EQ(f.motor->carregado->dump(),
+            R"({"a":-4,"b":{"t":"é\"\\\n\u0001","vazio":{},"x":[1,2.5,3.0]}})");
   EXPECT_TRUE(f.p.filas.linhas_registro.empty());
 }
 
