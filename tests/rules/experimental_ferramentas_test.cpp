@@ -377,6 +377,11 @@ TEST(AplicarFerramenta, RegistroDoArrasto) {
 
 TEST(AplicarFerramenta, CheiroEInseticidaAgemEmCadaMovimento) {
   Mesa m;
+  // Tools up to Comida act once per new cell.
+  m.usar(Ferramenta::Comida);
+  m.clique(1, 30, 30);
+  EXPECT_TRUE(m.arrasto(1, 30, 30).empty());
+  EXPECT_EQ(m.arrasto(1, 31, 30), sons(SONS.comida, 1));
   m.usar(Ferramenta::Cheiro, 4);
   m.clique(1, 10, 10);
   EXPECT_EQ(m.arrasto(1, 10, 10), sons(SONS.cheiro, 1));  // same cell: once
@@ -558,10 +563,13 @@ TEST(FerramentaCavar, EncherNoNinho) {
   EXPECT_EQ((std::array{c.TileTotX, c.TileTotY}), (std::array{0, 90}));
   EXPECT_EQ(c.TilesDug, 4);
   EXPECT_NE(n.Map.ler(20, 9), 40);
-  // At one dug tile the statistics stay.
+  // At one dug tile the statistics stay; with no occupant byte the list is not searched.
   c.TilesDug = 1;
   n.Map.escrever(5, 5, 0);
+  n.List[3] = EntradaFormiga{5, 5, 1, 133, 0};
+  n.ListIndex = 4;
   m.clique(3, 5, 5);
+  EXPECT_EQ(n.List[3].T, 133);
   EXPECT_EQ(c.TilesDug, 1);
   EXPECT_EQ(c.TileTotY, 90);
   // Dragged in from outside the grid: the outside cells still lower the statistics.
@@ -710,10 +718,10 @@ TEST(FerramentaInseticida, FormigaAranhaECovas) {
   m.clique(2, 20, 20);
   EXPECT_EQ(m.e.aranha.SMode, 0);
 
-  // A pit whose antlion is listed: that one dies (searched from the newest).
+  // A pit whose antlion is listed twice: the newer entry dies.
   auto& l = m.e.leoes;
-  l.LionListX = {30, 40, 30};
-  l.LionListY = {5, 6, 5};
+  l.LionListX = {40, 30, 40};
+  l.LionListY = {6, 5, 6};
   l.LionIndex = 3;
   m.e.MapA.escrever(40, 6, 56);
   m.t.regras.inseticida_vezes = 1;
@@ -724,11 +732,12 @@ TEST(FerramentaInseticida, FormigaAranhaECovas) {
   m.e.MapA.escrever(50, 9, 48);
   m.clique(1, 50, 9);
   EXPECT_EQ(l.LionIndex, 1);
-  EXPECT_EQ(m.e.leao_preso, 30);
+  EXPECT_EQ(m.e.leao_preso, 40);
+  EXPECT_EQ(m.e.linha_leao_preso(), 6);
   // An empty list still takes out: the held antlion's centre is filled.
   l.LionIndex = 0;
   m.clique(1, 50, 9);
-  EXPECT_EQ(m.e.MapA.ler(30, 5), 63);
+  EXPECT_EQ(m.e.MapA.ler(40, 6), 63);
 }
 
 // Every tool, clicked and dragged on the yard and in both nests with and without Ctrl.
