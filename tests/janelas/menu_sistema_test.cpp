@@ -1,6 +1,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -425,6 +426,74 @@ TEST(MenuSistema, ReadsItsRecords) {
   const auto sombra_nula = ConfigMenuSistema::ler_json(Json::parse(base + ", false, null]"));
   ASSERT_TRUE(sombra_nula.has_value()) << sombra_nula.error();
   EXPECT_EQ(sombra_nula->sombra, std::nullopt);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MenuSistema, RandomConfigsAndInputKeepTheMenuConsistent) {
+  std::mt19937 sorteio(23);
+  auto ate = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(sorteio); };
+  auto i16 = [&](int a, int b) { return static_cast<std::int16_t>(ate(a, b)); };
+  const auto fonte = teste_janelas::fonte_solida(10, 8, 8, [](char) { return 4; });
+  const std::string_view teclas[] = {"up", "down", "enter", "return", "escape", "r",
+                                     "M",  "x",    "&",     "f9",     "",       "n"};
+  const char* textos[] = {"", "&Restaurar", "a&&b", "&", "x&\xC3\xA9", "&Mover", "Mi&nimizar"};
+  for (int rodada = 0; rodada < 300; ++rodada) {
+    ConfigMenuSistema c = config_padrao();
+    c.itens.clear();
+    for (int i = ate(0, 12); i > 0; --i) {
+      c.itens.push_back(
+          {textos[ate(0, 6)], textos[ate(0, 6)], static_cast<ComandoSistema>(ate(0, 8))});
+    }
+    c.largura = i16(-40, 400);
+    c.altura_item = i16(-5, 40);
+    c.altura_separador = i16(-5, 20);
+    c.linha_separador = i16(-10, 30);
+    c.folga_base = i16(-10, 10);
+    c.margem_texto = i16(-50, 300);
+    c.topo_texto = i16(-20, 20);
+    c.coluna_atalho = i16(-50, 300);
+    c.alinhar_na_caixa = ate(0, 1) == 1;
+    JanelaMenu j = janela_normal();
+    j.retangulo = {i16(-32768, 32767), i16(-32768, 32767), i16(-32768, 32767), i16(-32768, 32767)};
+    if (ate(0, 1) == 1) j.retangulo = {i16(-50, 300), i16(-50, 200), i16(0, 400), i16(0, 300)};
+    j.borda = static_cast<std::uint16_t>(ate(0, 65535));
+    j.altura_titulo = static_cast<std::uint16_t>(ate(0, 30));
+    j.maximizada = ate(0, 1) == 1;
+    j.minimizada = ate(0, 1) == 1;
+    std::optional<MenuAberto> menu = ms::abrir(c, 5, j);
+    ASSERT_TRUE(menu.has_value());
+    for (int passo = 0; passo < 40 && menu; ++passo) {
+      const std::int32_t x = ate(-100, 700);
+      const std::int32_t y = ate(-100, 500);
+      RespostaMenu r;
+      const int acao = ate(0, 4);
+      const std::optional<std::size_t> antes = menu->destaque;
+      if (acao == 0) r = ms::clique(menu, c, j, x, y, ate(0, 1) == 1);
+      if (acao == 1) ms::mover_mouse(menu, c, x, y);
+      if (acao == 2) r = ms::soltar(menu, c, j, x, y);
+      if (acao >= 3) r = ms::tecla(menu, c, j, teclas[ate(0, 11)]);
+      if (r.tipo == Tipo::executar) {
+        ASSERT_TRUE(ms::habilitado(j, r.comando));
+        ASSERT_FALSE(menu.has_value());
+      }
+      if (r.tipo != Tipo::nada) {
+        ASSERT_EQ(r.janela, 5);
+      }
+      // A highlight that moved names a selectable item.
+      if (menu && menu->destaque && menu->destaque != antes) {
+        ASSERT_LT(*menu->destaque, c.itens.size());
+        ASSERT_NE(c.itens[*menu->destaque].comando, ComandoSistema::separador);
+      }
+      if (menu && ate(0, 3) == 0) {
+        Quadro q = Quadro::novo(160, 120, 0);
+        ms::desenhar(q, c, *menu, j, ate(0, 1) == 1 ? &fonte : nullptr);
+        ASSERT_EQ(q.recorte, std::nullopt);
+      }
+    }
+  }
 }
 
 }  // namespace
