@@ -95,6 +95,28 @@ TEST(MenuSistema, OpensUnderTheTitleAndStacksItems) {
   EXPECT_EQ(ms::retangulo_menu(c, menu_em(0)), (Retangulo{100, 71, 250, 75}));
 }
 
+// An entry shaped as the window manager keeps it.
+struct Entrada {
+  Retangulo retangulo{10, 20, 110, 220};
+  std::uint16_t borda = 4;
+  std::uint16_t altura_titulo = 18;
+  std::optional<Retangulo> maximizada;
+  bool tem_titulo = true, caixa_sistema = true, botao_minimizar = false, botao_maximizar = true,
+       redimensionavel = true, minimizada = false;
+};
+
+TEST(MenuSistema, ViewOfAWindowEntry) {
+  Entrada e;
+  e.maximizada = Retangulo{};
+  const JanelaMenu j = ms::vista(e);
+  EXPECT_EQ(j.retangulo, e.retangulo);
+  EXPECT_EQ(ms::caixa_sistema(j), (Retangulo{14, 24, 32, 42}));
+  EXPECT_TRUE(j.maximizada);
+  EXPECT_TRUE(ms::habilitado(j, ComandoSistema::restaurar));
+  EXPECT_FALSE(ms::habilitado(j, ComandoSistema::minimizar));
+  EXPECT_FALSE(ms::habilitado(j, ComandoSistema::tamanho));
+}
+
 TEST(MenuSistema, ItemsUnderThePoint) {
   const ConfigMenuSistema c = config_padrao();
   const MenuAberto m = menu_em(std::nullopt);
