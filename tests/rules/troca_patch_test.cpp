@@ -217,6 +217,17 @@ TEST_F(TrocaPatch, TrocaParaJardimECasa) {
   }
 }
 
+TEST_F(TrocaPatch, GradeDeTamanhoErradoNaoInstalaNada) {
+  auto mundo = engine::rules::geracao::novo_mundo(2);
+  mundo.CurYardPnt = Ponto{6, 9};
+  mundo.ExitMapR = engine::rules::grade::Grade::zerada(64, 32);
+  const auto antes = salvo(e);
+  const auto r = tp::instalar_patch(e, mundo, inicial());
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), "64×64 grid with 2048 bytes");
+  EXPECT_EQ(salvo(e), antes);
+}
+
 TEST_F(TrocaPatch, MesmaTrocaMesmoEstado) {
   e.colonia_preta.YMapPop[n_patch(6, 3)] = 4;
   Estado outro = e;
@@ -331,6 +342,9 @@ TEST_F(TrocaPatch, TransferirAmarela) {
   EXPECT_EQ(e.vista_mapa.YardMode, 2);
   EXPECT_EQ(e.vista_mapa.MapMode, 0);
   EXPECT_EQ(e.ColonyUpdateFlag, 0);
+  // The swarm animation ran over the patch being left.
+  EXPECT_EQ(e.SwarmCentX, 28 * atual.x - 10 * atual.y + 178);
+  EXPECT_EQ(e.SwarmCentY, 10 * atual.y + 46);
   EXPECT_EQ(resumo(e.eventos), "11:1010/20 11:1010/19");
 
   SetUp();
