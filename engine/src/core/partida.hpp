@@ -31,6 +31,7 @@
 #include "rules/regras.hpp"
 #include "rules/simulacao.hpp"
 #include "rules/trapacas.hpp"
+#include "util.hpp"
 
 namespace engine::core::partida {
 
@@ -70,7 +71,7 @@ struct CopiaPreTick {
 struct SemEfeito {
   friend bool operator==(SemEfeito, SemEfeito) = default;
 };
-using ResultadoRepeticao = std::variant<SemEfeito, pendente::ResultadoTroca, std::string>;
+using ResultadoRepeticao = std::variant<SemEfeito, ResultadoTrocaQuintal, std::string>;
 
 // The frame the edit view shows instead of the live state.
 struct QuadroAnimacao {
