@@ -205,7 +205,7 @@ EventoGerenciador Gerenciador::executar_comando(std::int16_t id, ComandoSistema 
       a.inicio_y = w16(e->retangulo.y1 - 1);
       a.retangulo_inicial = e->retangulo;
       a.contorno = e->retangulo;
-      a.bordas = {.direita = true, .baixo = true};
+      a.bordas = {false, false, true, true};
       arrasto = a;
       break;
     }
@@ -262,7 +262,7 @@ Retangulo Gerenciador::retangulo_menu(const MenuAberto& aberto) const {
 }
 
 std::optional<menu_sistema::ItemNoPonto> Gerenciador::item_no_ponto(std::int32_t x,
-                                                                     std::int32_t y) const {
+                                                                    std::int32_t y) const {
   if (!menu) return std::nullopt;
   return menu_sistema::item_no_ponto(menu_sistema, *menu, x, y);
 }

@@ -126,6 +126,11 @@ struct Zona {
   bool vertical = false;
   ParteBarra parte = ParteBarra::seta_inicio;
 
+  static Zona de(Tipo tipo) { return {tipo, {}, false, ParteBarra::seta_inicio}; }
+  static Zona da_borda(Bordas b) { return {Tipo::borda, b, false, ParteBarra::seta_inicio}; }
+  static Zona da_barra(bool vertical, ParteBarra parte) {
+    return {Tipo::barra, {}, vertical, parte};
+  }
   friend bool operator==(const Zona&, const Zona&) = default;
 };
 
@@ -199,14 +204,15 @@ struct Gerenciador {
   ConfigMenuSistema menu_sistema;
   std::array<std::int16_t, 2> tamanho_minimo{};  // width, height
   std::uint8_t cor_contorno_arrasto = 0;
-  std::uint8_t cor_seta = 0;  // for the frame drawers only
-  std::vector<EntradaJanela> janelas;  // bottom first; the last has the focus
+  std::uint8_t cor_seta = 0;            // for the frame drawers only
+  std::vector<EntradaJanela> janelas;   // bottom first; the last has the focus
   std::vector<EntradaJanela> fechadas;  // in order of closing, one per id
   Arrasto arrasto;
   Retangulo area_de_trabalho;  // far edges exclusive
   std::uint32_t fase_contorno = 0;
 
-  static Gerenciador novo(ConfigMenuSistema menu_sistema, std::array<std::int16_t, 2> tamanho_minimo,
+  static Gerenciador novo(ConfigMenuSistema menu_sistema,
+                          std::array<std::int16_t, 2> tamanho_minimo,
                           std::uint8_t cor_contorno_arrasto, std::uint8_t cor_seta,
                           Retangulo area_de_trabalho, std::uint32_t fase_contorno);
   static Gerenciador novo(const ConfigGerenciador& config, Retangulo area_de_trabalho,

@@ -71,7 +71,7 @@ std::optional<Zona> Gerenciador::zona(const EntradaJanela& e, std::int32_t x, st
   const auto [x0, y0, x1, y1] = p.externo;
   const auto [ix0, iy0, ix1, iy1] = p.interno;
   if (!contem(p.interno, x, y)) {
-    if (!e.redimensionavel || e.maximizada) return Zona{.tipo = Z::moldura};
+    if (!e.redimensionavel || e.maximizada) return Zona::de(Z::moldura);
     // Within the corner grip length of an end, a side band also moves the adjacent edge.
     const std::int32_t tb = w16(e.altura_titulo + e.borda);
     const bool fora_v = y < iy0 || y >= iy1;
@@ -81,31 +81,30 @@ std::optional<Zona> Gerenciador::zona(const EntradaJanela& e, std::int32_t x, st
     b.direita = x >= ix1 || (fora_v && x >= w16(x1 - tb));
     b.cima = y < iy0 || (fora_h && y < w16(y0 + tb));
     b.baixo = y >= iy1 || (fora_h && y >= w16(y1 - tb));
-    return Zona{.tipo = Z::borda, .bordas = b};
+    return Zona::da_borda(b);
   }
   if (e.tem_titulo) {
     const std::int16_t base = w16(iy0 + e.altura_titulo);
     if (y < base) {
-      if (p.caixa && contem(*p.caixa, x, y)) return Zona{.tipo = Z::caixa_sistema};
-      if (p.maximizar && contem(*p.maximizar, x, y)) return Zona{.tipo = Z::maximizar};
-      if (p.minimizar && contem(*p.minimizar, x, y)) return Zona{.tipo = Z::minimizar};
-      return Zona{.tipo = Z::titulo};
+      if (p.caixa && contem(*p.caixa, x, y)) return Zona::de(Z::caixa_sistema);
+      if (p.maximizar && contem(*p.maximizar, x, y)) return Zona::de(Z::maximizar);
+      if (p.minimizar && contem(*p.minimizar, x, y)) return Zona::de(Z::minimizar);
+      return Zona::de(Z::titulo);
     }
-    if (y == base) return Zona{.tipo = Z::moldura};
+    if (y == base) return Zona::de(Z::moldura);
   }
-  if (!e.barras_rolagem) return Zona{.tipo = Z::cliente};
+  if (!e.barras_rolagem) return Zona::de(Z::cliente);
   const std::int16_t vx = w16(ix1 - e.largura_rolagem);
   const std::int16_t hy = w16(iy1 - e.largura_rolagem);
-  if (x < vx && y < hy) return Zona{.tipo = Z::cliente};
-  if (x >= vx && y >= hy) return Zona{.tipo = Z::caixa_tamanho};
-  if (x == vx || y == hy) return Zona{.tipo = Z::moldura};
+  if (x < vx && y < hy) return Zona::de(Z::cliente);
+  if (x >= vx && y >= hy) return Zona::de(Z::caixa_tamanho);
+  if (x == vx || y == hy) return Zona::de(Z::moldura);
   if (x > vx) {
-    const ParteBarra parte =
-        rolagem::zona_barra(*p.barra_v, false, seta(e), e.pos_v, e.max_v, y);
-    return Zona{.tipo = Z::barra, .vertical = true, .parte = parte};
+    const ParteBarra parte = rolagem::zona_barra(*p.barra_v, false, seta(e), e.pos_v, e.max_v, y);
+    return Zona::da_barra(true, parte);
   }
   const ParteBarra parte = rolagem::zona_barra(*p.barra_h, true, seta(e), e.pos_h, e.max_h, x);
-  return Zona{.tipo = Z::barra, .vertical = false, .parte = parte};
+  return Zona::da_barra(false, parte);
 }
 
 EventoGerenciador Gerenciador::clique(std::int32_t x, std::int32_t y, bool duplo) {
@@ -236,12 +235,10 @@ MovimentoMouse Gerenciador::mover_mouse(std::int32_t x, std::int32_t y) {
         const std::int16_t maior = std::max(atual, w16(desktop + 2 * std::int32_t{e->borda}));
         return m < minimo ? minimo : std::min(m, std::max(maior, minimo));
       };
-      const std::int16_t largura =
-          medida(nx0, nx1, w16(e->retangulo.x1 - e->retangulo.x0), w16(area.x1 - area.x0),
-                 tamanho_minimo[0]);
-      const std::int16_t altura =
-          medida(ny0, ny1, w16(e->retangulo.y1 - e->retangulo.y0), w16(area.y1 - area.y0),
-                 tamanho_minimo[1]);
+      const std::int16_t largura = medida(nx0, nx1, w16(e->retangulo.x1 - e->retangulo.x0),
+                                          w16(area.x1 - area.x0), tamanho_minimo[0]);
+      const std::int16_t altura = medida(ny0, ny1, w16(e->retangulo.y1 - e->retangulo.y0),
+                                         w16(area.y1 - area.y0), tamanho_minimo[1]);
       Retangulo c;
       if (b.esquerda) {
         c.x1 = nx1;
@@ -271,8 +268,8 @@ MovimentoMouse Gerenciador::mover_mouse(std::int32_t x, std::int32_t y) {
       const std::int16_t menor = w16(s + w - 1);
       const std::int16_t maior = std::max(w16(fim - 2 * w), menor);
       const std::int64_t c = v ? y : x;
-      const auto f = static_cast<std::int32_t>(
-          limitar<std::int64_t>(c - arrasto.pega, menor, maior));
+      const auto f =
+          static_cast<std::int32_t>(limitar<std::int64_t>(c - arrasto.pega, menor, maior));
       const std::int32_t valor =
           rolagem::valor_do_polegar(barra, !v, seta(*e), v ? e->max_v : e->max_h, f);
       arrasto.inicio_polegar = f;
@@ -312,7 +309,8 @@ EventoGerenciador Gerenciador::soltar(std::int32_t x, std::int32_t y) {
       const PartesMoldura p = e->partes();
       const auto& botao = max ? p.maximizar : p.minimizar;
       if (!botao || !contem(*botao, x, y)) break;
-      if (max) return alternar_maximizar(a.janela) ? evento(T::geometria, a.janela) : evento(T::nada);
+      if (max)
+        return alternar_maximizar(a.janela) ? evento(T::geometria, a.janela) : evento(T::nada);
       return minimizar(a.janela) ? evento(T::minimizada, a.janela) : evento(T::nada);
     }
     case ModoArrasto::nenhum:
@@ -342,8 +340,7 @@ std::optional<EventoGerenciador> Gerenciador::tecla(std::string_view nome) {
 }
 
 void Gerenciador::desenhar(Quadro& quadro, const Fonte* fonte, bool esconder_polegar) const {
-  const EntradaJanela* e =
-      arrasto.modo == ModoArrasto::nenhum ? nullptr : entrada(arrasto.janela);
+  const EntradaJanela* e = arrasto.modo == ModoArrasto::nenhum ? nullptr : entrada(arrasto.janela);
   if (arrasto.modo == ModoArrasto::mover || arrasto.modo == ModoArrasto::redimensionar) {
     const bool grosso = e != nullptr && e->redimensionavel && e->borda >= 3;
     const std::int64_t n = grosso ? e->borda - 1 : 1;
@@ -364,9 +361,8 @@ void Gerenciador::desenhar(Quadro& quadro, const Fonte* fonte, bool esconder_pol
     const std::int32_t w = e->largura_rolagem;
     const std::int16_t vx = w16(p.interno.x1 - w);
     const std::int16_t hy = w16(p.interno.y1 - w);
-    const Retangulo anel = arrasto.vertical
-                               ? Retangulo{vx, w16(t), p.interno.x1, w16(t + w)}
-                               : Retangulo{w16(t), hy, w16(t + w), p.interno.y1};
+    const Retangulo anel = arrasto.vertical ? Retangulo{vx, w16(t), p.interno.x1, w16(t + w)}
+                                            : Retangulo{w16(t), hy, w16(t + w), p.interno.y1};
     quadro.contorno_xor(anel, cor_contorno_arrasto, fase_contorno);
   }
   if (menu) menu_sistema::desenhar(quadro, menu_sistema, *menu, janela_do_menu(), fonte);
