@@ -5,48 +5,8 @@
 #include <tuple>
 
 #include "core/barra_menus.hpp"
+#include "core/menu_sistema_json.hpp"
 #include "formats/texto.hpp"
-#include "json.hpp"
-
-namespace ms = engine::core::menu_sistema;
-
-template <>
-struct engine::json::Enumeracao<ms::ComandoSistema> {
-  static constexpr std::array<std::string_view, 9> nomes{
-      "restaurar", "mover",   "tamanho",  "minimizar", "maximizar",
-      "fechar",    "proxima", "alternar", "separador",
-  };
-};
-
-template <>
-struct engine::json::Registro<ms::ItemMenuSistema> {
-  using R = ms::ItemMenuSistema;
-  static constexpr std::string_view nome = "ItemMenuSistema";
-  static constexpr auto campos =
-      std::make_tuple(padrao("texto", &R::texto), padrao("atalho", &R::atalho),
-                      obrigatorio("comando", &R::comando));
-};
-
-template <>
-struct engine::json::Registro<ms::ConfigMenuSistema> {
-  using R = ms::ConfigMenuSistema;
-  static constexpr std::string_view nome = "ConfigMenuSistema";
-  // `sombra` is defaulted rather than optional so that the array form may leave it off too.
-  static constexpr auto campos = std::make_tuple(
-      obrigatorio("itens", &R::itens), obrigatorio("largura", &R::largura),
-      obrigatorio("altura_item", &R::altura_item),
-      obrigatorio("altura_separador", &R::altura_separador),
-      obrigatorio("linha_separador", &R::linha_separador),
-      obrigatorio("folga_base", &R::folga_base), obrigatorio("margem_texto", &R::margem_texto),
-      padrao("topo_texto", &R::topo_texto), obrigatorio("coluna_atalho", &R::coluna_atalho),
-      obrigatorio("fontes", &R::fontes), obrigatorio("cor_fundo", &R::cor_fundo),
-      obrigatorio("cor_texto", &R::cor_texto),
-      obrigatorio("cor_desabilitado", &R::cor_desabilitado),
-      obrigatorio("cor_realce", &R::cor_realce),
-      obrigatorio("cor_texto_realce", &R::cor_texto_realce),
-      obrigatorio("cor_borda", &R::cor_borda), padrao("alinhar_na_caixa", &R::alinhar_na_caixa),
-      padrao("sombra", &R::sombra));
-};
 
 namespace engine::core::menu_sistema {
 
