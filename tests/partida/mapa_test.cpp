@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -242,6 +243,19 @@ TEST(Marcadores, IndiceForaDosSeteNaoFazNada) {
       for (const auto& m : p.comandos.marcadores) EXPECT_EQ(m, std::nullopt);
     }
   }
+}
+
+TEST(Marcadores, CantoETamanhoExtremosNaoTransbordam) {
+  pt::Partida p = partida_mapa();
+  constexpr std::int32_t MAX = std::numeric_limits<std::int32_t>::max();
+  p.comandos.marcadores[0] = pt::Marcador{MAX, 1, MAX};
+  p.vista.colunas = MAX;
+  p.vista.linhas = MAX;
+  p.usar_marcador(0, false);
+  // A view wider than the plane cannot start right of its left edge.
+  EXPECT_LE(p.vista.x, 0);
+  EXPECT_LE(p.vista.y, 0);
+  EXPECT_EQ(p.estado.vista_mapa.MapPlane, 1);
 }
 
 TEST(Marcadores, SoOsNomesConfiguradosComVista) {

@@ -87,9 +87,7 @@ ResultadoComando Partida::executar_comando(std::uint16_t codigo) {
       }
       case 8: {
         escrever_vista_no_estado();
-        rules::regras::PassosTick& passos =
-            mods.passos_substitutos ? *mods.passos_substitutos : regras;
-        rules::misterio::sortear(estado, passos, tabelas_amarela());
+        rules::misterio::sortear(estado, regras, tabelas_amarela());
         mover_eventos_para_pendencias();
         processar_pendencias();
         break;
@@ -133,12 +131,11 @@ bool Partida::armar_revoada() {
   return armada;
 }
 
-void Partida::executar_menu_mod(std::string_view nome, std::uint64_t item) {
+void Partida::executar_menu_mod([[maybe_unused]] std::string_view nome,
+                                [[maybe_unused]] std::uint64_t item) {
   if (!mods.scripts) return;
   escrever_vista_no_estado();
   // pending: the mods' ao_menu hook with (nome, item) and the state, with the mod runtime.
-  static_cast<void>(nome);
-  static_cast<void>(item);
   aplicar_acoes_mods();
   entregar_eventos();
 }

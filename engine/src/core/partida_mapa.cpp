@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 #include "core/partida.hpp"
 
@@ -20,6 +21,13 @@ constexpr std::int16_t PLANO_SUPERFICIE = 1;
 bool diferentes(const VistaEdicao& a, const VistaEdicao& b) {
   return a.plano != b.plano || a.area != b.area || a.x != b.x || a.y != b.y ||
          a.colunas != b.colunas || a.linhas != b.linhas;
+}
+
+// A corner plus half a size, held in 32 bits whatever the window's size.
+std::int32_t metade_adiante(std::int32_t canto, std::int32_t tamanho) {
+  using I32 = std::numeric_limits<std::int32_t>;
+  return static_cast<std::int32_t>(
+      std::clamp<std::int64_t>(std::int64_t{canto} + tamanho / 2, I32::min(), I32::max()));
 }
 
 }  // namespace
@@ -109,7 +117,8 @@ void Partida::usar_marcador(std::uint64_t indice, bool gravar) {
     const auto plano = static_cast<std::int16_t>(slot->plano);
     if (plano == vista.plano) tela.alternancia_mapa = false;
     // Centred with the current size, so a resized window still shows the stored corner.
-    vista.mostrar_ponto(plano, slot->x + vista.colunas / 2, slot->y + vista.linhas / 2);
+    vista.mostrar_ponto(plano, metade_adiante(slot->x, vista.colunas),
+                        metade_adiante(slot->y, vista.linhas));
     escrever_vista_no_estado();
   } else {
     filas.pedidos.push_back(Evento::som(config.marcadores.som_vazio));
