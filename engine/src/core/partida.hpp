@@ -58,6 +58,27 @@ struct Marcador {
   friend bool operator==(const Marcador&, const Marcador&) = default;
 };
 
+// ---- Player commands, user buttons and bookmarks: the session's view of them.
+
+// executar_comando's answer.
+enum class ResultadoComando : std::uint8_t { feito = 0, sair = 1, nao_e_comando = 2 };
+
+// A user button to draw: its layout object, (selected, normal) bitmaps and its state (1 on, 0
+// off, 2 a plain button).
+struct EstadoBotao {
+  std::string nome;
+  std::array<std::uint16_t, 2> bitmaps{};
+  std::uint8_t estado = 0;
+  friend bool operator==(const EstadoBotao&, const EstadoBotao&) = default;
+};
+
+// A bookmark button drawn as holding a view: its layout object and bitmap pair.
+struct BotaoMarcador {
+  std::string nome;
+  std::array<std::uint16_t, 2> bitmaps{};
+  friend bool operator==(const BotaoMarcador&, const BotaoMarcador&) = default;
+};
+
 // The state before a tick that asked for a colony choice, kept to replay that tick.
 struct CopiaPreTick {
   MarcaLicao marca_licao;
@@ -80,27 +101,6 @@ struct QuadroAnimacao {
 // pending: the mods' scripts with their queued outputs, with the mod runtime (absent: no mod has
 // scripts).
 struct ScriptsMods {};
-// ---- Player commands, user buttons and bookmarks: the session's view of them.
-
-// executar_comando's answer.
-enum class ResultadoComando : std::uint8_t { feito = 0, sair = 1, nao_e_comando = 2 };
-
-// A user button to draw: its layout object, (selected, normal) bitmaps and its state (1 on, 0
-// off, 2 a plain button).
-struct EstadoBotao {
-  std::string nome;
-  std::array<std::uint16_t, 2> bitmaps{};
-  std::uint8_t estado = 0;
-  friend bool operator==(const EstadoBotao&, const EstadoBotao&) = default;
-};
-
-// A bookmark button drawn as holding a view: its layout object and bitmap pair.
-struct BotaoMarcador {
-  std::string nome;
-  std::array<std::uint16_t, 2> bitmaps{};
-  friend bool operator==(const BotaoMarcador&, const BotaoMarcador&) = default;
-};
-
 // The cheat table (a copy of the built-in one until the session's set-up puts the loaded table
 // in) and the ring of typed letters; neither is saved nor reset by a new or loaded game.
 struct Trapacas {
