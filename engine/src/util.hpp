@@ -11,6 +11,8 @@
 #include <string_view>
 #include <variant>
 
+#include "json_tipos.hpp"
+
 namespace engine::util {
 
 // Fills the slot only while it is empty.
@@ -120,3 +122,13 @@ std::string texto_log(const ResultadoTrocaQuintal& r);
 }  // namespace util
 
 }  // namespace engine
+
+// The yard map's key-binding file names its actions by these words.
+template <>
+struct engine::json::Enumeracao<engine::AcaoQuintal> {
+  static constexpr std::array<std::string_view, 12> nomes{
+      "abrir",          "fechar",           "para_mapa",    "alternar_casa",  "modo_quintal",
+      "modo_casa",      "modo_estrategico", "modo_grafico", "colocar_rainha", "rainhas_automatico",
+      "rainhas_manual", "revoada",
+  };
+};

@@ -18,6 +18,11 @@ using engine::core::edicao::EIXO_Y;
 using engine::core::edicao::PontoVista;
 using engine::core::edicao::VistaEdicao;
 
+// Navigation actions by their byte, including values without a name.
+engine::navegacao::Acao acao(std::uint8_t codigo) {
+  return static_cast<engine::navegacao::Acao>(codigo);
+}
+
 VistaEdicao vista(std::int16_t plano, std::int32_t x, std::int32_t y, std::int32_t colunas,
                   std::int32_t linhas) {
   VistaEdicao v;
@@ -61,12 +66,12 @@ TEST(VistaEdicao, TabelaDeCasos) {
       {"mesmo plano ja centrado", ninho_centrado, [](VistaEdicao& v) { return v.mudar_plano(2); },
        false, 2, 40, 32},
       // 50 x 20 off: the first pass moves y 19, the second the missing row, then the clamp.
-      {"acao superficie", ninho_centrado, [](VistaEdicao& v) { return v.executar_acao(8); }, true,
-       1, 90, 48},
-      {"acao ninho vermelho", com_pontos, [](VistaEdicao& v) { return v.executar_acao(10); }, true,
-       3, 0, 0},
-      {"acao ninho preto", com_pontos, [](VistaEdicao& v) { return v.executar_acao(9); }, true, 2,
-       40, 32},
+      {"acao superficie", ninho_centrado, [](VistaEdicao& v) { return v.executar_acao(acao(8)); },
+       true, 1, 90, 48},
+      {"acao ninho vermelho", com_pontos, [](VistaEdicao& v) { return v.executar_acao(acao(10)); },
+       true, 3, 0, 0},
+      {"acao ninho preto", com_pontos, [](VistaEdicao& v) { return v.executar_acao(acao(9)); },
+       true, 2, 40, 32},
       // Centring and its clamps.
       {"centro coluna 0", vista(1, 50, 0, 20, 16),
        [](VistaEdicao& v) { return v.centralizar(0, 8); }, true, 1, 0, 0},
@@ -102,33 +107,35 @@ TEST(VistaEdicao, TabelaDeCasos) {
        [](VistaEdicao& v) { return v.definir_tamanho(20, 30); }, true, 1, 0, 34},
       // Navigation actions.
       {"linha abaixo no fim", vista(1, 0, 48, 20, 16),
-       [](VistaEdicao& v) { return v.executar_acao(1); }, false, 1, 0, 48},
-      {"linha abaixo", vista(1, 0, 47, 20, 16), [](VistaEdicao& v) { return v.executar_acao(1); },
-       true, 1, 0, 48},
+       [](VistaEdicao& v) { return v.executar_acao(acao(1)); }, false, 1, 0, 48},
+      {"linha abaixo", vista(1, 0, 47, 20, 16),
+       [](VistaEdicao& v) { return v.executar_acao(acao(1)); }, true, 1, 0, 48},
       {"linha acima no topo", vista(1, 0, 0, 20, 16),
-       [](VistaEdicao& v) { return v.executar_acao(0); }, false, 1, 0, 0},
+       [](VistaEdicao& v) { return v.executar_acao(acao(0)); }, false, 1, 0, 0},
       {"linha direita no fim do ninho", vista(2, 44, 0, 20, 16),
-       [](VistaEdicao& v) { return v.executar_acao(3); }, false, 2, 44, 0},
+       [](VistaEdicao& v) { return v.executar_acao(acao(3)); }, false, 2, 44, 0},
       {"linha direita na superficie", vista(1, 44, 0, 20, 16),
-       [](VistaEdicao& v) { return v.executar_acao(3); }, true, 1, 45, 0},
-      {"linha esquerda", vista(1, 44, 0, 20, 16), [](VistaEdicao& v) { return v.executar_acao(2); },
-       true, 1, 43, 0},
-      {"pagina abaixo", vista(1, 0, 40, 20, 20), [](VistaEdicao& v) { return v.executar_acao(5); },
-       true, 1, 0, 44},
-      {"pagina acima", vista(1, 0, 10, 20, 20), [](VistaEdicao& v) { return v.executar_acao(4); },
-       true, 1, 0, 0},
+       [](VistaEdicao& v) { return v.executar_acao(acao(3)); }, true, 1, 45, 0},
+      {"linha esquerda", vista(1, 44, 0, 20, 16),
+       [](VistaEdicao& v) { return v.executar_acao(acao(2)); }, true, 1, 43, 0},
+      {"pagina abaixo", vista(1, 0, 40, 20, 20),
+       [](VistaEdicao& v) { return v.executar_acao(acao(5)); }, true, 1, 0, 44},
+      {"pagina acima", vista(1, 0, 10, 20, 20),
+       [](VistaEdicao& v) { return v.executar_acao(acao(4)); }, true, 1, 0, 0},
       {"pagina direita", vista(1, 100, 0, 20, 16),
-       [](VistaEdicao& v) { return v.executar_acao(7); }, true, 1, 108, 0},
+       [](VistaEdicao& v) { return v.executar_acao(acao(7)); }, true, 1, 108, 0},
       {"pagina esquerda no inicio", vista(1, 0, 0, 20, 16),
-       [](VistaEdicao& v) { return v.executar_acao(6); }, false, 1, 0, 0},
+       [](VistaEdicao& v) { return v.executar_acao(acao(6)); }, false, 1, 0, 0},
       // A line move never clamps a view that lies outside; a page move does.
       {"linha fora dos limites", larga_no_ninho,
-       [](VistaEdicao& v) { return v.executar_acao(2) || v.executar_acao(3); }, false, 2, -6, 0},
-      {"pagina fora dos limites", larga_no_ninho, [](VistaEdicao& v) { return v.executar_acao(6); },
-       true, 2, 0, 0},
-      {"acao 11", com_pontos, [](VistaEdicao& v) { return v.executar_acao(11); }, false, 1, 0, 0},
-      {"acao nenhuma", com_pontos, [](VistaEdicao& v) { return v.executar_acao(255); }, false, 1, 0,
+       [](VistaEdicao& v) { return v.executar_acao(acao(2)) || v.executar_acao(acao(3)); }, false,
+       2, -6, 0},
+      {"pagina fora dos limites", larga_no_ninho,
+       [](VistaEdicao& v) { return v.executar_acao(acao(6)); }, true, 2, 0, 0},
+      {"acao 11", com_pontos, [](VistaEdicao& v) { return v.executar_acao(acao(11)); }, false, 1, 0,
        0},
+      {"acao nenhuma", com_pontos, [](VistaEdicao& v) { return v.executar_acao(acao(255)); }, false,
+       1, 0, 0},
       // Showing a point.
       {"ponto no mesmo plano", vista(1, 0, 0, 2, 2),
        [](VistaEdicao& v) { return v.mostrar_ponto(1, 4, 2); }, true, 1, 3, 0},
@@ -222,11 +229,11 @@ TEST(VistaEdicao, ValoresExtremosNaoEstouramNemDemoram) {
   w = vista(2, 5, 5, L::max(), L::max());
   EXPECT_TRUE(w.definir_tamanho(L::max(), L::max()));
   EXPECT_EQ(w.x, 64 - L::max());
-  EXPECT_TRUE(w.executar_acao(7));
+  EXPECT_TRUE(w.executar_acao(acao(7)));
   EXPECT_EQ(w.x, 0);
-  EXPECT_FALSE(w.executar_acao(1));
+  EXPECT_FALSE(w.executar_acao(acao(1)));
   w = vista(1, L::max(), 0, L::min(), 16);
-  EXPECT_FALSE(w.executar_acao(3));  // already at the largest column
+  EXPECT_FALSE(w.executar_acao(acao(3)));  // already at the largest column
   EXPECT_TRUE(w.rolar_para(EIXO_X, L::min()));
   EXPECT_EQ(w.x, 0);
 }

@@ -102,36 +102,36 @@ bool VistaEdicao::definir_tamanho(std::int32_t c, std::int32_t l) {
   return diferentes(antes, *this);
 }
 
-bool VistaEdicao::executar_acao(std::uint8_t acao) {
+bool VistaEdicao::executar_acao(navegacao::Acao acao) {
+  using enum navegacao::Acao;
   const std::int64_t limite_x = std::int64_t{largura()} - colunas;
   const std::int64_t limite_y = std::int64_t{rules::area_mapa::ALTURA} - linhas;
   // Line moves never clamp: a view already outside the bounds stays there.
   switch (acao) {
-    case 0:  // linha_acima
+    case linha_acima:
       return y > 0 && trocar(y, y - 1);
-    case 1:  // linha_abaixo
+    case linha_abaixo:
       return y < limite_y && trocar(y, saturar(std::int64_t{y} + 1));
-    case 2:  // linha_esquerda
+    case linha_esquerda:
       return x > 0 && trocar(x, x - 1);
-    case 3:  // linha_direita
+    case linha_direita:
       return x < limite_x && trocar(x, saturar(std::int64_t{x} + 1));
-    case 4:  // pagina_acima
+    case pagina_acima:
       return trocar(y, limitar(std::int64_t{y} - linhas, limite_y));
-    case 5:  // pagina_abaixo
+    case pagina_abaixo:
       return trocar(y, limitar(std::int64_t{y} + linhas, limite_y));
-    case 6:  // pagina_esquerda
+    case pagina_esquerda:
       return trocar(x, limitar(std::int64_t{x} - colunas, limite_x));
-    case 7:  // pagina_direita
+    case pagina_direita:
       return trocar(x, limitar(std::int64_t{x} + colunas, limite_x));
-    case 8:  // superficie
+    case superficie:
       return mudar_plano(1);
-    case 9:  // ninho_preto
+    case ninho_preto:
       return mudar_plano(2);
-    case ACAO_NINHO_VERMELHO:
+    case ninho_vermelho:
       return mudar_plano(3);
-    default:
-      return false;
   }
+  return false;
 }
 
 }  // namespace engine::core::edicao

@@ -8,6 +8,7 @@
 
 #include "base.hpp"
 #include "formats/save.hpp"
+#include "navegacao.hpp"
 #include "rules/area_mapa.hpp"
 
 namespace engine::core::edicao {
@@ -23,10 +24,6 @@ struct PontoVista {
 // rolar_para's axis.
 inline constexpr std::uint8_t EIXO_Y = 0;
 inline constexpr std::uint8_t EIXO_X = 1;
-
-// The navigation actions' codes (linha_acima .. ninho_vermelho); any other code does nothing.
-inline constexpr std::uint8_t ACAO_LINHA_ACIMA = 0;
-inline constexpr std::uint8_t ACAO_NINHO_VERMELHO = 10;
 
 struct VistaEdicao {
   // The remembered point of planes 0..3, mirroring YMapPnt, AMapPnt, BMapPnt, RMapPnt.
@@ -48,9 +45,8 @@ struct VistaEdicao {
   // The bounded set of one coordinate (x for EIXO_X, y otherwise); whether it changed.
   bool rolar_para(std::uint8_t eixo, std::int32_t valor);
   bool definir_tamanho(std::int32_t c, std::int32_t l);
-  // One navigation action 0..10.
-  // pending: takes the action type once it exists; the action code stands in for it.
-  bool executar_acao(std::uint8_t acao);
+  // One navigation action; a value outside 0..10 does nothing.
+  bool executar_acao(navegacao::Acao acao);
   // Cell (cx, cy) of plane p brought to the centre, switching plane when needed.
   bool mostrar_ponto(std::int16_t p, std::int32_t cx, std::int32_t cy);
   // Moves the origin toward centring (cx, cy) along a 16.16 fixed-point line, then clamps; false

@@ -89,8 +89,7 @@ void Partida::ler_vista_do_estado() {
 
 void Partida::centrar_mapa(std::int16_t plano, std::int16_t x, std::int16_t y) {
   if (estado.CurGameType == 3) {
-    if (tabelas_amarela().sons.erro)
-      filas.pedidos.push_back(Evento::som(*tabelas_amarela().sons.erro));
+    bipar_recusa();
     return;
   }
   if (plano > 0 && plano == vista.plano) tela.alternancia_mapa = false;
@@ -168,6 +167,38 @@ std::uint8_t Partida::fechar_aviso() {
   }
   aplicar_pausa_pendente();
   return tipo;
+}
+
+void Partida::definir_pausa(bool pausar) {
+  if (!pausar && (estado.CurGameTool == 10 || estado.CurGameTool == 11)) estado.CurGameTool = -1;
+  estado.GamePaused = pausar ? 1 : 0;
+  if (pausar) {
+    mostrar_texto_pausa();
+  } else {
+    avisos.limpar_faixa();
+  }
+  tela.redesenhar = true;
+}
+
+std::uint8_t Partida::avancar_avisos() {
+  tela.redesenhar = true;
+  const std::uint8_t tipo = avisos::tipo(avisos.avancar_animacoes(contagem_ticks().first));
+  for (Evento& e : avisos.pedidos) filas.pedidos.push_back(std::move(e));
+  avisos.pedidos.clear();
+  if (tipo != avisos::TIPO_NENHUM) {
+    processar_pendencias();
+    aplicar_pausa_pendente();
+  }
+  return tipo;
+}
+
+void Partida::bipar_recusa() {
+  if (const auto& erro = tabelas_amarela().sons.erro) filas.pedidos.push_back(Evento::som(*erro));
+}
+
+void Partida::escrever_faixa(std::string texto, std::uint64_t duracao) {
+  avisos.definir_texto_faixa(avisos::TextoFaixa::Literal{std::move(texto)}, duracao,
+                             contagem_ticks().first);
 }
 
 std::uint32_t entrada_por_velocidade(const std::vector<std::uint32_t>& lista,

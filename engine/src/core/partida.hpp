@@ -22,6 +22,7 @@
 #include "core/edicao.hpp"
 #include "core/mods_partida.hpp"
 #include "core/partida_pendente.hpp"
+#include "navegacao.hpp"
 #include "partida_config.hpp"
 #include "rules/amarela_comandos.hpp"
 #include "rules/amarela_tabelas.hpp"
@@ -58,6 +59,27 @@ struct Marcador {
   std::uint16_t plano = 0;
   std::int32_t y = 0;
   friend bool operator==(const Marcador&, const Marcador&) = default;
+};
+
+// ---- Player commands, user buttons and bookmarks: the session's view of them.
+
+// executar_comando's answer.
+enum class ResultadoComando : std::uint8_t { feito = 0, sair = 1, nao_e_comando = 2 };
+
+// A user button to draw: its layout object, (selected, normal) bitmaps and its state (1 on, 0
+// off, 2 a plain button).
+struct EstadoBotao {
+  std::string nome;
+  std::array<std::uint16_t, 2> bitmaps{};
+  std::uint8_t estado = 0;
+  friend bool operator==(const EstadoBotao&, const EstadoBotao&) = default;
+};
+
+// A bookmark button drawn as holding a view: its layout object and bitmap pair.
+struct BotaoMarcador {
+  std::string nome;
+  std::array<std::uint16_t, 2> bitmaps{};
+  friend bool operator==(const BotaoMarcador&, const BotaoMarcador&) = default;
 };
 
 // The state before a tick that asked for a colony choice, kept to replay that tick.
@@ -255,6 +277,44 @@ struct Partida {
   rules::amarela::ResultadoClique segurar_clique_mapa(std::int32_t x, std::int32_t y,
                                                       bool segurando);
 
+  // ---- Pause and notices (partida.cpp)
+
+  // Pauses or resumes; resuming drops the change-bodies and target tools.
+  void definir_pausa(bool pausar);
+  // The notices' animation step; the kind of a notice it closed, or 255.
+  std::uint8_t avancar_avisos();
+
+  // ---- Player commands and user buttons (partida_comandos.cpp)
+
+  // A session command code, also a user button's function code.
+  ResultadoComando executar_comando(std::uint16_t codigo);
+  // A key action of partida.json; the session's own actions only ask for a redraw.
+  void executar_acao(::engine::partida::AcaoPartida acao);
+  // The mating-flight button; true when the flight was armed.
+  bool armar_revoada();
+  // Item `item` (from 1) of the menu of mod `nome`; nothing without scripts.
+  void executar_menu_mod(std::string_view nome, std::uint64_t item);
+  // The function of the user button whose layout object is `nome`, first set first.
+  std::optional<std::uint16_t> funcao_botao_usuario(std::string_view nome) const;
+  // Gives a user button another function: in its own set only, or at its index in both.
+  void marcar_botao_usuario(std::string_view nome, std::uint16_t codigo, bool so_neste_conjunto);
+  // Both button sets in drawing order.
+  std::vector<EstadoBotao> estados_botoes_usuario() const;
+
+  // ---- Map view operations and bookmarks (partida_mapa.cpp)
+
+  void centrar_na_amarela();
+  // Shows the spider on the surface; false (with the refusal beep) when there is none.
+  bool centrar_na_aranha();
+  // Chooses a map mode; the new scent index (1..4, 0, or -1).
+  std::int16_t mudar_modo_mapa(std::int16_t modo);
+  // The yard at the current patch; whether the picture changed.
+  bool ajustar_vista_mapa();
+  bool rolar_mapa(navegacao::Acao acao);
+  // Stores the view in bookmark `indice` (0..6) or goes to it.
+  void usar_marcador(std::uint64_t indice, bool gravar);
+  std::vector<BotaoMarcador> estados_marcadores() const;
+
   // ---- Tick driver and pacing (partida_ritmo.cpp)
 
   // Returns (periods processed, ticks run).
@@ -293,6 +353,10 @@ struct Partida {
   void animar_baloes();
   // No notice, animation or colony choice holds the pending events back.
   bool livre() const;
+  // The refusal beep of the yellow-ant tables, when configured.
+  void bipar_recusa();
+  // A literal strip text timed for `duracao` units.
+  void escrever_faixa(std::string texto, std::uint64_t duracao);
   // The tutorial's lessons as the message boxes look up their pictures.
   std::vector<avisos::LicaoAviso> licoes_dos_avisos() const;
   // The runtime when scripts are loaded and some enabled one has the hook, else null.

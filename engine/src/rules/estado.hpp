@@ -649,6 +649,13 @@ struct ConfigSimulacao;
 namespace engine::rules::baloes {
 struct TabelasBaloes;
 }
+// The yard map window's actions (util.hpp) and its small record (estado_mapa_quintal.hpp).
+namespace engine {
+enum class AcaoQuintal : std::uint8_t;
+}
+namespace engine::rules::estado {
+struct EstadoMapaQuintal;
+}
 
 namespace engine::rules::estado {
 
@@ -824,6 +831,12 @@ struct Estado {
 
   // A snapshot of a plane with the yellow ant's values; nothing for a plane other than 0..3.
   std::optional<Instantaneo> tirar_instantaneo(std::int32_t plano) const;
+
+  // Yard-map actions (estado_mapa_quintal.cpp). One action of the yard map window applied to the
+  // state and to the window's record; an index above 11 changes nothing.
+  static void comando_de_menu(EstadoMapaQuintal& registro, AcaoQuintal acao, Estado& estado);
+  // Whether a stored black queen is ready to be placed; pushes the strip (and sound) events.
+  static bool colocar_rainha(Estado& estado);
 
   // Saved games (estado_save.cpp). A load builds the state from an image: the occupant grids from
   // the image's lists, every mapped block into its field as stored, everything else as novo();
