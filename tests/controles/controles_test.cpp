@@ -106,12 +106,15 @@ TEST(Controles, ArrastoPeloTrianguloDaOsNiveis) {
     b.arrastar(c.x, c.y);
     EXPECT_EQ(b.niveis(), c.esperado);
     EXPECT_EQ(b.e->castas.IdealCaste, c.ideal);
-    // The drag also writes the current preset slot, and tarefas leaves IdealCaste alone.
+    // The drag also writes the current preset slot; tarefas has its own levels and no IdealCaste.
     EXPECT_EQ((Niveis{b.e->castas.casteSetLevels[0], b.e->castas.casteSetLevels[1],
                       b.e->castas.casteSetLevels[2]}),
               c.esperado);
-    b.arrastar(c.x, c.y, TipoControle::tarefas);
-    EXPECT_EQ(b.niveis(TipoControle::tarefas), c.esperado);
+    Bancada t;
+    t.arrastar(c.x, c.y, TipoControle::tarefas);
+    EXPECT_EQ(t.niveis(TipoControle::tarefas), c.esperado);
+    EXPECT_EQ(t.niveis(TipoControle::castas), (Niveis{}));
+    EXPECT_EQ(t.e->castas.IdealCaste, (std::array<std::int16_t, 4>{}));
   }
 }
 
