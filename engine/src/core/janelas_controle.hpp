@@ -80,6 +80,8 @@ std::array<std::uint16_t, 3> niveis(const rules::estado::Estado& estado, TipoCon
 // of its first three behaviour counts for tarefas.
 std::int64_t total(const rules::estado::Estado& estado, TipoControle tipo);
 
+// pending: the window set routes client-area presses and pointer moves during a control drag
+// here, with the window's template and the origin of its placed geometry.
 // A press in the client area. Returns true when it hit the triangle: the caller's drag becomes
 // this kind (the levels have then already followed the press point).
 bool clique(std::span<const ElementoJanela> elementos, Deslocamento origem,
