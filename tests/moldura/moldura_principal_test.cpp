@@ -308,10 +308,10 @@ TEST(TesteDeClique, RespostasNaJanela) {
       {9, 30, R::normal},                         // letterbox left of the picture
   };
   for (const auto& c : casos) {
-    EXPECT_EQ(engine::core::moldura::teste_de_clique(m, true, g, c.x, c.y), c.esperada)
+    EXPECT_EQ(engine::core::moldura::responder_clique(m, true, g, c.x, c.y), c.esperada)
         << c.x << ", " << c.y;
     // Not resizable: the border answers like the plain frame, the caption stays.
-    EXPECT_EQ(engine::core::moldura::teste_de_clique(m, false, g, c.x, c.y),
+    EXPECT_EQ(engine::core::moldura::responder_clique(m, false, g, c.x, c.y),
               c.esperada == R::arrastavel ? R::arrastavel : R::normal)
         << c.x << ", " << c.y;
   }
@@ -323,10 +323,10 @@ TEST(TesteDeClique, MaximizadaSemZonasDeBorda) {
   ASSERT_EQ(g.borda, 0);
   const float px = g.imagem_x, py = g.imagem_y;
   using R = RespostaClique;
-  EXPECT_EQ(engine::core::moldura::teste_de_clique(m, true, g, 0, 0), R::normal);
-  EXPECT_EQ(engine::core::moldura::teste_de_clique(m, true, g, px - 1, py), R::normal);
-  EXPECT_EQ(engine::core::moldura::teste_de_clique(m, true, g, px + 60, py), R::arrastavel);
-  EXPECT_EQ(engine::core::moldura::teste_de_clique(m, true, g, px + 60, py + 18 * g.escala),
+  EXPECT_EQ(engine::core::moldura::responder_clique(m, true, g, 0, 0), R::normal);
+  EXPECT_EQ(engine::core::moldura::responder_clique(m, true, g, px - 1, py), R::normal);
+  EXPECT_EQ(engine::core::moldura::responder_clique(m, true, g, px + 60, py), R::arrastavel);
+  EXPECT_EQ(engine::core::moldura::responder_clique(m, true, g, px + 60, py + 18 * g.escala),
             R::normal);
 }
 
@@ -337,11 +337,11 @@ TEST(TesteDeClique, FaixaDireitaRenteComOQueSeDesenha) {
   const auto g = geometria(1301, 1080);
   ASSERT_EQ(g.escala, 2.0f);
   using R = RespostaClique;
-  EXPECT_EQ(engine::core::moldura::teste_de_clique(m, true, g, 1300, 500),
+  EXPECT_EQ(engine::core::moldura::responder_clique(m, true, g, 1300, 500),
             R::redimensionar_direita);
-  EXPECT_EQ(engine::core::moldura::teste_de_clique(m, true, g, 1293, 500),
+  EXPECT_EQ(engine::core::moldura::responder_clique(m, true, g, 1293, 500),
             R::redimensionar_direita);
-  EXPECT_NE(engine::core::moldura::teste_de_clique(m, true, g, 1292, 500),
+  EXPECT_NE(engine::core::moldura::responder_clique(m, true, g, 1292, 500),
             R::redimensionar_direita);
 
   engine::core::video::EstadoVideo e;

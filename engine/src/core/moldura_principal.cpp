@@ -201,8 +201,8 @@ std::vector<PecaBorda> ConfigMolduraPrincipal::retangulos_borda(std::int32_t lar
   return pecas;
 }
 
-RespostaClique teste_de_clique(const ConfigMolduraPrincipal& moldura, bool redimensionavel,
-                               const GeometriaVideo& g, float x, float y) {
+RespostaClique responder_clique(const ConfigMolduraPrincipal& moldura, bool redimensionavel,
+                                const GeometriaVideo& g, float x, float y) {
   const double px = double{x} * g.razao_x;
   const double py = double{y} * g.razao_y;
   const double s = g.escala;
@@ -233,7 +233,7 @@ RespostaClique EstadoTesteClique::responder(float x, float y) const noexcept {
   } catch (...) {
     return RespostaClique::normal;
   }
-  return teste_de_clique(moldura_, redimensionavel_, g, x, y);
+  return responder_clique(moldura_, redimensionavel_, g, x, y);
 }
 
 void EstadoTesteClique::atualizar(const GeometriaVideo& geometria) noexcept {

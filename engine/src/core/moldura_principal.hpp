@@ -166,8 +166,10 @@ std::int32_t piso_saturado(double v);
 std::int32_t mais_proximo_saturado(double v);
 
 // The answer for a point in window coordinates, from the geometry alone. Allocates nothing.
-RespostaClique teste_de_clique(const ConfigMolduraPrincipal& moldura, bool redimensionavel,
-                               const GeometriaVideo& geometria, float x, float y);
+// pending: the window's hit-test callback (registered with SDL by the program) wraps
+// `EstadoTesteClique::responder` and maps its answer onto SDL's values.
+RespostaClique responder_clique(const ConfigMolduraPrincipal& moldura, bool redimensionavel,
+                                const GeometriaVideo& geometria, float x, float y);
 
 // The state shared with the window's hit-test callback, which SDL may call from another thread.
 // One per window, kept for the rest of the process; the frame and the flag never change after
