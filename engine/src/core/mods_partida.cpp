@@ -146,8 +146,8 @@ void Partida::recolher_saidas_mods() {
 }
 
 void Partida::chamar_menu_mod(std::string_view mod, std::uint64_t item) {
-  if (!mods.scripts || !mods.motor) return;
-  mods.motor->ao_menu(*mods.scripts, mod, item, estado);
+  if (!mods.scripts) return;
+  if (mods.motor) mods.motor->ao_menu(*mods.scripts, mod, item, estado);
   aplicar_acoes_mods();
 }
 

@@ -131,12 +131,10 @@ bool Partida::armar_revoada() {
   return armada;
 }
 
-void Partida::executar_menu_mod([[maybe_unused]] std::string_view nome,
-                                [[maybe_unused]] std::uint64_t item) {
+void Partida::executar_menu_mod(std::string_view nome, std::uint64_t item) {
   if (!mods.scripts) return;
   escrever_vista_no_estado();
-  // pending: the mods' ao_menu hook with (nome, item) and the state, with the mod runtime.
-  aplicar_acoes_mods();
+  chamar_menu_mod(nome, item);
   entregar_eventos();
 }
 
