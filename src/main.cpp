@@ -1,0 +1,5 @@
+// The program entry.
+// pending: the start-up sequence.
+int main() {
+  return 0;
+}
