@@ -128,6 +128,9 @@ engine::Resultado<Opcoes> ler_argumentos(const std::vector<std::string>& argumen
 // The folder holding `data`: beside the program, the working folder, then up to three levels
 // above the program's folder; the working folder (or ".") when none has it.
 fs::path pasta_de_dados();
+// The same search from a given program folder and working folder (none: unknown).
+fs::path pasta_de_dados_de(const std::optional<fs::path>& programa,
+                           const std::optional<fs::path>& trabalho);
 // `MYRKOL_DIR` when set (even empty), else base/Myrkol-T/Kelvo/BRESKO.
 fs::path pasta_do_jogo_padrao(const fs::path& base);
 fs::path resolver_caminho(const fs::path& caminho, const fs::path& base);

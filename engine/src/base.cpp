@@ -18,10 +18,19 @@
 
 namespace engine {
 
+namespace {
+std::atomic<GanchoErroInterno> gancho_erro_interno{nullptr};
+}  // namespace
+
+void definir_gancho_erro_interno(GanchoErroInterno gancho) {
+  gancho_erro_interno.store(gancho);
+}
+
 void erro_interno(std::string_view mensagem) {
   std::fprintf(stderr, "internal error: %.*s\n", static_cast<int>(mensagem.size()),
                mensagem.data());
   std::fflush(stderr);
+  if (auto* gancho = gancho_erro_interno.exchange(nullptr)) gancho(mensagem);
   std::_Exit(101);
 }
 

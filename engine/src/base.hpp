@@ -58,7 +58,13 @@ Resultado<void> gravar_atomico(const std::filesystem::path& caminho,
                                std::span<const std::uint8_t> bytes,
                                FuncaoEscrita escrever = nullptr);
 
-// A broken internal invariant: reports on standard error and ends the process with exit code 101.
+// A broken internal invariant: reports on standard error, runs the installed hook (the program's
+// message box) and ends the process with exit code 101.
 [[noreturn]] void erro_interno(std::string_view mensagem);
+
+// What an internal error does after its line on standard error; none by default. The hook gets
+// the description that was printed.
+using GanchoErroInterno = void (*)(std::string_view descricao);
+void definir_gancho_erro_interno(GanchoErroInterno gancho);
 
 }  // namespace engine

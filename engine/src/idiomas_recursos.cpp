@@ -8,6 +8,7 @@
 #include "idiomas.hpp"
 #include "json.hpp"
 #include "recursos.hpp"
+#include "recursos_json.hpp"
 
 namespace engine::idiomas {
 

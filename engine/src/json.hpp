@@ -14,6 +14,7 @@
 //   auto info = engine::json::ler<InfoIdioma>(valor);
 
 #include <array>
+#include <charconv>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -135,6 +136,14 @@ template <class V, class C, class A>
 struct eh_mapa<std::map<std::string, V, C, A>> : std::true_type {};
 template <class V, class H, class I, class A>
 struct eh_mapa<std::unordered_map<std::string, V, H, I, A>> : std::true_type {};
+
+// A map whose JSON keys are decimal numbers ("12").
+template <class T>
+struct eh_mapa_inteiro : std::false_type {};
+template <class K, class V, class C, class A>
+requires(std::is_integral_v<K>&& std::is_unsigned_v<K> &&
+         !std::is_same_v<K, bool>) struct eh_mapa_inteiro<std::map<K, V, C, A>> : std::true_type {
+};
 
 template <class... A>
 std::variant<A...> base_variante(const std::variant<A...>&);
@@ -383,6 +392,33 @@ Leitura<T> ler_mapa(const Json& v) {
     auto e = ler_em<typename T::mapped_type>(valor, chave);
     if (!e) return std::unexpected(std::move(e).error());
     r.insert_or_assign(chave, std::move(*e));
+  }
+  return r;
+}
+
+template <class T>
+Leitura<T> ler_mapa_inteiro(const Json& v) {
+  using K = typename T::key_type;
+  if (!v.is_object()) return erro_tipo(v, "a map");
+  T r;
+  for (const auto& [chave, valor] : v.get_ref<const Json::object_t&>()) {
+    std::uint64_t n = 0;
+    bool ok = !chave.empty() && chave.size() <= 20;
+    for (const char c : chave) {
+      if (c < '0' || c > '9') ok = false;
+    }
+    if (ok) {
+      const auto [fim, e] = std::from_chars(chave.data(), chave.data() + chave.size(), n);
+      ok = e == std::errc{} && fim == chave.data() + chave.size() &&
+           n <= std::numeric_limits<K>::max();
+    }
+    if (!ok) {
+      return erro_valor(fmt::format("key `{}`", chave),
+                        fmt::format("a {} key in decimal", nome_inteiro<K>()));
+    }
+    auto e = ler_em<typename T::mapped_type>(valor, chave);
+    if (!e) return std::unexpected(std::move(e).error());
+    r.insert_or_assign(static_cast<K>(n), std::move(*e));
   }
   return r;
 }
@@ -705,7 +741,7 @@ std::string esperado() {
     return fmt::format("an array of length {}", std::tuple_size_v<T>);
   } else if constexpr (detalhe::eh_tupla<T>::value) {
     return fmt::format("a tuple of size {}", std::tuple_size_v<T>);
-  } else if constexpr (detalhe::eh_mapa<T>::value) {
+  } else if constexpr (detalhe::eh_mapa<T>::value || detalhe::eh_mapa_inteiro<T>::value) {
     return "a map";
   } else if constexpr (RegistroDeclarado<T>) {
     return fmt::format("struct {}", Registro<T>::nome);
@@ -745,6 +781,8 @@ Leitura<T> ler_com_caminho(const Json& valor) {
     return detalhe::ler_fixo<T>(valor);
   } else if constexpr (detalhe::eh_mapa<T>::value) {
     return detalhe::ler_mapa<T>(valor);
+  } else if constexpr (detalhe::eh_mapa_inteiro<T>::value) {
+    return detalhe::ler_mapa_inteiro<T>(valor);
   } else if constexpr (RegistroDeclarado<T>) {
     return detalhe::ler_registro<T>(valor);
   } else if constexpr (EnumeracaoEtiquetada<T>) {

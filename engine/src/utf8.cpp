@@ -105,4 +105,19 @@ std::string do_caminho(const std::filesystem::path& caminho) {
 #endif
 }
 
+std::string_view aparar(std::string_view texto) {
+  std::size_t inicio = 0;
+  while (inicio < texto.size()) {
+    std::size_t pos = inicio;
+    if (!eh_espaco(proximo(texto, pos))) break;
+    inicio = pos;
+  }
+  std::size_t fim = inicio;
+  std::size_t pos = inicio;
+  while (pos < texto.size()) {
+    if (!eh_espaco(proximo(texto, pos))) fim = pos;
+  }
+  return texto.substr(inicio, fim - inicio);
+}
+
 }  // namespace engine::utf8

@@ -34,6 +34,16 @@ inline bool valido(std::string_view texto) {
 // A path as UTF-8 text for messages, ill-formed pieces (bytes, lone surrogates) as U+FFFD.
 std::string do_caminho(const std::filesystem::path& caminho);
 
+// Whether `c` has the Unicode White_Space property.
+constexpr bool eh_espaco(char32_t c) {
+  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+         c == 0x3000;
+}
+
+// `texto` without the Unicode white space at both ends.
+std::string_view aparar(std::string_view texto);
+
 // Appends the UTF-8 form of `c` (U+FFFD for surrogates and values above U+10FFFF).
 void anexar(std::string& saida, char32_t c);
 

@@ -14,6 +14,7 @@
 #include "base.hpp"
 #include "json_tipos.hpp"
 #include "recursos.hpp"
+#include "rules/simulacao.hpp"
 
 namespace engine::core::paleta {
 
@@ -29,11 +30,7 @@ struct Paleta {
 };
 
 // A band of virtual screen heights and the game's position table it uses.
-struct FaixaTabela {
-  std::optional<std::uint32_t> ate_altura;  // none: no upper bound
-  std::uint16_t tabela = 0;
-  friend bool operator==(const FaixaTabela&, const FaixaTabela&) = default;
-};
+using FaixaTabela = rules::simulacao::FaixaTabela;
 
 struct PerfilDriver {
   std::int16_t alinhamento_x = 1;
@@ -58,6 +55,7 @@ struct ConfigResolucao {
   std::vector<std::pair<std::uint32_t, std::uint32_t>> resolucoes;
   std::optional<std::string> perfil_driver;
   std::map<std::string, PerfilDriver> perfis_driver;
+  friend bool operator==(const ConfigResolucao&, const ConfigResolucao&) = default;
 
   static Resultado<ConfigResolucao> carregar(const recursos::Recursos& recursos);
   static Resultado<ConfigResolucao> ler_json(const json::Json& valor);
