@@ -9,9 +9,11 @@
 
 #include <fmt/format.h>
 
+#include "idioma_sistema.hpp"
 #include "idiomas.hpp"
 #include "opcoes.hpp"
 #include "programa_jogo.hpp"
+#include "registro.hpp"
 
 namespace programa {
 
@@ -35,27 +37,6 @@ std::optional<std::uint64_t> numero_u64(std::string_view t) {
     n = n * 10 + d;
   }
   return n;
-}
-
-// pending: main::escolher_idioma (system languages and the index), with the language choice.
-void escolher_idioma(const std::filesystem::path& dados, const std::optional<std::string>& codigo) {
-  engine::idiomas::PastasDados pastas{dados, {}};
-  const auto disponiveis =
-      engine::idiomas::codigos(engine::idiomas::ler_indice_da_pasta(dados), "jogo");
-  const std::string escolhido = engine::idiomas::escolher_codigo(
-      codigo ? std::optional<std::string_view>(*codigo) : std::nullopt, {}, disponiveis);
-  engine::idiomas::definir_atual(engine::idiomas::carregar_da_pasta(pastas, escolhido));
-}
-
-// pending: main::abrir_registro, main::instalar_gancho_de_panico and main::relatar_erro_fatal,
-// with the run log.
-std::optional<std::filesystem::path> abrir_registro(bool /*console*/) {
-  return std::nullopt;
-}
-void relatar_erro_fatal(const std::optional<std::filesystem::path>& /*registro*/,
-                        std::string_view mensagem) {
-  fmt::print(stderr, "{}\n", texto("programa.erro", {{"erro", mensagem}}));
-  std::fflush(stderr);
 }
 
 }  // namespace
@@ -114,7 +95,8 @@ bool mostrar_launcher(const OpcoesPrograma& o) {
 
 int executar(std::vector<std::string> argumentos) {
   const std::filesystem::path base = opcoes::pasta_de_dados();
-  escolher_idioma(base / "data", idioma_antecipado(argumentos));
+  const auto antecipado = idioma_antecipado(argumentos);
+  main::escolher_idioma(nullptr, base / "data", antecipado);
   auto proprias = ler_opcoes_do_programa(argumentos);
   if (!proprias) {
     fmt::print(stderr, "{}\n", texto("programa.erro", {{"erro", proprias.error()}}));
@@ -124,11 +106,13 @@ int executar(std::vector<std::string> argumentos) {
     fmt::print(stdout, "{}\n", texto("cli.ajuda", {{"versao", "1.0.0"}}));
     return 0;
   }
-  const auto registro = abrir_registro(proprias->console);
-  // pending: the launcher settings (launcher.json or --config), with the launcher.
-  escolher_idioma(opcoes::pasta_de_dados() / "data", proprias->idioma);
+  const auto registro = main::abrir_registro(proprias->console);
+  main::instalar_gancho_de_panico(registro);
+  // pending: the launcher settings (launcher.json or --config) and their language, with the
+  // launcher.
+  main::escolher_idioma(nullptr, opcoes::pasta_de_dados() / "data", proprias->idioma);
   const auto fatal = [&](std::string_view mensagem) {
-    relatar_erro_fatal(registro, mensagem);
+    main::relatar_erro_fatal(registro, mensagem);
     return 1;
   };
   // pending: the launcher's picture and window, with the launcher.

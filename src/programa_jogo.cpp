@@ -14,6 +14,7 @@
 #include "core/partida_fluxo_pendente.hpp"
 #include "core/partida_inicio.hpp"
 #include "formats/save.hpp"
+#include "idioma_sistema.hpp"
 #include "idiomas.hpp"
 #include "jogo_config.hpp"
 #include "json.hpp"
@@ -33,6 +34,11 @@ using engine::recursos::Recursos;
 namespace pt = engine::core::partida;
 namespace pl = engine::core::paleta;
 
+// The frame period a windowless run plays a map animation with, and the most periods one may
+// take (some 15 minutes of game clock).
+constexpr std::uint64_t PERIODO_QUADRO_MS = 55;
+constexpr std::uint32_t LIMITE_QUADROS = 16'384;
+
 // A line of the run on standard output, flushed so that it keeps its place among the others.
 template <class... A>
 void linha(fmt::format_string<A...> forma, A&&... args) {
@@ -49,14 +55,6 @@ std::optional<std::filesystem::path> pasta_mods(const Opcoes& o) {
   return o.mods;
 }
 
-// pending: main::escolher_idioma with the system languages, with the language choice.
-void escolher_idioma_do_jogo(const Recursos& hub, const std::optional<std::string>& pedido) {
-  const auto disponiveis = engine::idiomas::codigos(engine::idiomas::ler_indice(hub), "jogo");
-  const std::string codigo = engine::idiomas::escolher_codigo(
-      pedido ? std::optional<std::string_view>(*pedido) : std::nullopt, {}, disponiveis);
-  engine::idiomas::definir_atual(engine::idiomas::carregar(hub, codigo));
-}
-
 // Loading steps 1 to 6: the hub twice, the language, the driver profile, the pace, the mods' lines
 // and the palette.
 Resultado<std::pair<Recursos, pl::TabelaRgb>> carregar_dados(Opcoes& o) {
@@ -67,7 +65,7 @@ Resultado<std::pair<Recursos, pl::TabelaRgb>> carregar_dados(Opcoes& o) {
   auto hub = Recursos::novo(o.jogo, jogo->bancos, o.dados, pasta_mods(o), o.mods_desligados);
   if (!hub) return falha(std::move(hub.error()));
 
-  escolher_idioma_do_jogo(*hub, o.idioma);
+  main::escolher_idioma(&*hub, o.dados, o.idioma);
 
   if (o.perfil_driver) {
     hub->sobrepor_dado(std::string(pl::ARQUIVO_RESOLUCAO),
@@ -190,10 +188,8 @@ Resultado<void> automatizar(pt::PartidaMontada& montada, const Opcoes& o, bool c
   if (o.janela_mapa) return falha(nao_construido("--janela-mapa"));
   if (o.trilhas) return falha(nao_construido("--trilhas"));
   if (o.ticks) {
-    const std::uint32_t antes = p.estado.GameTime;
-    for (std::uint64_t i = 0; i < *o.ticks; ++i) p.tick();
-    sessao::drenar_pedidos(p, hub);
-    linha("{} ticks: GameTime {} -> {}", *o.ticks, antes, p.estado.GameTime);
+    const auto [antes, depois] = rodar_ticks(p, hub, *o.ticks);
+    linha("{} ticks: GameTime {} -> {}", *o.ticks, antes, depois);
   }
   if (o.mini_mapa > 0) return falha(nao_construido("--mini-mapa"));
   if (o.avancar_ms) {
@@ -258,6 +254,31 @@ std::pair<std::uint16_t, std::uint32_t> palavras_da_semente(std::uint32_t sement
   std::uint32_t palavra32 = s;
   for (unsigned n = palavra16 & 0x7F; n > 0; --n) palavra32 = palavra32 * 214013u + 2531011u;
   return {palavra16, palavra32};
+}
+
+std::pair<std::uint32_t, std::uint32_t> rodar_ticks(pt::Partida& partida, const Recursos& recursos,
+                                                    std::uint64_t ticks) {
+  const std::uint32_t antes = partida.estado.GameTime;
+  // No player watches a windowless run: each notice is closed as it opens and a map animation
+  // plays out at once, frame period by frame period; either would otherwise hold the rules'
+  // events back, piling them up without end. The last end of the game closed so is put back
+  // afterwards, so that the run still reports it.
+  std::optional<engine::core::avisos::Aviso> fim;
+  for (std::uint64_t i = 0; i < ticks; ++i) {
+    partida.tick();
+    for (std::uint32_t n = 0; !partida.mapa.animacoes.empty() || partida.avisos.atual(); ++n) {
+      if (n == LIMITE_QUADROS) engine::erro_interno("a notice or map animation that never ends");
+      if (const auto* aviso = partida.avisos.atual()) {
+        if (aviso->como<engine::core::avisos::Aviso::FimDeJogo>()) fim = *aviso;
+        partida.fechar_aviso();
+      } else {
+        partida.avancar(PERIODO_QUADRO_MS);
+      }
+    }
+  }
+  if (fim) partida.avisos.fila.push_front(*fim);
+  sessao::drenar_pedidos(partida, recursos);
+  return {antes, partida.estado.GameTime};
 }
 
 std::string nao_construido(std::string_view nome) {

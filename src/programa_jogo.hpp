@@ -12,8 +12,10 @@
 #include <variant>
 
 #include "base.hpp"
+#include "core/partida.hpp"
 #include "escolha.hpp"
 #include "opcoes.hpp"
+#include "recursos.hpp"
 #include "rules/estado.hpp"
 
 namespace programa {
@@ -40,6 +42,11 @@ std::string_view nome_escolha(engine::Escolha escolha);
 
 // The seed's two words: (palavra16, palavra32) from its low 16 bits.
 std::pair<std::uint16_t, std::uint32_t> palavras_da_semente(std::uint32_t semente);
+
+// N ticks of the game, then the requests drained: GameTime before and after.
+std::pair<std::uint32_t, std::uint32_t> rodar_ticks(engine::core::partida::Partida& partida,
+                                                    const engine::recursos::Recursos& recursos,
+                                                    std::uint64_t ticks);
 
 // The error of a run that reaches a part not built yet: "{nome}: not built yet".
 std::string nao_construido(std::string_view nome);
