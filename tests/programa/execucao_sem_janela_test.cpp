@@ -18,10 +18,12 @@
 #include "fixture/jogos_dourados.hpp"
 #include "fixture/pasta_temporaria.hpp"
 #include "fixture/processo.hpp"
+#include "formats/save.hpp"
 #include "idiomas.hpp"
 #include "opcoes.hpp"
 #include "programa_jogo.hpp"
 #include "recursos.hpp"
+#include "rules/estado.hpp"
 #include "rules/experimental_celulas.hpp"
 
 namespace {
@@ -172,6 +174,39 @@ TEST_F(Instalacao, CarregarComORelogioFixoEDeterminista) {
   const std::string b1 = rodar("b1.MYK");
   EXPECT_EQ(b1.size(), 48'386u);
   EXPECT_EQ(rodar("b2.MYK"), b1);
+}
+
+// The music switch (OptionStates entry 1) of a saved game.
+std::int16_t musica_salva(const fs::path& arquivo) {
+  const auto layout = engine::formats::save::ler_layout(fixture::pasta_data() / "save_layout.json");
+  EXPECT_TRUE(layout);
+  const auto imagem = engine::formats::save::ler_arquivo(*layout, arquivo);
+  EXPECT_TRUE(imagem) << imagem.error();
+  const auto estado = engine::rules::estado::Estado::carregar(*imagem);
+  EXPECT_TRUE(estado) << estado.error();
+  return estado->OptionStates[1];
+}
+
+TEST_F(Instalacao, PreferenciasValemParaUmJogoNovoNaoParaUmCarregadoENadaEGravado) {
+  ASSERT_EQ(myrkol({"--novo-jogo", "--semente", "2", "--ticks", "0", "--salvar", "a.MYK"}).codigo,
+            0);
+  ASSERT_EQ(musica_salva(raiz() / "a.MYK"), 1);
+  const std::string prefs = "{\"musica\": false}";
+  fixture::gravar(raiz() / "p.json", prefs);
+  const auto antes = fs::last_write_time(raiz() / "p.json");
+
+  ASSERT_EQ(myrkol({"--novo-jogo", "--semente", "2", "--ticks", "0", "--preferencias", "p.json",
+                    "--salvar", "b.MYK"})
+                .codigo,
+            0);
+  EXPECT_EQ(musica_salva(raiz() / "b.MYK"), 0);
+  ASSERT_EQ(
+      myrkol({"--save", "a.MYK", "--ticks", "0", "--preferencias", "p.json", "--salvar", "c.MYK"})
+          .codigo,
+      0);
+  EXPECT_EQ(musica_salva(raiz() / "c.MYK"), 1);
+  EXPECT_EQ(ler(raiz() / "p.json"), prefs);
+  EXPECT_EQ(fs::last_write_time(raiz() / "p.json"), antes);
 }
 
 TEST_F(Instalacao, ExaminarUmaCelulaVazia) {
