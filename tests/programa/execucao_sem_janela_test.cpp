@@ -133,8 +133,14 @@ TEST_F(Instalacao, NovoJogoComTicksImprimeSuasLinhasESempreAsMesmas) {
 }
 
 TEST_F(Instalacao, SalvarGravaOJogoInteiroEDuasExecucoesGravamOMesmo) {
+  // Whole games: a tenth of the ticks under the sanitizers, which run some ten times slower.
+#if defined(__SANITIZE_ADDRESS__)
+  const std::string ticks = "10000";
+#else
+  const std::string ticks = "100000";
+#endif
   const std::vector<std::string> args{"--novo-jogo", "--tipo", "rapido",   "--semente", "4321",
-                                      "--ticks",     "500",    "--salvar", "out.MYK"};
+                                      "--ticks",     ticks,    "--salvar", "out.MYK"};
   const auto r = myrkol(args);
   ASSERT_EQ(r.codigo, 0) << r.erro;
   EXPECT_EQ(fixture::linhas(r.saida).back(), "out.MYK Saved correctly");
