@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -156,7 +157,10 @@ TEST_F(Instalacao, SalvarGravaOJogoInteiroEDuasExecucoesGravamOMesmo) {
   const auto ls = fixture::linhas(carregado.saida);
   ASSERT_GE(ls.size(), 2u);
   EXPECT_EQ(ls.back(), "b.MYK Saved correctly");
-  EXPECT_TRUE(std::regex_match(ls[ls.size() - 2], std::regex("10 ticks: GameTime \\d+ -> \\d+")));
+  // A game that ended says so after the ticks' line.
+  EXPECT_TRUE(std::ranges::any_of(ls, [](const std::string& l) {
+    return std::regex_match(l, std::regex("10 ticks: GameTime \\d+ -> \\d+"));
+  })) << carregado.saida;
 }
 
 TEST_F(Instalacao, CarregarComORelogioFixoEDeterminista) {
