@@ -37,6 +37,9 @@ bool instalar_como_saida(int fd) {
   std::fflush(stderr);
   if (dup2(fd, STDOUT_FILENO) < 0) return false;
   if (dup2(fd, STDERR_FILENO) < 0) return false;
+  // `fd` may itself be 1 or 2, opened close-on-exec; the standard handles are inherited.
+  fcntl(STDOUT_FILENO, F_SETFD, 0);
+  fcntl(STDERR_FILENO, F_SETFD, 0);
   // Whole lines on standard output, so that lines of both streams stay in order. The buffer is
   // given, as the C library keeps its own stream's buffering once output has begun.
   static char buffer[8192];

@@ -53,13 +53,13 @@ TEST(Registro, ErroFatalMostraCaixaSoComRegistro) {
 }
 
 // A child with fds 1 and 2 closed (or open) that prints two lines after choosing the routing.
-void rodada(bool fechar) {
+void rodada(bool fechar, bool console = false) {
   std::fflush(nullptr);
   if (fechar) {
     close(STDOUT_FILENO);
     close(STDERR_FILENO);
   }
-  const auto log = m::abrir_registro(false);
+  const auto log = m::abrir_registro(console);
   std::printf("out line\n");
   std::fprintf(stderr, "err line\n");
   std::fflush(nullptr);
@@ -80,6 +80,16 @@ TEST(RegistroDeathTest, SemSaidaUsavelOLogGuardaAsLinhas) {
   fixture::gravar(pasta / "myrkol.log", "first run\n");
   EXPECT_EXIT(rodada(true), testing::ExitedWithCode(0), "");
   EXPECT_EQ(fixture::ler_texto(pasta / "myrkol-anterior.log"), "first run\n");
+  EXPECT_EQ(fixture::ler_texto(pasta / "myrkol.log"), "out line\nerr line\n");
+
+  // Asked for a console without a terminal to write to: the log all the same.
+  fs::remove_all(pasta);
+  EXPECT_EXIT(
+      {
+        setsid();
+        rodada(true, true);
+      },
+      testing::ExitedWithCode(0), "");
   EXPECT_EQ(fixture::ler_texto(pasta / "myrkol.log"), "out line\nerr line\n");
 
   // Both open: nothing changes and no file is written.
