@@ -1,0 +1,294 @@
+// The program as the player starts it: its own options, windowless runs on the synthetic game
+// folder, their exact lines, saved files and errors.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "core/partida_inicio.hpp"
+#include "fixture/dados_do_projeto.hpp"
+#include "fixture/jogos_dourados.hpp"
+#include "fixture/pasta_temporaria.hpp"
+#include "fixture/processo.hpp"
+#include "formats/save.hpp"
+#include "idiomas.hpp"
+#include "opcoes.hpp"
+#include "programa_jogo.hpp"
+#include "recursos.hpp"
+#include "rules/estado.hpp"
+#include "rules/experimental_celulas.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace pt = engine::core::partida;
+
+std::string ler(const fs::path& arquivo) {
+  std::ifstream f(arquivo, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+// A temporary folder holding the synthetic game folder `jogo`; the program runs inside it.
+class Instalacao : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(fixture::escrever_pasta_do_jogo(jogo())); }
+
+  fs::path raiz() const { return pasta_.caminho(); }
+  fs::path jogo() const { return raiz() / "jogo"; }
+
+  // myrkol --sem-config --jogo <jogo> --dados <data> ARGS, in the folder.
+  fixture::Execucao myrkol(const std::vector<std::string>& args) const {
+    fixture::ProcessoFilho p;
+    p.programa = MYRKOL_PROGRAMA;
+    p.argumentos = {"--sem-config", "--jogo", jogo().string(), "--dados",
+                    fixture::pasta_data().string()};
+    p.argumentos.insert(p.argumentos.end(), args.begin(), args.end());
+    p.ambiente["MYRKOL_DIR"] = std::nullopt;
+    p.pasta = raiz();
+    return fixture::executar(p);
+  }
+
+  fixture::PastaTemporaria pasta_;
+};
+
+TEST(PalavrasDaSemente, SoOsDezesseisBitsBaixosContam) {
+  struct Caso {
+    std::uint32_t semente;
+    std::uint16_t palavra16;
+    std::uint32_t palavra32;
+  };
+  // 0: 0x6EA2, then 0 advanced 34 (0x6EA2 & 0x7F) times; bit 15 set takes 0x7557.
+  const std::uint16_t p8000 = 0x7557;
+  std::uint32_t x8000 = 0x8000;
+  for (int i = 0; i < (p8000 & 0x7F); ++i) x8000 = x8000 * 214013u + 2531011u;
+  for (const Caso& c : {Caso{0, 0x6EA2, 0x489B709A}, Caso{0x10000, 0x6EA2, 0x489B709A},
+                        Caso{0x8000, p8000, x8000}}) {
+    EXPECT_EQ(programa::palavras_da_semente(c.semente), std::pair(c.palavra16, c.palavra32))
+        << c.semente;
+  }
+}
+
+TEST(OpcoesDoPrograma, AjudaEErrosDasOpcoesProprias) {
+  struct Caso {
+    std::vector<std::string> args;
+    int codigo;
+    std::string erro;
+  };
+  const std::string ajuda =
+      engine::idiomas::Idioma::ingles()->traduzir_com("cli.ajuda", {{"versao", "1.0.0"}}) + "\n";
+  for (const std::string a : {"--help", "-h", "/?"}) {
+    fixture::ProcessoFilho p;
+    p.programa = MYRKOL_PROGRAMA;
+    p.argumentos = {a};
+    const auto r = fixture::executar(p);
+    EXPECT_EQ(r.codigo, 0) << a;
+    EXPECT_EQ(r.saida, ajuda) << a;
+    EXPECT_EQ(r.erro, "") << a;
+  }
+  for (const Caso& c : {
+           Caso{{"--novo-jogo", "--idioma"}, 1, "error: missing value for --idioma\n"},
+           Caso{{"-h", "--config"}, 1, "error: missing value for --config\n"},
+           Caso{{"--launcher-jogar-apos-ms", "-5"},
+                1,
+                "error: --launcher-jogar-apos-ms: invalid number\n"},
+           Caso{{"--launcher-jogar-apos-ms", "18446744073709551616"},
+                1,
+                "error: --launcher-jogar-apos-ms: invalid number\n"},
+           Caso{{"--launcher-jogar-apos-ms", "+250"}, 1, "error: --launcher: not built yet\n"},
+           Caso{{"--idioma", "en"}, 1, "error: launcher: not built yet\n"},
+       }) {
+    fixture::ProcessoFilho p;
+    p.programa = MYRKOL_PROGRAMA;
+    p.argumentos = c.args;
+    p.ambiente["HOME"] = fs::temp_directory_path().string();
+    const auto r = fixture::executar(p);
+    EXPECT_EQ(r.codigo, c.codigo) << c.args[0];
+    EXPECT_EQ(r.erro, c.erro) << c.args[0];
+    EXPECT_EQ(r.saida, "") << c.args[0];
+  }
+}
+
+TEST_F(Instalacao, NovoJogoComTicksImprimeSuasLinhasESempreAsMesmas) {
+  const auto r = myrkol({"--novo-jogo", "--tipo", "completo", "--semente", "7", "--ticks", "100"});
+  ASSERT_EQ(r.codigo, 0) << r.erro;
+  const auto ls = fixture::linhas(r.saida);
+  ASSERT_GE(ls.size(), 2u) << r.saida;
+  EXPECT_EQ(ls.front(), "Completo with seed 7");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_match(ls.back(), m, std::regex("100 ticks: GameTime (\\d+) -> (\\d+)")))
+      << ls.back();
+  EXPECT_EQ(std::stoull(m[2]), std::stoull(m[1]) + 100);
+  EXPECT_EQ(r.erro, "");
+  const auto outra =
+      myrkol({"--novo-jogo", "--tipo", "completo", "--semente", "7", "--ticks", "100"});
+  EXPECT_EQ(outra.saida, r.saida);
+}
+
+TEST_F(Instalacao, SalvarGravaOJogoInteiroEDuasExecucoesGravamOMesmo) {
+  // Whole games: a tenth of the ticks under the sanitizers, which run some ten times slower.
+#if defined(__SANITIZE_ADDRESS__)
+  const std::string ticks = "10000";
+#else
+  const std::string ticks = "100000";
+#endif
+  const std::vector<std::string> args{"--novo-jogo", "--tipo", "rapido",   "--semente", "4321",
+                                      "--ticks",     ticks,    "--salvar", "out.MYK"};
+  const auto r = myrkol(args);
+  ASSERT_EQ(r.codigo, 0) << r.erro;
+  EXPECT_EQ(fixture::linhas(r.saida).back(), "out.MYK Saved correctly");
+  EXPECT_EQ(fs::file_size(raiz() / "out.MYK"), 48'386u);
+  EXPECT_FALSE(fs::exists(raiz() / "out.MYK.mods.json"));
+  const std::string primeiro = ler(raiz() / "out.MYK");
+  ASSERT_EQ(myrkol(args).codigo, 0);
+  EXPECT_EQ(ler(raiz() / "out.MYK"), primeiro);
+
+  // The saved game loads and runs on.
+  const auto carregado = myrkol({"--save", "out.MYK", "--ticks", "10", "--salvar", "b.MYK"});
+  ASSERT_EQ(carregado.codigo, 0) << carregado.erro;
+  const auto ls = fixture::linhas(carregado.saida);
+  ASSERT_GE(ls.size(), 2u);
+  EXPECT_EQ(ls.back(), "b.MYK Saved correctly");
+  // A game that ended says so after the ticks' line.
+  EXPECT_TRUE(std::ranges::any_of(ls, [](const std::string& l) {
+    return std::regex_match(l, std::regex("10 ticks: GameTime \\d+ -> \\d+"));
+  })) << carregado.saida;
+}
+
+TEST_F(Instalacao, CarregarComORelogioFixoEDeterminista) {
+  ASSERT_EQ(myrkol({"--novo-jogo", "--semente", "3", "--ticks", "50", "--salvar", "a.MYK"}).codigo,
+            0);
+  const auto agora = std::chrono::system_clock::time_point(std::chrono::milliseconds(123456789));
+  const auto rodar = [&](const std::string& saida) {
+    programa::Opcoes o;
+    o.jogo = jogo();
+    o.dados = fixture::pasta_data();
+    o.mods = raiz() / "mods";
+    o.save = raiz() / "a.MYK";
+    o.ticks = 10;
+    o.salvar = raiz() / saida;
+    testing::internal::CaptureStdout();
+    const auto r = programa::iniciar_jogo(o, agora);
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(r) << r.error();
+    return ler(raiz() / saida);
+  };
+  const std::string b1 = rodar("b1.MYK");
+  EXPECT_EQ(b1.size(), 48'386u);
+  EXPECT_EQ(rodar("b2.MYK"), b1);
+}
+
+// The music switch (OptionStates entry 1) of a saved game.
+std::int16_t musica_salva(const fs::path& arquivo) {
+  const auto layout = engine::formats::save::ler_layout(fixture::pasta_data() / "save_layout.json");
+  EXPECT_TRUE(layout);
+  const auto imagem = engine::formats::save::ler_arquivo(*layout, arquivo);
+  EXPECT_TRUE(imagem) << imagem.error();
+  const auto estado = engine::rules::estado::Estado::carregar(*imagem);
+  EXPECT_TRUE(estado) << estado.error();
+  return estado->OptionStates[1];
+}
+
+TEST_F(Instalacao, PreferenciasValemParaUmJogoNovoNaoParaUmCarregadoENadaEGravado) {
+  ASSERT_EQ(myrkol({"--novo-jogo", "--semente", "2", "--ticks", "0", "--salvar", "a.MYK"}).codigo,
+            0);
+  ASSERT_EQ(musica_salva(raiz() / "a.MYK"), 1);
+  const std::string prefs = "{\"musica\": false}";
+  fixture::gravar(raiz() / "p.json", prefs);
+  const auto antes = fs::last_write_time(raiz() / "p.json");
+
+  ASSERT_EQ(myrkol({"--novo-jogo", "--semente", "2", "--ticks", "0", "--preferencias", "p.json",
+                    "--salvar", "b.MYK"})
+                .codigo,
+            0);
+  EXPECT_EQ(musica_salva(raiz() / "b.MYK"), 0);
+  ASSERT_EQ(
+      myrkol({"--save", "a.MYK", "--ticks", "0", "--preferencias", "p.json", "--salvar", "c.MYK"})
+          .codigo,
+      0);
+  EXPECT_EQ(musica_salva(raiz() / "c.MYK"), 1);
+  EXPECT_EQ(ler(raiz() / "p.json"), prefs);
+  EXPECT_EQ(fs::last_write_time(raiz() / "p.json"), antes);
+}
+
+TEST_F(Instalacao, ExaminarUmaCelulaVazia) {
+  // The same game the run makes, to find an empty cell on the plane it shows.
+  const std::vector<std::string> bancos{"SHARED", "TERVOLD", "SOUND"};
+  auto hub =
+      engine::recursos::Recursos::novo(jogo(), bancos, fixture::pasta_data(), std::nullopt, {});
+  ASSERT_TRUE(hub) << hub.error();
+  pt::InicioSessao inicio;
+  inicio.tipo_jogo = 2;
+  inicio.semente = 9;
+  auto m = pt::montar_partida(*hub, fixture::pasta_data(), inicio);
+  ASSERT_TRUE(m) << m.error();
+  std::optional<std::pair<int, int>> vazia;
+  for (int y = 0; y < 64 && !vazia; ++y)
+    for (int x = 0; x < 64 && !vazia; ++x)
+      if (!engine::rules::experimental::examinar_celula(m->partida.estado, m->partida.vista.plano,
+                                                        x, y))
+        vazia = std::pair(x, y);
+  ASSERT_TRUE(vazia);
+  const auto [x, y] = *vazia;
+  const auto r = myrkol({"--novo-jogo", "--tipo", "completo", "--semente", "9", "--ticks", "0",
+                         "--examinar", fmt::format("{},{}", x, y)});
+  ASSERT_EQ(r.codigo, 0) << r.erro;
+  EXPECT_EQ(fixture::linhas(r.saida).back(),
+            fmt::format("Examine ({}, {}): cell without life", x, y));
+}
+
+TEST_F(Instalacao, ErrosDaPartidaEPartesAindaNaoConstruidas) {
+  struct Caso {
+    std::vector<std::string> args;
+    std::string erro;
+  };
+  const std::vector<std::string> jogo_novo{"--novo-jogo", "--semente", "1"};
+  const auto com = [&](std::vector<std::string> mais) {
+    auto a = jogo_novo;
+    a.insert(a.end(), mais.begin(), mais.end());
+    return a;
+  };
+  for (const Caso& c : {
+           Caso{{}, "error: main::telas_de_abertura: not built yet"},
+           Caso{{"--exportar-telas", "telas"}, "error: main::exportar_telas: not built yet"},
+           Caso{jogo_novo, "error: ajuda_ui::jogar: not built yet"},
+           Caso{com({"--ticks", "1", "--quintal", "1"}), "error: --quintal: not built yet"},
+           Caso{com({"--ticks", "1", "--botoes", "3"}), "error: --botoes: not built yet"},
+           Caso{com({"--ticks", "1", "--menu", "barra@1"}), "error: --menu: not built yet"},
+           Caso{com({"--ticks", "1", "--exportar-tela-jogo", "t.png"}),
+                "error: --exportar-tela-jogo: not built yet"},
+           Caso{com({"--exportar-som", "sons"}), "error: --exportar-som: not built yet"},
+       }) {
+    const auto r = myrkol(c.args);
+    EXPECT_EQ(r.codigo, 1) << c.erro;
+    EXPECT_EQ(fixture::linhas(r.erro), std::vector<std::string>{c.erro}) << r.erro;
+  }
+  // A menu request without "@" does nothing; --exportar-telas gives way to a game.
+  const auto r = myrkol(com({"--ticks", "1", "--menu", "foo", "--exportar-telas", "telas"}));
+  EXPECT_EQ(r.codigo, 0) << r.erro;
+  EXPECT_EQ(r.erro, "warning: --exportar-telas ignored with --novo-jogo or --save\n");
+  EXPECT_FALSE(fs::exists(raiz() / "telas"));
+}
+
+TEST_F(Instalacao, PastaDoJogoQueFaltaOuBancoEstragado) {
+  fs::remove_all(jogo());
+  auto r = myrkol({"--novo-jogo", "--ticks", "1"});
+  EXPECT_EQ(r.codigo, 1);
+  EXPECT_EQ(r.erro, fmt::format("error: could not find {}/SHARED.ndx\n", jogo().string()));
+
+  ASSERT_TRUE(fixture::escrever_pasta_do_jogo(jogo()));
+  std::ofstream(jogo() / "SHARED.DAT", std::ios::binary | std::ios::trunc) << "XXXXXXXXXXXXXXXX";
+  r = myrkol({"--novo-jogo", "--ticks", "1"});
+  EXPECT_EQ(r.codigo, 1);
+  EXPECT_EQ(r.erro, "error: SHARED.DAT: invalid signature\n");
+}
+
+}  // namespace
