@@ -12,6 +12,7 @@
 #include "core/edicao.hpp"
 #include "core/partida_novo.hpp"
 #include "fixture/senos.hpp"
+#include "rules/troca_patch.hpp"
 
 namespace {
 
@@ -216,6 +217,10 @@ TEST(Pendencias, LinhasDoRegistro) {
   }
 }
 
+// The outcome of a swap that happened.
+const engine::ResultadoTrocaQuintal TROCOU{
+    engine::ResultadoTroca{engine::ResultadoTroca::Trocou{false, 10006}}};
+
 // A full game with two black colonies whose yellow-ant step asks for a colony choice once, then
 // (on the replay) fills the patch change's outcome.
 struct EscolhaFixture {
@@ -225,8 +230,8 @@ struct EscolhaFixture {
     p.estado.CurGameType = 2;
     p.estado.colonia_preta.ColonyTotal = 2;
     p.mods.passos_substitutos = passos([this](es::Estado& e) {
-      if (auto* pedido = e.contexto_troca.como<pt::pendente::PedidoTrocaPatch>()) {
-        pedido->resultado = pt::pendente::ResultadoTroca{2};
+      if (auto* pedido = e.contexto_troca.como<engine::rules::troca_patch::PedidoTrocaPatch>()) {
+        pedido->resultado = TROCOU;
         e.empurrar_evento(Evento::som(1));  // delivered by the first run
         e.empurrar_evento(Evento::som(2));
         return;
@@ -291,8 +296,8 @@ TEST(EscolhaDeColonia, RepeticaoComPatchCentraNaAmarela) {
   p.tirar_pedidos_interface();
   p.estado.amarela = {};
   const auto r = p.repetir_tick_com_patch(4, 5);
-  ASSERT_TRUE(std::holds_alternative<pt::pendente::ResultadoTroca>(r));
-  EXPECT_EQ(std::get<pt::pendente::ResultadoTroca>(r).codigo, 2);
+  ASSERT_TRUE(std::holds_alternative<engine::ResultadoTrocaQuintal>(r));
+  EXPECT_EQ(std::get<engine::ResultadoTrocaQuintal>(r), TROCOU);
   EXPECT_FALSE(p.andamento.escolha_pendente);
   EXPECT_FALSE(p.andamento.copia_pre_tick);
   EXPECT_EQ(p.estado.GameTime, 3u);

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "base.hpp"
 #include "core/avisos.hpp"
 #include "core/edicao.hpp"
+#include "core/mods_partida.hpp"
 #include "core/partida_pendente.hpp"
 #include "partida_config.hpp"
 #include "rules/amarela_comandos.hpp"
@@ -29,6 +31,7 @@
 #include "rules/regras.hpp"
 #include "rules/simulacao.hpp"
 #include "rules/trapacas.hpp"
+#include "util.hpp"
 
 namespace engine::core::partida {
 
@@ -68,7 +71,7 @@ struct CopiaPreTick {
 struct SemEfeito {
   friend bool operator==(SemEfeito, SemEfeito) = default;
 };
-using ResultadoRepeticao = std::variant<SemEfeito, pendente::ResultadoTroca, std::string>;
+using ResultadoRepeticao = std::variant<SemEfeito, ResultadoTrocaQuintal, std::string>;
 
 // The frame the edit view shows instead of the live state.
 struct QuadroAnimacao {
@@ -76,9 +79,6 @@ struct QuadroAnimacao {
   const QuadroMapa* quadro = nullptr;
 };
 
-// pending: the mods' scripts with their queued outputs, with the mod runtime (absent: no mod has
-// scripts).
-struct ScriptsMods {};
 // The cheat table (a copy of the built-in one until the session's set-up puts the loaded table
 // in) and the ring of typed letters; neither is saved nor reset by a new or loaded game.
 struct Trapacas {
@@ -111,7 +111,9 @@ struct ExibicaoMapa {
 
 // The mods' share of the game: scripts, the wrapped steps and the ticks they ask for.
 struct Mods {
-  std::optional<ScriptsMods> scripts;
+  std::optional<ScriptsMods> scripts;  // absent: no mod has scripts
+  // The runtime behind the scripts; set with them.
+  std::shared_ptr<MotorMods> motor;
   // The step implementation used in place of `regras` when set.
   // pending: the mods' wrapper of the steps with their hooks (`RegrasComMods`), with the mod
   // runtime.
@@ -220,9 +222,25 @@ struct Partida {
   void avisar_amarela();
   // The live view of the edit window, attached to the state while that window is open.
   void anexar_vista_viva();
-  // pending: the mods' queued actions and outputs, with the mod runtime.
-  void aplicar_acoes_mods() {}
-  void recolher_saidas_mods() {}
+
+  // ---- Mods in the running game (mods_partida.cpp)
+
+  // Takes the loaded scripts and their runtime over: ao_iniciar, the hook flags found again, then
+  // the queued actions and outputs. Called once, after iniciar where that runs.
+  void iniciar_mods(ScriptsMods scripts, std::shared_ptr<MotorMods> motor);
+  // Carries out the queued actions in order; a refusal is logged and shown in the strip.
+  void aplicar_acoes_mods();
+  // The queued log lines into linhas_registro and the strip messages into the strip.
+  void recolher_saidas_mods();
+  // Writes the mods' state file of the save at `caminho_do_save` (replacing it atomically), or
+  // removes it when no mod returned data. `escrever` stages a failing write in tests.
+  Resultado<void> gravar_estado_mods(const std::filesystem::path& caminho_do_save,
+                                     FuncaoEscrita escrever = nullptr);
+  // Reads the state file of a loaded save and gives each mod its data; a bad or foreign file is
+  // ignored with one log line.
+  void ler_estado_mods(const std::filesystem::path& caminho_do_save);
+  // The ao_menu hook of a mod's menu item, then the queued actions; nothing without scripts.
+  void chamar_menu_mod(std::string_view mod, std::uint64_t item);
 
   // ---- The yellow ant's menu commands, keys and map clicks (partida_amarela.cpp)
 
@@ -277,6 +295,10 @@ struct Partida {
   bool livre() const;
   // The tutorial's lessons as the message boxes look up their pictures.
   std::vector<avisos::LicaoAviso> licoes_dos_avisos() const;
+  // The runtime when scripts are loaded and some enabled one has the hook, else null.
+  MotorMods* motor_com(Gancho gancho) const;
+  // The hook in every enabled script that defines it, then the queued actions.
+  void chamar_gancho_e_aplicar(Gancho gancho);
 };
 
 // The entry of a per-speed list: L[speed] in range, else the last entry, else 1; 0 read as 1.

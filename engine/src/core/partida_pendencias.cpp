@@ -55,7 +55,10 @@ void Partida::executar_pendencia(Evento e) {
     tela.redesenhar = true;
     return;
   }
-  // pending: the mods' ao_evento hook observes the event here, with the mod runtime.
+  // The mods observe the event; their actions wait for the end of processar_pendencias.
+  if (MotorMods* motor = motor_com(Gancho::ao_evento)) {
+    motor->chamar_gancho(*mods.scripts, Gancho::ao_evento, estado, &e);
+  }
   const bool eventos = estado.OptionStates[3] != 0;
   switch (e.tipo) {
     case tipo(TipoEvento::mensagem):

@@ -4,15 +4,8 @@
 // is swapped for the real module when it lands.
 
 #include <cstdint>
-#include <optional>
-#include <string>
-#include <variant>
-#include <vector>
 
-#include "base.hpp"
 #include "rules/estado.hpp"
-#include "rules/geracao.hpp"
-#include "rules/simulacao.hpp"
 
 namespace engine::core::partida::pendente {
 
@@ -24,22 +17,5 @@ using rules::estado::Estado;
 inline std::int64_t pontuacao(const Estado& e) {
   return e.OverallScore;
 }
-
-// ---------------------------------------------------------------------------------------------
-// pending: troca_patch, the patch change's request PedidoTrocaPatch and its outcome.
-
-// Only what the replay needs: success carries the transfer's code byte.
-struct ResultadoTroca {
-  std::uint8_t codigo = 0;
-  friend bool operator==(const ResultadoTroca&, const ResultadoTroca&) = default;
-};
-
-struct PedidoTrocaPatch {
-  std::int16_t x = 0;
-  std::int16_t y = 0;
-  std::vector<std::int16_t> atrasos_velocidade;
-  rules::simulacao::ValoresIniciais inicial;
-  std::optional<std::variant<std::string, ResultadoTroca>> resultado;
-};
 
 }  // namespace engine::core::partida::pendente

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "core/partida.hpp"
+#include "rules/troca_patch.hpp"
 
 namespace engine::core::partida {
 
@@ -67,7 +68,7 @@ void Partida::anexar_vista_viva() {
 void Partida::tick() {
   escrever_vista_no_estado();
   estado.relogio = tickcount_estado();
-  // pending: the mods' antes_do_tick hook, with the mod runtime.
+  chamar_gancho_e_aplicar(Gancho::antes_do_tick);
   anexar_vista_viva();
   std::unique_ptr<CopiaPreTick> copia;
   if (estado.CurGameType == 2 && estado.colonia_preta.ColonyTotal > 1) {
@@ -93,7 +94,7 @@ void Partida::tick() {
 }
 
 void Partida::concluir_tick() {
-  // pending: the mods' depois_do_tick hook, with the mod runtime.
+  chamar_gancho_e_aplicar(Gancho::depois_do_tick);
   ler_vista_do_estado();
   mover_eventos_para_pendencias();
   processar_pendencias();
@@ -159,11 +160,13 @@ ResultadoRepeticao Partida::repetir_tick_com_patch(std::int16_t x, std::int16_t 
   if (!regras.geracao) return std::string("generation tables not loaded (patch change)");
   estado = std::move(copia->estado);
   regras.marca_licao = copia->marca_licao;
-  estado.contexto_troca = rules::estado::Anexo::de(pendente::PedidoTrocaPatch{
-      x, y, config_simulacao.atrasos_velocidade, config_simulacao.inicial, std::nullopt});
+  namespace tp = rules::troca_patch;
+  estado.contexto_troca = rules::estado::Anexo::de(
+      tp::PedidoTrocaPatch{config_simulacao.atrasos_velocidade, config_simulacao.inicial,
+                           &*regras.geracao, x, y, std::nullopt});
   rodar_regras();
-  std::optional<pendente::PedidoTrocaPatch> pedido;
-  if (auto* p = estado.contexto_troca.como<pendente::PedidoTrocaPatch>()) pedido = std::move(*p);
+  std::optional<tp::PedidoTrocaPatch> pedido;
+  if (auto* p = estado.contexto_troca.como<tp::PedidoTrocaPatch>()) pedido = std::move(*p);
   estado.contexto_troca.soltar();
   auto& ev = estado.eventos;
   ev.erase(ev.begin(), ev.begin() + static_cast<std::ptrdiff_t>(
@@ -171,14 +174,16 @@ ResultadoRepeticao Partida::repetir_tick_com_patch(std::int16_t x, std::int16_t 
   andamento.escolha_pendente = false;
   ResultadoRepeticao saida = std::string("the repeated tick did not reach _SpecialXfer");
   if (pedido && pedido->resultado) {
-    if (const auto* ok = std::get_if<pendente::ResultadoTroca>(&*pedido->resultado)) {
-      saida = *ok;
-      if (ok->codigo == 2) {
+    if (const auto& r = *pedido->resultado; r) {
+      saida = *r;
+      // A swap that really happened (Trocou inside Trocou) centres the view on the yellow ant.
+      const auto* troca = std::get_if<ResultadoTroca>(&r->variante);
+      if (troca && std::holds_alternative<ResultadoTroca::Trocou>(troca->variante)) {
         estado.empurrar_evento(Evento::centralizar_na_amarela(
             estado.amarela.MePlane, estado.amarela.MeLocX, estado.amarela.MeLocY));
       }
     } else {
-      saida = std::get<std::string>(*pedido->resultado);
+      saida = r.error();
     }
   }
   concluir_tick();

@@ -45,6 +45,15 @@ Bytes sem_mnemonicos(std::string_view texto) {
   return saida;
 }
 
+std::optional<char32_t> letra_mnemonica(std::string_view texto) {
+  const auto e = texto.find('&');
+  if (e == std::string_view::npos || e + 1 >= texto.size()) return std::nullopt;
+  std::size_t pos = e + 1;
+  const char32_t c = utf8::proximo(texto, pos);
+  if (c >= U'A' && c <= U'Z') return c - U'A' + U'a';
+  return c;
+}
+
 Bytes sem_mnemonicos_bytes(formats::Span bytes) {
   Bytes saida;
   saida.reserve(bytes.size());

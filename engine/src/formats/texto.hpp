@@ -4,6 +4,7 @@
 // Pure functions; none of them fails.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,10 @@ Bytes para_bytes(std::string_view texto);
 Bytes ate_nulo(formats::Span bytes);
 // One code per character, in the font's own 8-bit set when the font has that glyph, else folded.
 Bytes codificar_para_fonte(std::string_view texto, const formats::fonte::Fonte& fonte);
+
+// The character after the first "&", "A" to "Z" folded to lower case ("&&" gives "&"); none
+// without an "&" or when it is the last character.
+std::optional<char32_t> letra_mnemonica(std::string_view texto);
 
 // The Mac OS Roman code of a Latin-1 character 160..255; 0 for the fifteen it lacks.
 std::uint8_t mac_roman(char32_t c);

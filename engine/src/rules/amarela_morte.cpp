@@ -10,6 +10,7 @@
 #include "rules/amarela_celulas.hpp"
 #include "rules/amarela_rota.hpp"
 #include "rules/baloes.hpp"
+#include "rules/troca_patch.hpp"
 
 namespace engine::rules::amarela {
 
@@ -512,6 +513,7 @@ const OperacoesMorte& operacoes_das_regras() {
     o.liberar = &liberar;
     o.atualizar_baloes = &baloes::atualizar_baloes;
     o.avancar_tempo_vista = &baloes::avancar_tempo_vista;
+    o.transferir_amarela = &troca_patch::transferir_no_tick;
     return o;
   }();
   return ops;

@@ -60,7 +60,6 @@ struct OperacoesMorte {
   // Carries out the special transfer at once when the state holds a patch-change context with no
   // transfer pending in it; false otherwise (then Evento 5 asks the game driver for it). Absent:
   // always Evento 5.
-  // pending: troca_patch::transferir_amarela (the patch change) binds this.
   bool (*transferir_amarela)(Estado&) = nullptr;
 };
 
@@ -82,8 +81,8 @@ void animar_quadros(estado::Estado& estado, const TabelasAmarela& tabelas,
 void matar_amarela(estado::Estado& estado, const TabelasAmarela& tabelas, const OperacoesMorte& ops,
                    std::int32_t codigo);
 
-// The yellow-ant rules' own operations; the patch change is not there yet (Evento 5 asks the game
-// driver for it).
+// The yellow-ant rules' own operations, the patch change (troca_patch::transferir_no_tick)
+// included.
 const OperacoesMorte& operacoes_das_regras();
 
 // The same with the rules' own operations.

@@ -1,6 +1,7 @@
 #pragma once
-// The experimental game's edit tools: their numbers and log names, the drag record, the two line
-// walks a drag follows and the re-tiling of wall joins on the yard.
+// The experimental game's edit tools: their numbers and log names, the drag record, choosing a
+// tool, clicks and drags on the edit window, the eight tool bodies, the two line walks a drag
+// follows and the re-tiling of wall joins on the yard.
 
 #include <array>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string_view>
 
 #include "rules/estado.hpp"
+#include "rules/experimental_celulas.hpp"
 #include "rules/experimental_tabelas.hpp"
 #include "rules/grade.hpp"
 
@@ -69,7 +71,28 @@ void ligar_muros(grade::Grade& mapa_a, std::uint8_t muro, std::uint8_t muro_ulti
 void ligar_muros(estado::Estado& estado, const TabelasExperimental& tabelas, std::int32_t x,
                  std::int32_t y);
 
-// pending: the tool operations (choosing, click, drag, applying) wait for the inspection and
-// cell-edit operations and the result record they return.
+// Chooses a tool in the experimental game (any other kind: an empty list, no change): stores the
+// sub-option when asked, ends the experiment for ComecarJogo, and keeps the tool in CurExpTool.
+Resultados escolher_ferramenta(Estado& estado, const TabelasFerramentas& tabelas,
+                               ArrasteFerramenta& arraste, Ferramenta ferramenta,
+                               bool definir_subopcao, std::uint8_t subopcao,
+                               std::int32_t plano_da_vista);
+
+// The button went down on (x, y): the drag starts there, and the tool acts when the cell lies in
+// the plane.
+Resultados aplicar_ferramenta_no_ponto(Estado& estado, const TabelasFerramentas& tabelas,
+                                       ArrasteFerramenta& arraste, std::int32_t plano,
+                                       std::int32_t x, std::int32_t y, bool ctrl);
+
+// A motion with the button held: the tool acts once per new cell, and Cheiro and Inseticida act
+// at every motion besides.
+Resultados aplicar_ferramenta_arrastando(Estado& estado, const TabelasFerramentas& tabelas,
+                                         ArrasteFerramenta& arraste, std::int32_t plano,
+                                         std::int32_t x, std::int32_t y, bool ctrl);
+
+// Applies CurExpTool at (x, y) with its sub-option; a value outside 0..7 does nothing.
+Resultados aplicar_ferramenta(Estado& estado, const TabelasFerramentas& tabelas,
+                              ArrasteFerramenta& arraste, std::int32_t plano, std::int32_t x,
+                              std::int32_t y, bool ctrl);
 
 }  // namespace engine::rules::experimental
