@@ -11,7 +11,6 @@
 
 #include "ajuda_ui.hpp"
 #include "core/paleta.hpp"
-#include "core/partida_fluxo_pendente.hpp"
 #include "core/partida_inicio.hpp"
 #include "formats/save.hpp"
 #include "idioma_sistema.hpp"
@@ -182,7 +181,7 @@ Resultado<void> automatizar(pt::PartidaMontada& montada, const Opcoes& o, bool c
   pt::Partida& p = montada.partida;
   const bool sem_janela = o.ticks || o.exportar_tela_jogo || o.salvar;
   if (sem_janela) ajuda_ui::carregar_preferencias(p, o, carregado);
-  for (const Acao a : o.acoes) pt::pendente::rolar_mapa(p, static_cast<std::uint8_t>(a));
+  for (const Acao a : o.acoes) p.rolar_mapa(a);
   // pending: the yard modes, the map window and the trails, with the session.
   if (o.quintal) return falha(nao_construido("--quintal"));
   if (o.janela_mapa) return falha(nao_construido("--janela-mapa"));
@@ -207,7 +206,7 @@ Resultado<void> automatizar(pt::PartidaMontada& montada, const Opcoes& o, bool c
   // pending: the command buttons and the history window, with the session.
   if (!o.botoes.empty()) return falha(nao_construido("--botoes"));
   if (!o.historico.empty()) return falha(nao_construido("--historico"));
-  if (o.marcar) pt::pendente::usar_marcador(p, std::max<std::uint64_t>(*o.marcar, 1) - 1, true);
+  if (o.marcar) p.usar_marcador(std::max<std::uint64_t>(*o.marcar, 1) - 1, true);
   // pending: menus, dialogs and their scripted inputs, with the session.
   if (o.menu && o.menu->find('@') != std::string::npos) return falha(nao_construido("--menu"));
   if (o.dialogo) return falha(nao_construido("--dialogo"));
@@ -232,7 +231,7 @@ Resultado<void> automatizar(pt::PartidaMontada& montada, const Opcoes& o, bool c
     if (!imagem) return falha(std::move(imagem.error()));
     auto gravado = engine::formats::save::gravar_arquivo(*imagem, *o.salvar);
     if (!gravado) return falha(std::move(gravado.error()));
-    auto mods = pt::pendente::gravar_estado_mods(p, *o.salvar);
+    auto mods = p.gravar_estado_mods(*o.salvar);
     if (!mods) return falha(std::move(mods.error()));
     linha("{} Saved correctly", caminho_texto(*o.salvar));
   }
