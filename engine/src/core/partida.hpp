@@ -186,6 +186,9 @@ struct Redesenho {
 // Where the game stands between ticks: a colony choice, a pause or the end waiting, balloons.
 struct Andamento {
   std::unique_ptr<CopiaPreTick> copia_pre_tick;
+  // The copy taken before each tick that may ask for a colony choice, kept between ticks so
+  // that copying reuses its storage instead of allocating the whole state anew.
+  std::unique_ptr<CopiaPreTick> copia_reserva;
   bool escolha_pendente = false;
   bool pausa_pendente = false;
   bool fim_mostrado = false;

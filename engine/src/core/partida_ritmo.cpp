@@ -70,12 +70,16 @@ void Partida::tick() {
   estado.relogio = tickcount_estado();
   chamar_gancho_e_aplicar(Gancho::antes_do_tick);
   anexar_vista_viva();
-  std::unique_ptr<CopiaPreTick> copia;
-  if (estado.CurGameType == 2 && estado.colonia_preta.ColonyTotal > 1) {
-    copia = std::make_unique<CopiaPreTick>(CopiaPreTick{regras.marca_licao, estado, 0});
+  std::unique_ptr<CopiaPreTick>& copia = andamento.copia_reserva;
+  const bool copiar = estado.CurGameType == 2 && estado.colonia_preta.ColonyTotal > 1;
+  if (copiar) {
+    if (!copia) copia = std::make_unique<CopiaPreTick>();
+    copia->marca_licao = regras.marca_licao;
+    copia->estado = estado;
+    copia->indice = 0;
   }
   rodar_regras();
-  if (copia) {
+  if (copiar) {
     auto& ev = estado.eventos;
     const auto it = std::find_if(ev.begin(), ev.end(), [](const Evento& e) {
       return e.de_tipo(rules::estado::TipoEvento::escolher_colonia);
