@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 #include <vector>
 
@@ -201,6 +203,37 @@ TEST(Interface, CarregarFonte) {
   EXPECT_FALSE(engine::core::telas::carregar_fonte(*hub, "../FONTRES.FON#Helv"));
   EXPECT_FALSE(engine::core::telas::carregar_fonte(*hub, "NADA.FON#Helv"));
   EXPECT_FALSE(engine::core::telas::carregar_fonte(*hub, "FONTRES.FON"));  // not a FONT file
+}
+
+TEST(Interface, MolduraNasFormasDeObjetoEDeLista) {
+  struct Caso {
+    std::string json;
+    bool aceita;
+  };
+  const std::string faixa = R"({"janela": 0, "altura": 20, "y_tabela": 0, "fundo": 7})";
+  const std::vector<Caso> casos{
+      {R"([[["A#B"]], 640, 433, 7, [0, 20, 0, 7], [4, 0, 7]])", true},
+      {R"([[["A#B"]], 640, 433, 7, [0, 20, 0, 7], [4, 0, 7, -2]])", true},
+      {R"([[["A#B"]], 640, 433, 7, [0, 20, 0, 7], [4, 0]])", false},
+      {R"([[["A#B"]], 640, 433, 7, [0, 20, 0, 7], [4, 0, 7, 1, 9]])", false},
+      {R"([[["A#B"]], 640, 433, 7, [0, 20, 0], [4, 0, 7]])", false},
+      {R"([[["A#B"]], 640, 433, 7, [0, 20, 0, 7]])", false},
+      {R"({"fontes": {"lista": []}, "largura": 70000, "altura": 1, "fundo": 0, "faixa": )" + faixa +
+           R"(, "borda": {"largura": 1, "cor_externa": 2, "cor": 3}})",
+       true},
+      {R"({"fontes": {"lista": []}, "largura": 1, "altura": 1, "fundo": 256, "faixa": )" + faixa +
+           R"(, "borda": {"largura": 1, "cor_externa": 2, "cor": 3}})",
+       false},
+  };
+  for (const auto& caso : casos) {
+    const auto moldura = engine::core::interface::ler_moldura(nlohmann::json::parse(caso.json));
+    EXPECT_EQ(moldura.has_value(), caso.aceita) << caso.json;
+    if (moldura && caso.json.starts_with("[")) {
+      EXPECT_EQ(moldura->fontes.lista, std::vector<std::string>{"A#B"});
+      EXPECT_EQ(moldura->borda.cor, 7);
+      EXPECT_EQ(moldura->borda.ajuste_x_contorno, caso.json.ends_with("-2]]") ? -2 : 0);
+    }
+  }
 }
 
 // A small description for placement: strip slot 0 of height 20 with y_tabela 3, ring 4.
