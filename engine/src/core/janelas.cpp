@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <string_view>
 
-#include <fmt/format.h>
-
 namespace engine::core::janelas {
 
 namespace {
