@@ -9,6 +9,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -175,8 +176,17 @@ TEST(JanelasJogo, EstiloDoModelo) {
     EXPECT_EQ(jn::estilo_do_modelo(layout(c.w, c.tipo)), c.estilo) << c.w << " " << int{c.tipo};
 
   Mesa m;
-  const Janelas j = m.janelas();
+  Janelas j = m.janelas();
   EXPECT_EQ(j.estilos.at(kTarefas), casos[0].estilo);
+  EXPECT_EQ(j.estilos.at(fixture::kModeloTeste), casos[0].estilo);
+  // Opened by kind: the stored style, border 1, the title height, scroll bars 16 wide.
+  j.abrir_tipo(jn::kCastas);
+  const auto& e = *j.gerenciador.entrada(fixture::kModeloTeste);
+  EXPECT_TRUE(e.tem_titulo && e.caixa_sistema && e.botao_minimizar && e.botao_maximizar &&
+              e.redimensionavel && e.barras_rolagem);
+  EXPECT_FALSE(e.modal);
+  EXPECT_EQ(std::tuple(e.borda, e.altura_titulo, e.largura_rolagem),
+            std::tuple(std::uint16_t{1}, std::uint16_t{18}, std::uint16_t{16}));
   EXPECT_EQ(j.estilos.at(fixture::kModeloSemNomes), E{});
 }
 
