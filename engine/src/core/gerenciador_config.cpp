@@ -4,18 +4,7 @@
 #include <tuple>
 
 #include "core/gerenciador.hpp"
-#include "core/menu_sistema_json.hpp"
-#include "json.hpp"
-
-template <>
-struct engine::json::Registro<engine::core::gerenciador::ConfigGerenciador> {
-  using R = engine::core::gerenciador::ConfigGerenciador;
-  static constexpr std::string_view nome = "ConfigGerenciador";
-  static constexpr auto campos = std::make_tuple(
-      obrigatorio("tamanho_minimo", &R::tamanho_minimo),
-      obrigatorio("cor_contorno_arrasto", &R::cor_contorno_arrasto),
-      obrigatorio("cor_seta", &R::cor_seta), obrigatorio("menu_sistema", &R::menu_sistema));
-};
+#include "core/gerenciador_json.hpp"
 
 namespace engine::core::gerenciador {
 

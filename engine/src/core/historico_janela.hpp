@@ -29,7 +29,7 @@ struct ConfigHistorico {
   std::array<std::uint8_t, 4> cores{};
   std::uint8_t cor_fundo = 0;
   std::uint64_t fonte = 0;
-  formats::janela::Deslocamento ajuste_grafico;
+  std::array<std::int16_t, 2> ajuste_grafico{};  // dx, dy
   friend bool operator==(const ConfigHistorico&, const ConfigHistorico&) = default;
 };
 

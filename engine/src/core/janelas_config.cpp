@@ -7,21 +7,11 @@
 #include <string_view>
 #include <tuple>
 
+#include "core/gerenciador_json.hpp"
 #include "json.hpp"
 #include "recursos_json.hpp"
 
 namespace jc = engine::core::janelas_config;
-
-// The manager's record declares its fields beside the manager; read it through its own reader.
-template <>
-struct engine::json::Leitor<engine::core::gerenciador::ConfigGerenciador> {
-  static Leitura<engine::core::gerenciador::ConfigGerenciador> ler(const Json& valor) {
-    auto r = engine::core::gerenciador::ConfigGerenciador::ler_json(valor);
-    if (!r) return std::unexpected(ErroLeitura(std::move(r.error())));
-    return std::move(*r);
-  }
-  static std::string esperado() { return "struct ConfigGerenciador"; }
-};
 
 template <>
 struct engine::json::Enumeracao<jc::AcaoJanela> {

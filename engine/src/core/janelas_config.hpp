@@ -14,6 +14,8 @@
 #include "atalhos.hpp"
 #include "base.hpp"
 #include "core/gerenciador.hpp"
+#include "core/historico_janela.hpp"
+#include "core/janelas_controle.hpp"
 #include "core/telas.hpp"
 #include "json_tipos.hpp"
 #include "recursos.hpp"
@@ -25,19 +27,7 @@ inline constexpr std::string_view ARQUIVO_JANELAS = "janelas.json";
 using Par16 = std::array<std::int16_t, 2>;
 
 // A caste or behaviour control window; the texts but `titulo` name template elements.
-struct ConfigControle {
-  std::uint16_t janela = 0;
-  std::string titulo;
-  std::string objeto_triangulo;
-  std::string objeto_graficos;
-  std::array<std::string, 3> objetos_niveis;
-  std::string objeto_auto;
-  std::string objeto_manual;
-  std::array<std::string, 3> objetos_conjuntos;
-  std::array<std::string, 3> objetos_alternar;
-  std::array<std::uint8_t, 3> cores_barras{};
-  friend bool operator==(const ConfigControle&, const ConfigControle&) = default;
-};
+using ConfigControle = janelas_controle::ConfigControle;
 
 // The map or the info window.
 struct ConfigJanelaMapa {
@@ -48,20 +38,7 @@ struct ConfigJanelaMapa {
   friend bool operator==(const ConfigJanelaMapa&, const ConfigJanelaMapa&) = default;
 };
 
-struct ConfigHistorico {
-  std::uint16_t janela = 0;
-  std::string titulo;
-  std::string objeto_grafico;
-  std::vector<std::string> botoes;
-  std::vector<std::string> series;
-  std::vector<std::string> parceiras;
-  std::uint16_t lista_nomes = 0;
-  std::array<std::uint8_t, 4> cores{};
-  std::uint8_t cor_fundo = 0;
-  std::uint64_t fonte = 0;
-  Par16 ajuste_grafico{};
-  friend bool operator==(const ConfigHistorico&, const ConfigHistorico&) = default;
-};
+using ConfigHistorico = historico::ConfigHistorico;
 
 enum class AcaoJanela : std::uint8_t {
   fechar_de_cima,
