@@ -10,6 +10,10 @@
 
 #include "alvo.hpp"
 #include "core/avisos_config.hpp"
+#include "core/interface.hpp"
+#include "core/janelas_config.hpp"
+#include "core/moldura_principal.hpp"
+#include "core/paleta.hpp"
 #include "embutido.hpp"
 #include "fixture/dados_do_projeto.hpp"
 #include "fixture/senos.hpp"
@@ -109,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
   static const Json inimigos_distribuida = analisado(fixture::dado_distribuido("inimigos.json"));
 
   auto valor = json::analisar(texto);
-  switch (dados[0] % 19) {
+  switch (dados[0] % 23) {
     case 0:  // jogo.json
       if (valor) (void)jogo_config::ConfigJogo::ler_json(*valor);
       break;
@@ -184,6 +188,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
       if (valor)
         if (auto t = rules::experimental::TabelasExperimental::ler_json(*valor))
           (void)rules::experimental::validar_tabelas(*t);
+      break;
+    case 19:  // resolucao.json
+      if (valor)
+        if (auto c = core::paleta::ConfigResolucao::ler_json(*valor)) {
+          (void)core::paleta::ConfigResolucao::validar(*c, 640, 480);
+          if (auto perfil = core::paleta::ConfigResolucao::perfil(*c, std::nullopt)) {
+            core::paleta::TabelaRgb tabela(256);
+            (void)core::paleta::cores_do_perfil(*perfil, tabela);
+          }
+        }
+      break;
+    case 20:  // interface.json
+      if (valor) (void)core::interface::ler_moldura(*valor);
+      break;
+    case 21:  // janelas.json
+      if (valor) (void)core::janelas_config::ConfigJanelas::ler_json(*valor);
+      break;
+    case 22:  // moldura_principal.json
+      if (valor) (void)core::moldura::ConfigMolduraPrincipal::ler_json(*valor);
       break;
     default:  // idiomas/<code>.json, and the English table merged over the built-in one
       if (valor) {

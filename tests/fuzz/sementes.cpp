@@ -32,11 +32,12 @@ using engine::Bytes;
 
 // The data files in the order of the first byte of a `dados` input.
 constexpr std::string_view ARQUIVOS[] = {
-    "jogo.json",        "comum.json",           "amarela.json",     "casa.json",
-    "geracao.json",     "simulacao.json",       "partida.json",     "mensagens.json",
-    "save_layout.json", "idiomas/idiomas.json", "idiomas/en.json",  "feromonios.json",
-    "ninho.json",       "superficie.json",      "inimigos.json",    "desenho_aranha.json",
-    "quintal.json",     "codigos_trapaca.json", "experimental.json"};
+    "jogo.json",        "comum.json",           "amarela.json",          "casa.json",
+    "geracao.json",     "simulacao.json",       "partida.json",          "mensagens.json",
+    "save_layout.json", "idiomas/idiomas.json", "idiomas/en.json",       "feromonios.json",
+    "ninho.json",       "superficie.json",      "inimigos.json",         "desenho_aranha.json",
+    "quintal.json",     "codigos_trapaca.json", "experimental.json",     "resolucao.json",
+    "interface.json",   "janelas.json",         "moldura_principal.json"};
 
 struct Sementes {
   fs::path raiz;
