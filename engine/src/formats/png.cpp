@@ -2,16 +2,25 @@
 
 #include <png.h>
 
+#include <array>
 #include <limits>
 
 namespace engine::formats::png {
 
 ImagemRgb rgb_do_quadro(const quadro::Quadro& quadro, std::span<const Rgb> tabela) {
+  // One lookup per index value, then a straight copy per pixel: this runs once a frame.
+  std::array<Rgb, 256> cores;
+  for (std::size_t i = 0; i < cores.size(); ++i)
+    cores[i] = i < tabela.size() ? tabela[i] : kForaDaPaleta;
   ImagemRgb imagem{quadro.largura, quadro.altura, {}};
-  imagem.pixels.reserve(quadro.pixels.size() * 3);
-  for (const auto indice : quadro.pixels) {
-    const Rgb cor = indice < tabela.size() ? tabela[indice] : kForaDaPaleta;
-    imagem.pixels.insert(imagem.pixels.end(), cor.begin(), cor.end());
+  imagem.pixels.resize(quadro.pixels.size() * 3);
+  std::uint8_t* saida = imagem.pixels.data();
+  for (const std::uint8_t indice : quadro.pixels) {
+    const Rgb& cor = cores[indice];
+    saida[0] = cor[0];
+    saida[1] = cor[1];
+    saida[2] = cor[2];
+    saida += 3;
   }
   return imagem;
 }
