@@ -269,3 +269,66 @@ TEST(Marcapasso, DormeAtePrazoNuncaAposTurnoLongo) {
 }
 
 }  // namespace
+
+namespace {
+
+// Under a real X server (xvfb-run): the system accepts the hit test, the frame replaces the
+// system's border, and the capture holds the border at the window's edges, the letterbox and the
+// picture.
+TEST(JanelaX, MolduraInstaladaECapturada) {
+  // Run by the janela_x11 test under xvfb-run, which sets this.
+  if (std::getenv("MYRKOL_TESTE_X") == nullptr) GTEST_SKIP() << "not under xvfb-run";
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  fixture::PastaTemporaria pasta;
+  ConfigVideo video;
+  video.janela = {{1300, 1080}};
+  const auto paleta = paleta_teste();
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  auto criada = programa::main::criar_janela("t", 640, 520, video, moldura_teste(), paleta);
+  const std::string saida = testing::internal::GetCapturedStdout();
+  const std::string erros = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(criada) << criada.error();
+  EXPECT_EQ(saida,
+            "window: 640x520 at scale 1 (1300x1080 pixels, Windows 3.1 frame instead of the "
+            "system's)\n");
+  EXPECT_EQ(erros, "");
+  ASSERT_TRUE(criada->estado.moldura);
+  SDL_Window* janela = criada->janela.janela();
+  SDL_Renderer* r = criada->janela.renderizador();
+  int minimo_w = 0, minimo_h = 0;
+  SDL_GetWindowMinimumSize(janela, &minimo_w, &minimo_h);
+  EXPECT_EQ((std::array{minimo_w, minimo_h}), (std::array{648, 528}));
+
+  auto textura = programa::main::criar_textura(r, 640, 520);
+  ASSERT_TRUE(textura) << textura.error();
+  ASSERT_TRUE(programa::video::enviar_quadro(
+      *textura, engine::formats::quadro::Quadro::novo(640, 520, 5), paleta));
+  programa::video::atualizar_geometria(criada->estado, janela, r);
+  ASSERT_EQ(SDL_RenderClear(r), 0);
+  ASSERT_TRUE(programa::video::apresentar(criada->estado, r, *textura));
+  const auto arquivo = pasta.caminho() / "cap.png";
+  testing::internal::CaptureStdout();
+  const auto feito = programa::main::capturar_janela(r, arquivo);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), arquivo.string() + " (1300 \u00d7 1080)\n");
+  ASSERT_TRUE(feito) << feito.error();
+  SDL_RenderPresent(r);
+  SDL_DestroyTexture(*textura);
+
+  const auto texto = fixture::ler_texto(arquivo);
+  const auto png = engine::formats::png::decodificar(
+      {reinterpret_cast<const std::uint8_t*>(texto.data()), texto.size()});
+  ASSERT_TRUE(png) << png.error();
+  ASSERT_EQ(png->largura, 1300U);
+  ASSERT_EQ(png->altura, 1080U);
+  EXPECT_EQ(png->pixel(0, 540), paleta[1]);
+  EXPECT_EQ(png->pixel(1299, 540), paleta[1]);
+  EXPECT_EQ(png->pixel(650, 1079), paleta[1]);
+  EXPECT_EQ(png->pixel(3, 540), paleta[3]);
+  EXPECT_EQ(png->pixel(9, 540), (Rgb{0, 0, 0}));
+  EXPECT_EQ(png->pixel(9, 19), (Rgb{0, 0, 0}));
+  EXPECT_EQ(png->pixel(10, 20), paleta[5]);
+  EXPECT_EQ(png->pixel(1289, 1059), paleta[5]);
+}
+
+}  // namespace
