@@ -24,12 +24,24 @@ using engine::formats::png::Rgb;
 using programa::ConfigVideo;
 using namespace std::chrono_literals;
 
+// The graphics libraries that SDL loads keep allocations until they are unloaded, which the leak
+// checker would report as lost: the test holds one reference on the video subsystem and on the GL
+// library for the rest of the process, so they stay loaded and reachable. Windows still take and
+// drop their own.
+void reter_video(const char* driver) {
+  static const bool retido = [driver] {
+    setenv("SDL_VIDEODRIVER", driver, 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    SDL_GL_LoadLibrary(nullptr);  // counted too: the renderers' GL stays loaded
+    return true;
+  }();
+  ASSERT_TRUE(retido) << SDL_GetError();
+}
+
 class Janela : public ::testing::Test {
  protected:
-  void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-  }
+  void SetUp() override { reter_video("offscreen"); }
 };
 
 // The usable area the automatic scale sees, set per case.
@@ -278,7 +290,7 @@ namespace {
 TEST(JanelaX, MolduraInstaladaECapturada) {
   // Run by the janela_x11 test under xvfb-run, which sets this.
   if (std::getenv("MYRKOL_TESTE_X") == nullptr) GTEST_SKIP() << "not under xvfb-run";
-  setenv("SDL_VIDEODRIVER", "x11", 1);
+  reter_video("x11");
   fixture::PastaTemporaria pasta;
   ConfigVideo video;
   video.janela = {{1300, 1080}};
@@ -332,3 +344,10 @@ TEST(JanelaX, MolduraInstaladaECapturada) {
 }
 
 }  // namespace
+
+// Under the sanitizer build: the X session's message-bus client keeps a buffer for the process's
+// life that it never frees; only that library's own allocations are exempt.
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\n";
+}
