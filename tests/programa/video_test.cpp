@@ -124,12 +124,20 @@ TEST_F(Janela, TamanhoEscalaELinhaDoRegistro) {
   }
 }
 
-TEST_F(Janela, TamanhoEnorme64BitsLimitadoA32) {
+TEST(TamanhoDaJanela, TamanhoDadoEscalaELimites) {
+  using programa::main::tamanho_da_janela;
   ConfigVideo video;
-  video.escala = 4'000'000'000U;
-  EXPECT_EQ(programa::main::tamanho_da_janela(video, video.escala, 648, 527),
+  EXPECT_EQ(tamanho_da_janela(video, 2, 648, 527), (std::pair{1296, 1054}));
+  video.janela = {{100, 100}};  // below the picture: enlarged to it
+  EXPECT_EQ(tamanho_da_janela(video, 1, 648, 527), (std::pair{648, 527}));
+  video.janela = {{800, 600}};  // given: the scale does not apply
+  EXPECT_EQ(tamanho_da_janela(video, 3, 640, 480), (std::pair{800, 600}));
+  // Scale times the picture in 64 bits, then clamped to what SDL takes.
+  video.janela.reset();
+  EXPECT_EQ(tamanho_da_janela(video, 4'000'000'000U, 648, 527),
             (std::pair{2147483647, 2147483647}));
   EXPECT_EQ(programa::main::escala_automatica(0, 0, SDL_Rect{0, 0, 10, 10}), 10U);
+  EXPECT_EQ(programa::main::escala_automatica(648, 527, SDL_Rect{0, 0, 100, 100}), 1U);
 }
 
 TEST_F(Janela, VideoJsonDistribuidoTemOsPadroes) {
