@@ -47,8 +47,8 @@ struct GeometriaJanela {
   friend bool operator==(const GeometriaJanela&, const GeometriaJanela&) = default;
 };
 
-// The title-bar keys of the window configuration.
-// pending: the window configuration file (janelas.json) embeds these keys in its own record.
+// The title-bar keys of the window configuration (janelas.json holds them among its root keys;
+// `ConfigJanelas::titulo` hands them over).
 struct ConfigTitulo {
   std::int16_t altura_titulo = 0;
   std::vector<std::uint64_t> fonte_titulo;

@@ -24,31 +24,12 @@ void acrescentar(std::vector<EntradaFormiga>& lista, std::int16_t& marca,
   }
 }
 
-struct ColoniaDoMundo {
-  const std::array<std::uint8_t, 64>& HoleMap;
-  const geracao::EstatisticasCava& escavacao;
-  Ponto LastNewHole;
-  Ponto LastEgg;
-  std::int16_t Queens;
-  std::int16_t Food;
-  std::int16_t Health;
-};
-
-void preencher_colonia(BlocoColonia& b, const ColoniaDoMundo& m) {
+void preencher_colonia(BlocoColonia& b, const geracao::MundoGerado& mundo, bool preta) {
+  geracao::copiar_colonia_gerada(b, mundo, preta);
   b.ColoniesStarted = 1;
-  b.HoleMap = m.HoleMap;
-  b.TileTotX = m.escavacao.TileTotX;
-  b.TileTotY = m.escavacao.TileTotY;
-  b.TilesDug = static_cast<std::int16_t>(m.escavacao.TilesDug);
-  b.TileMassX = m.escavacao.TileMassX;
-  b.TileMassY = m.escavacao.TileMassY;
-  b.Queens = m.Queens;
-  b.LastEgg = m.LastEgg;
-  b.Food = m.Food;
-  b.Health = m.Health;
-  b.LastNewHole = m.LastNewHole;
-  b.LastNewExit = Ponto{m.LastNewHole.y, 0};
-  b.MapPnt = Ponto{32, 1};
+  const Ponto buraco = preta ? mundo.LastNewHoleB : mundo.LastNewHoleR;
+  b.LastNewHole = buraco;
+  b.LastNewExit = Ponto{buraco.y, 0};
 }
 
 // The eight grids, each checked for its shape first: a wrong size is the only failure.
@@ -149,12 +130,8 @@ void copiar_listas(Estado& e, const geracao::MundoGerado& mundo) {
 }
 
 void copiar_colonias(Estado& e, const geracao::MundoGerado& mundo) {
-  preencher_colonia(e.colonia_preta,
-                    {mundo.HoleMapB, mundo.CavaB, mundo.LastNewHoleB, mundo.LastBlackEgg,
-                     mundo.BlkQueens, mundo.FoodB, mundo.HealthB});
-  preencher_colonia(e.colonia_vermelha,
-                    {mundo.HoleMapR, mundo.CavaR, mundo.LastNewHoleR, mundo.LastRedEgg,
-                     mundo.RedQueens, mundo.FoodR, mundo.HealthR});
+  preencher_colonia(e.colonia_preta, mundo, true);
+  preencher_colonia(e.colonia_vermelha, mundo, false);
 }
 
 void copiar_comida(Estado& e, const geracao::MundoGerado& mundo,

@@ -651,4 +651,19 @@ void espalhar_comida(MundoGerado& m, std::uint16_t& srand1, const TabelasGeracao
                              t.senos, centro_aleatorio, n);
 }
 
+void copiar_colonia_gerada(estado::BlocoColonia& b, const MundoGerado& m, bool preta) {
+  const EstatisticasCava& cava = preta ? m.CavaB : m.CavaR;
+  b.HoleMap = preta ? m.HoleMapB : m.HoleMapR;
+  b.TileTotX = cava.TileTotX;
+  b.TileTotY = cava.TileTotY;
+  b.TilesDug = static_cast<std::int16_t>(cava.TilesDug);
+  b.TileMassX = cava.TileMassX;
+  b.TileMassY = cava.TileMassY;
+  b.Queens = preta ? m.BlkQueens : m.RedQueens;
+  b.LastEgg = preta ? m.LastBlackEgg : m.LastRedEgg;
+  b.Food = preta ? m.FoodB : m.FoodR;
+  b.Health = preta ? m.HealthB : m.HealthR;
+  b.MapPnt = Ponto{32, 1};
+}
+
 }  // namespace engine::rules::geracao

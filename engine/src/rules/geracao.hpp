@@ -174,6 +174,11 @@ struct MundoGerado {
   friend bool operator==(const MundoGerado&, const MundoGerado&) = default;
 };
 
+// A generated colony's share of a colony block, the same for a new game and a patch swap: nest
+// plan, digging counts, queens, last egg, food, health and the map origin. `preta` picks the
+// black colony's fields, else the red one's.
+void copiar_colonia_gerada(estado::BlocoColonia& b, const MundoGerado& m, bool preta);
+
 // The empty world record of a game kind (0 tutorial, 1 quick, 2 full, 3 experimental).
 MundoGerado novo_mundo(std::int16_t tipo);
 

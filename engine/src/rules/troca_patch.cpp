@@ -45,33 +45,15 @@ void substituir_lista(std::vector<EntradaFormiga>& lista, std::int16_t& marca,
   marca = static_cast<std::int16_t>(n);
 }
 
-struct ColoniaDoMundo {
-  const std::array<std::uint8_t, 64>& HoleMap;
-  const geracao::EstatisticasCava& escavacao;
-  Ponto LastNewHole;
-  Ponto LastEgg;
-  std::int16_t Queens;
-  std::int16_t Food;
-  std::int16_t Health;
-};
-
-void instalar_colonia(BlocoColonia& b, const ColoniaDoMundo& m) {
-  b.HoleMap = m.HoleMap;
-  if (m.LastNewHole != Ponto{0, 0}) {
-    b.LastNewHole = m.LastNewHole;
-    b.LastNewExit = Ponto{m.LastNewHole.y, 0};
+void instalar_colonia(BlocoColonia& b, const geracao::MundoGerado& m, bool preta) {
+  geracao::copiar_colonia_gerada(b, m, preta);
+  // A patch without a new hole keeps the colony's last one.
+  const Ponto buraco = preta ? m.LastNewHoleB : m.LastNewHoleR;
+  if (buraco != Ponto{0, 0}) {
+    b.LastNewHole = buraco;
+    b.LastNewExit = Ponto{buraco.y, 0};
   }
-  b.TileTotX = m.escavacao.TileTotX;
-  b.TileTotY = m.escavacao.TileTotY;
-  b.TilesDug = static_cast<std::int16_t>(m.escavacao.TilesDug);
-  b.TileMassX = m.escavacao.TileMassX;
-  b.TileMassY = m.escavacao.TileMassY;
-  b.Queens = m.Queens;
-  b.LastEgg = m.LastEgg;
-  b.Food = m.Food;
-  b.Health = m.Health;
   b.Lost = 0;
-  b.MapPnt = Ponto{32, 1};
   b.AntsEaten = b.AntsExpired = b.AntsKilled = 0;
 }
 
@@ -175,10 +157,8 @@ Resultado<void> instalar_patch(Estado& e, const geracao::MundoGerado& m,
   substituir_lista(e.ninho_preto.List, e.ninho_preto.ListIndex, m.ListB);
   substituir_lista(e.ninho_vermelho.List, e.ninho_vermelho.ListIndex, m.ListR);
 
-  instalar_colonia(e.colonia_preta, {m.HoleMapB, m.CavaB, m.LastNewHoleB, m.LastBlackEgg,
-                                     m.BlkQueens, m.FoodB, m.HealthB});
-  instalar_colonia(e.colonia_vermelha, {m.HoleMapR, m.CavaR, m.LastNewHoleR, m.LastRedEgg,
-                                        m.RedQueens, m.FoodR, m.HealthR});
+  instalar_colonia(e.colonia_preta, m, true);
+  instalar_colonia(e.colonia_vermelha, m, false);
 
   e.WaterTable = m.WaterTable;
   e.FoodA = m.FoodA;
