@@ -345,18 +345,14 @@ TEST_F(Instalacao, DadosDoProjetoRecusados) {
            Caso{"resolucao.json", sem_1024.dump(), mais({"--resolucao", "1024x768"}),
                 "error: virtual resolution 1024x768 not supported (accepted: 640x480, 800x600)"},
            // Required even when the palette would do without it.
-           Caso{"resolucao.json", std::nullopt, novo, ""},
+           Caso{"resolucao.json", std::nullopt, novo,
+                "error: {dados}/resolucao.json: data file not found"},
        }) {
     const fixture::PastaTemporaria pasta;
-    const auto r = myrkol(c.args, dados_com(pasta.caminho() / "data", c.arquivo, c.texto));
+    const auto dados = dados_com(pasta.caminho() / "data", c.arquivo, c.texto);
+    const auto r = myrkol(c.args, dados);
     EXPECT_EQ(r.codigo, 1) << c.erro;
-    const auto ls = fixture::linhas(r.erro);
-    ASSERT_EQ(ls.size(), 1u) << r.erro;
-    if (c.erro.empty()) {
-      EXPECT_NE(ls[0].find("resolucao.json"), std::string::npos) << ls[0];
-    } else {
-      EXPECT_EQ(ls[0], c.erro);
-    }
+    EXPECT_EQ(r.erro, std::regex_replace(c.erro, std::regex("\\{dados\\}"), dados.string()) + "\n");
     EXPECT_EQ(r.saida, "") << c.erro;
   }
   // The accepted list as shipped takes 1024x768.
