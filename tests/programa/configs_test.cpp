@@ -51,7 +51,7 @@ TEST(ConfigSom, FormaDeLista) {
   // Thirteen elements: the opening song's element is required in this form.
   const auto treze = ConfigSom::ler_json(lista);
   ASSERT_FALSE(treze.has_value());
-  EXPECT_NE(treze.error().find("13"), std::string::npos) << treze.error();
+  EXPECT_EQ(treze.error(), "invalid length 13, expected struct ConfigSom with 18 elements");
   for (const Json& e : {Json(nullptr), Json(7), Json(1.5), Json(nullptr), Json(Json::object())}) {
     lista.push_back(e);
   }

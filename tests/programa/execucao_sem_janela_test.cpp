@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "fixture/processo.hpp"
 #include "formats/save.hpp"
 #include "idiomas.hpp"
+#include "json.hpp"
 #include "opcoes.hpp"
 #include "programa_jogo.hpp"
 #include "recursos.hpp"
@@ -45,12 +47,12 @@ class Instalacao : public testing::Test {
   fs::path raiz() const { return pasta_.caminho(); }
   fs::path jogo() const { return raiz() / "jogo"; }
 
-  // myrkol --sem-config --jogo <jogo> --dados <data> ARGS, in the folder.
-  fixture::Execucao myrkol(const std::vector<std::string>& args) const {
+  // myrkol --sem-config --jogo <jogo> --dados <dados> ARGS, in the folder.
+  fixture::Execucao myrkol(const std::vector<std::string>& args,
+                           const fs::path& dados = fixture::pasta_data()) const {
     fixture::ProcessoFilho p;
     p.programa = MYRKOL_PROGRAMA;
-    p.argumentos = {"--sem-config", "--jogo", jogo().string(), "--dados",
-                    fixture::pasta_data().string()};
+    p.argumentos = {"--sem-config", "--jogo", jogo().string(), "--dados", dados.string()};
     p.argumentos.insert(p.argumentos.end(), args.begin(), args.end());
     p.ambiente["MYRKOL_DIR"] = std::nullopt;
     p.pasta = raiz();
@@ -131,6 +133,22 @@ TEST_F(Instalacao, NovoJogoComTicksImprimeSuasLinhasESempreAsMesmas) {
   const auto outra =
       myrkol({"--novo-jogo", "--tipo", "completo", "--semente", "7", "--ticks", "100"});
   EXPECT_EQ(outra.saida, r.saida);
+}
+
+TEST_F(Instalacao, SementeInteiraImpressaSoOsDezesseisBitsBaixosGeramOJogo) {
+  const auto com = [&](const std::string& semente, const std::string& saida) {
+    return myrkol({"--novo-jogo", "--tipo", "completo", "--semente", semente, "--ticks", "100",
+                   "--salvar", saida});
+  };
+  const auto sete = com("7", "a.MYK");
+  ASSERT_EQ(sete.codigo, 0) << sete.erro;
+  EXPECT_EQ(fixture::linhas(sete.saida).back(), "a.MYK Saved correctly");
+  EXPECT_EQ(fs::file_size(raiz() / "a.MYK"), 48'386u);
+  // 65543 = 0x10007: the same game as 7, its seed printed whole.
+  const auto alta = com("65543", "b.MYK");
+  ASSERT_EQ(alta.codigo, 0) << alta.erro;
+  EXPECT_EQ(fixture::linhas(alta.saida).front(), "Completo with seed 65543");
+  EXPECT_EQ(ler(raiz() / "b.MYK"), ler(raiz() / "a.MYK"));
 }
 
 TEST_F(Instalacao, SalvarGravaOJogoInteiroEDuasExecucoesGravamOMesmo) {
@@ -257,6 +275,11 @@ TEST_F(Instalacao, ErrosDaPartidaEPartesAindaNaoConstruidas) {
     return a;
   };
   for (const Caso& c : {
+           Caso{{"--ticks", "10", "--semente", "5"},
+                "error: --exportar-tela-jogo, --acoes, --ticks and --salvar need --save or "
+                "--novo-jogo"},
+           Caso{{"--semente", "5"}, "error: --semente needs --novo-jogo"},
+           Caso{{"--jogo=x"}, "error: unknown option: --jogo=x (see myrkol --help)"},
            Caso{{}, "error: main::telas_de_abertura: not built yet"},
            Caso{{"--exportar-telas", "telas"}, "error: main::exportar_telas: not built yet"},
            Caso{jogo_novo, "error: ajuda_ui::jogar: not built yet"},
@@ -289,6 +312,51 @@ TEST_F(Instalacao, PastaDoJogoQueFaltaOuBancoEstragado) {
   r = myrkol({"--novo-jogo", "--ticks", "1"});
   EXPECT_EQ(r.codigo, 1);
   EXPECT_EQ(r.erro, "error: SHARED.DAT: invalid signature\n");
+}
+
+// A copy of the project's data folder with `arquivo` replaced by `texto`, or removed without it.
+fs::path dados_com(const fs::path& pasta, const std::string& arquivo,
+                   const std::optional<std::string>& texto) {
+  fs::copy(fixture::pasta_data(), pasta, fs::copy_options::recursive);
+  fs::remove(pasta / arquivo);
+  if (texto) fixture::gravar(pasta / arquivo, *texto);
+  return pasta;
+}
+
+TEST_F(Instalacao, DadosDoProjetoRecusados) {
+  engine::json::Json quinze{{"cores", engine::json::Json::array()}};
+  for (int i = 0; i < 15; ++i) quinze["cores"].push_back("#102030");
+  auto sem_1024 = engine::json::Json::parse(fixture::dado_distribuido("resolucao.json"));
+  sem_1024["resolucoes"] = engine::json::Json::parse("[[640, 480], [800, 600]]");
+  struct Caso {
+    std::string arquivo;
+    std::optional<std::string> texto;
+    std::vector<std::string> args;
+    std::string erro;
+  };
+  const std::vector<std::string> novo{"--novo-jogo", "--ticks", "1"};
+  const auto mais = [&](std::vector<std::string> a) {
+    a.insert(a.begin(), novo.begin(), novo.end());
+    return a;
+  };
+  for (const Caso& c : {
+           Caso{"paleta.json", quinze.dump(), novo,
+                "error: palette must have 16 to 256 colors, has 15"},
+           Caso{"resolucao.json", sem_1024.dump(), mais({"--resolucao", "1024x768"}),
+                "error: virtual resolution 1024x768 not supported (accepted: 640x480, 800x600)"},
+           // Required even when the palette would do without it.
+           Caso{"resolucao.json", std::nullopt, novo,
+                "error: {dados}/resolucao.json: data file not found"},
+       }) {
+    const fixture::PastaTemporaria pasta;
+    const auto dados = dados_com(pasta.caminho() / "data", c.arquivo, c.texto);
+    const auto r = myrkol(c.args, dados);
+    EXPECT_EQ(r.codigo, 1) << c.erro;
+    EXPECT_EQ(r.erro, std::regex_replace(c.erro, std::regex("\\{dados\\}"), dados.string()) + "\n");
+    EXPECT_EQ(r.saida, "") << c.erro;
+  }
+  // The accepted list as shipped takes 1024x768.
+  EXPECT_EQ(myrkol(mais({"--resolucao", "1024x768"})).codigo, 0);
 }
 
 }  // namespace

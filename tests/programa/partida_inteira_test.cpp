@@ -35,9 +35,11 @@ constexpr std::uint64_t PASSO = 1'000;
 // The first broken invariant, with what broke it; none when all hold.
 std::optional<std::string> invariante_quebrada(const Estado& e) {
   const auto lista = [&](const char* nome, const std::vector<EntradaFormiga>& l,
-                         std::int16_t indice, std::int32_t largura) -> std::optional<std::string> {
-    if (indice < 0 || static_cast<std::size_t>(indice) > l.size())
-      return fmt::format("{}: ListIndex {} outside 0..{}", nome, indice, l.size());
+                         std::int16_t indice, std::int32_t largura,
+                         std::size_t vagas) -> std::optional<std::string> {
+    if (l.size() != vagas) return fmt::format("{}: {} slots, not {}", nome, l.size(), vagas);
+    if (indice < 0 || static_cast<std::size_t>(indice) > vagas)
+      return fmt::format("{}: ListIndex {} outside 0..{}", nome, indice, vagas);
     for (std::int16_t i = 0; i < indice; ++i) {
       const auto& f = l[static_cast<std::size_t>(i)];
       if (f.T != 0 && (f.X >= largura || f.Y >= 64))
@@ -45,9 +47,15 @@ std::optional<std::string> invariante_quebrada(const Estado& e) {
     }
     return std::nullopt;
   };
-  if (auto q = lista("yard", e.ListA, e.ListIndexA, 128)) return q;
-  if (auto q = lista("black nest", e.ninho_preto.List, e.ninho_preto.ListIndex, 64)) return q;
-  if (auto q = lista("red nest", e.ninho_vermelho.List, e.ninho_vermelho.ListIndex, 64)) return q;
+  using engine::rules::estado::CAPACIDADE_NINHO;
+  using engine::rules::estado::CAPACIDADE_QUINTAL;
+  if (auto q = lista("yard", e.ListA, e.ListIndexA, 128, CAPACIDADE_QUINTAL)) return q;
+  if (auto q =
+          lista("black nest", e.ninho_preto.List, e.ninho_preto.ListIndex, 64, CAPACIDADE_NINHO))
+    return q;
+  if (auto q = lista("red nest", e.ninho_vermelho.List, e.ninho_vermelho.ListIndex, 64,
+                     CAPACIDADE_NINHO))
+    return q;
   if (e.Cycle < 0 || e.Cycle > 4096) return fmt::format("Cycle {}", e.Cycle);
   if (e.historico.HistCnt < 0 || e.historico.HistCnt > 63)
     return fmt::format("HistCnt {}", e.historico.HistCnt);

@@ -84,6 +84,14 @@ TEST(Preferencias, Leitura) {
       EXPECT_TRUE(err.ends_with("); using the defaults\n")) << err;
     }
   }
+  // The reader's message is passed on whole.
+  fixture::gravar(arq, R"({"musica": 1})");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(p::ler(arq), Preferencias{});
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "preferences: " + arq.string() +
+                " is invalid (invalid type: integer `1`, expected a boolean at line 1 column 12); "
+                "using the defaults\n");
   // Bytes that are not UTF-8: the defaults, silently.
   fixture::gravar(arq, "{\"musica\": \"\xff\"}");
   testing::internal::CaptureStderr();

@@ -6,7 +6,9 @@
 
 #include "base.hpp"
 #include "fixture/dados_do_projeto.hpp"
+#include "fixture/jogos_dourados.hpp"
 #include "fixture/pasta_temporaria.hpp"
+#include "programa.hpp"
 #include "registro.hpp"
 
 namespace {
@@ -96,6 +98,60 @@ TEST(RegistroDeathTest, SemSaidaUsavelOLogGuardaAsLinhas) {
   fs::remove_all(pasta);
   EXPECT_EXIT(rodada(false), testing::ExitedWithCode(3), "err line");
   EXPECT_FALSE(fs::exists(pasta / "myrkol.log"));
+  unsetenv("XDG_DATA_HOME");
+}
+
+// A windowless start-up that fails, with fds 1 and 2 closed: the log holds the error line and the
+// box the injected routine wrote, with the missing-folder hint and the log's path.
+TEST(RegistroDeathTest, ErroDeInicioComRegistroMostraACaixa) {
+  fixture::PastaTemporaria tmp;
+  setenv("XDG_DATA_HOME", tmp.caminho().c_str(), 1);
+  const auto log = tmp.caminho() / "Myrkol Vantel" / "Myrkol" / "myrkol.log";
+  const auto jogo = tmp.caminho() / "jogo";
+  const std::string dica =
+      "The original game folder was not found. Open myrkol without options (or with --launcher) "
+      "to choose it.";
+  struct Caso {
+    bool banco_estragado;
+    std::string mensagem;
+  };
+  for (const Caso& c : {
+           Caso{false, "could not find " + jogo.string() + "/SHARED.ndx"},
+           Caso{true, "SHARED.DAT: invalid signature"},
+       }) {
+    fs::remove_all(jogo);
+    if (c.banco_estragado) {
+      ASSERT_TRUE(fixture::escrever_pasta_do_jogo(jogo));
+      fixture::gravar(jogo / "SHARED.DAT", "XXXXXXXXXXXXXXXX");
+    }
+    EXPECT_EXIT(
+        {
+          for (const char* n : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) unsetenv(n);
+          setenv("LANG", "C", 1);
+          std::fflush(nullptr);
+          close(STDOUT_FILENO);
+          close(STDERR_FILENO);
+          m::definir_caixa(caixa_no_stderr);
+          std::_Exit(
+              programa::executar({"--sem-config", "--jogo", jogo.string(), "--dados",
+                                  fixture::pasta_data().string(), "--novo-jogo", "--ticks", "1"}));
+        },
+        testing::ExitedWithCode(1), "");
+    EXPECT_EQ(fixture::ler_texto(log), "error: " + c.mensagem + "\nBOX[" + c.mensagem + "\n\n" +
+                                           dica + "\n\nRun log: " + log.string() + "]")
+        << c.mensagem;
+  }
+  // Help opens no log, even without usable output.
+  fs::remove_all(log.parent_path());
+  EXPECT_EXIT(
+      {
+        std::fflush(nullptr);
+        close(STDOUT_FILENO);
+        close(STDERR_FILENO);
+        std::_Exit(programa::executar({"--help"}));
+      },
+      testing::ExitedWithCode(0), "");
+  EXPECT_FALSE(fs::exists(log));
   unsetenv("XDG_DATA_HOME");
 }
 
