@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "core/paleta.hpp"
+#include "exportar.hpp"
 #include "fixture/dados_do_projeto.hpp"
 #include "fixture/pasta_telas.hpp"
 #include "fixture/pasta_temporaria.hpp"
@@ -214,6 +215,30 @@ TEST_F(Exportacao, ErrosAntesDeGravarOuNaTelaQueFalha) {
         presentes.push_back("out/" + f.path().filename().string());
     EXPECT_EQ(presentes, c.gravados) << c.erro;
   }
+}
+
+TEST(GravarPng, PastasCriadasArquivoSoltoEErros) {
+  fixture::PastaTemporaria pasta;
+  const std::vector<std::uint8_t> rgb{1, 2, 3, 4, 5, 6};
+  const auto dentro = pasta.caminho() / "x/y/z.png";
+  ASSERT_TRUE(programa::main::gravar_png(dentro, 2, 1, rgb));
+  const auto imagem = decodificado(dentro);
+  EXPECT_EQ(imagem.pixel(1, 0), (png::Rgb{4, 5, 6}));
+
+  // A bare file name goes to the current folder.
+  const auto antes = fs::current_path();
+  fs::current_path(pasta.caminho());
+  EXPECT_TRUE(programa::main::gravar_png("solto.png", 1, 2, rgb));
+  fs::current_path(antes);
+  EXPECT_TRUE(fs::is_regular_file(pasta.caminho() / "solto.png"));
+
+  // A folder that cannot be made names the file; a wrong byte count is the encoder's message.
+  const auto sob_arquivo = pasta.caminho() / "solto.png/a.png";
+  EXPECT_EQ(programa::main::gravar_png(sob_arquivo, 2, 1, rgb).error(),
+            sob_arquivo.string() + ": Not a directory");
+  EXPECT_EQ(programa::main::gravar_png(pasta.caminho() / "m.png", 2, 2, rgb).error(),
+            "png: invalid picture 2x2");
+  EXPECT_FALSE(fs::exists(pasta.caminho() / "m.png"));
 }
 
 }  // namespace
