@@ -12,6 +12,7 @@
 #include "ajuda_ui.hpp"
 #include "core/paleta.hpp"
 #include "core/partida_inicio.hpp"
+#include "exportar.hpp"
 #include "formats/save.hpp"
 #include "idioma_sistema.hpp"
 #include "idiomas.hpp"
@@ -293,9 +294,9 @@ Resultado<void> iniciar_jogo(Opcoes o, std::chrono::system_clock::time_point ago
   if (auto v = video_e_resolucao(o, hub); !v) return falha(std::move(v.error()));
 
   if (!o.novo_jogo && !o.save) {
-    // pending: the opening screens and the screen export, with their windows.
-    return falha(
-        nao_construido(o.exportar_telas ? "main::exportar_telas" : "main::telas_de_abertura"));
+    if (o.exportar_telas) return main::exportar_telas_do_inicio(o, hub, dados->second);
+    // pending: the opening screens, with their window.
+    return falha(nao_construido("main::telas_de_abertura"));
   }
   if (o.exportar_telas) {
     fmt::print(stderr, "warning: --exportar-telas ignored with --novo-jogo or --save\n");

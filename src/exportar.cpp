@@ -1,0 +1,103 @@
+#include "exportar.hpp"
+
+#include <cstdio>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include "programa_jogo.hpp"
+
+namespace programa::main {
+
+namespace {
+
+using engine::falha;
+using engine::Resultado;
+namespace fs = std::filesystem;
+namespace telas = engine::core::telas;
+namespace png = engine::formats::png;
+
+std::string texto(const fs::path& p) {
+  return engine::recursos::texto_do_caminho(p);
+}
+
+}  // namespace
+
+Resultado<void> gravar_png(const fs::path& caminho, std::uint32_t largura, std::uint32_t altura,
+                           std::span<const std::uint8_t> rgb) {
+  if (const auto pai = caminho.parent_path(); !pai.empty()) {
+    std::error_code erro;
+    fs::create_directories(pai, erro);
+    if (erro) return falha("{}: {}", texto(caminho), erro.message());
+  }
+  png::ImagemRgb imagem{largura, altura, engine::Bytes(rgb.begin(), rgb.end())};
+  auto bytes = png::codificar(imagem);
+  if (!bytes) return falha(std::move(bytes.error()));
+  return engine::gravar_atomico(caminho, *bytes);
+}
+
+Resultado<png::ImagemRgb> tela_em_rgb(const telas::Tela& tela,
+                                      const engine::recursos::Recursos& recursos,
+                                      const engine::core::interface::Interface& interface,
+                                      const engine::core::paleta::TabelaRgb& paleta) {
+  auto desenhada = telas::desenhar_tela(tela, recursos, interface);
+  if (!desenhada) return falha(std::move(desenhada.error()));
+  if (!desenhada->relatorio.empty()) {
+    fmt::print(stderr, "screen {}: not drawn yet: {}\n", tela.nome,
+               fmt::join(desenhada->relatorio, ", "));
+    std::fflush(stderr);
+  }
+  return png::rgb_do_quadro(desenhada->quadro, paleta);
+}
+
+Resultado<void> exportar_telas(const std::vector<telas::Tela>& lista,
+                               const engine::recursos::Recursos& recursos,
+                               const engine::core::interface::Interface& interface,
+                               const engine::core::paleta::TabelaRgb& paleta, const fs::path& pasta,
+                               bool com_moldura) {
+  // A name that is no plain file name could write outside the folder: refused before any file.
+  for (const auto& tela : lista) {
+    if (auto v = telas::verificar_nome_de_arquivo(tela); !v) return v;
+  }
+  // pending: the title and menu bars above each picture, with the menus.
+  if (com_moldura) return falha(nao_construido("menu bar"));
+
+  std::error_code erro;
+  fs::create_directories(pasta, erro);
+  if (erro) return falha("{}", erro.message());
+  for (const auto& tela : lista) {
+    auto imagem = tela_em_rgb(tela, recursos, interface, paleta);
+    if (!imagem) return falha(std::move(imagem.error()));
+    const auto arquivo = pasta / fmt::format("{}.png", tela.nome);
+    if (auto g = gravar_png(arquivo, tela.largura, tela.altura, imagem->pixels); !g) return g;
+    fmt::print(stdout, "{}\n", texto(arquivo));
+    std::fflush(stdout);
+  }
+  return {};
+}
+
+Resultado<void> exportar_telas_do_inicio(const Opcoes& opcoes,
+                                         const engine::recursos::Recursos& recursos,
+                                         const engine::core::paleta::TabelaRgb& paleta) {
+  if (!opcoes.exportar_telas || !opcoes.resolucao_validada)
+    return falha("exportar_telas: no folder or no checked resolution");
+  auto sequencia = telas::Sequencia::carregar(recursos);
+  if (!sequencia) return falha(std::move(sequencia.error()));
+  const auto [largura, altura] = opcoes.resolucao_validada->area_cliente;
+  for (auto& tela : sequencia->telas) {
+    tela.largura = largura;
+    tela.altura = altura;
+  }
+  auto interface =
+      engine::core::interface::Interface::carregar(recursos, opcoes.resolucao_validada->tabela);
+  if (!interface) return falha(std::move(interface.error()));
+  interface->largura_cliente = static_cast<std::uint16_t>(largura);
+  interface->altura_cliente = static_cast<std::uint16_t>(altura);
+  return exportar_telas(sequencia->telas, recursos, *interface, paleta, *opcoes.exportar_telas,
+                        opcoes.video.moldura_windows31);
+}
+
+}  // namespace programa::main
