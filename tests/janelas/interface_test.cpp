@@ -47,7 +47,7 @@ TEST(Interface, CarregaDaInstalacaoComOsArquivosDistribuidos) {
   ASSERT_EQ(itf.posicoes.size(), 40u);
   EXPECT_EQ(itf.posicoes[fixture::kModeloTeste].x, 100);
   EXPECT_EQ(itf.largura_cliente, itf.moldura.largura % 65536);
-  EXPECT_EQ(itf.linhas_acima_da_area_cliente, 47);  // the shipped resolucao.json
+  EXPECT_EQ(itf.linhas_acima_da_area_cliente, 38);  // the shipped resolucao.json
 
   // Helv@8, Helv@10, Helv@10 bold, Tms Rmn@10 are in the file; Courier and System are not.
   ASSERT_EQ(itf.fontes.size(), 6u);
@@ -62,6 +62,16 @@ TEST(Interface, CarregaDaInstalacaoComOsArquivosDistribuidos) {
 
   // Table 2 is the other table of the banks.
   EXPECT_EQ(carregar(inst, 2).posicoes[fixture::kModeloTeste].x, 140);
+}
+
+TEST(Interface, LinhasAcimaDaAreaClienteVemDoArquivoEm16Bits) {
+  fixture::Instalacao inst;
+  fixture::instalar_tela(inst);
+  const auto caminho = inst.pasta_dados() / "resolucao.json";
+  auto resolucao = nlohmann::json::parse(fixture::dado_distribuido("resolucao.json"));
+  resolucao["linhas_acima_da_area_cliente"] = 70000;
+  fixture::gravar(caminho, resolucao.dump());
+  EXPECT_EQ(carregar(inst).linhas_acima_da_area_cliente, 70000 % 65536);
 }
 
 TEST(Interface, SemResolucaoPerfilNeutroE38Linhas) {
