@@ -110,8 +110,8 @@ TEST(Modos, BotaoNoPontoETecla) {
     EXPECT_EQ(janela->config.escolha_da_tecla(t.tecla), t.escolha) << t.tecla.tecla;
 
   // What the opening screens print for a choice.
-  EXPECT_EQ(nome_de_log(*janela->escolha_no_ponto(tela(231, 55).first, tela(231, 55).second)),
-            "Rapido");
+  const auto [rx, ry] = tela(231, 55);
+  EXPECT_EQ(nome_de_log(*janela->escolha_no_ponto(rx, ry)), "Rapido");
   EXPECT_EQ(nome_de_log(*janela->config.escolha_da_tecla({.tecla = "c"})), "Cancelar");
 }
 
