@@ -6,6 +6,7 @@
 
 #include <array>
 #include <optional>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -93,6 +94,9 @@ TEST(JanelasJuntas, ArquivosDistribuidosComTodosOsNomes) {
   for (const auto& n : g.config.historico.botoes) EXPECT_TRUE(achar(h, n)) << n;
   EXPECT_TRUE(achar(modelo(g.config.mapa.janela), g.config.mapa.objeto_area));
   EXPECT_TRUE(achar(modelo(g.config.info.janela), g.config.info.objeto_area));
+  // The history's captions, one per series.
+  const auto legendas = g.hub().lista_de_textos(g.config.historico.lista_nomes);
+  EXPECT_EQ(legendas.size(), g.config.historico.series.size());
   EXPECT_TRUE(g.j().area_mapa(g.hub()));
   EXPECT_TRUE(g.j().area_info(g.hub()));
 }
@@ -166,6 +170,48 @@ TEST(JanelasJuntas, HistoricoMarcaAsSeriesMostradas) {
   EXPECT_FALSE(g.j().historico.graficos[0]);
   desenhar();
   EXPECT_EQ(q.pixel(90, 385), kSolto);
+}
+
+// Levels summing over 65535, negative populations, presses and drags anywhere: the drawing stays
+// inside each control window's frame.
+TEST(JanelasJuntas, EstadoEstranhoFicaNaMoldura) {
+  Jogo g;
+  std::mt19937 sorteio(24);
+  const auto u16 = [&] { return static_cast<std::uint16_t>(sorteio()); };
+  for (int rodada = 0; rodada < 40; ++rodada) {
+    auto& c = g.estado.castas;
+    c.casteLevels = {u16(), u16(), u16()};
+    c.modeLevels = {u16(), u16(), u16()};
+    for (auto& p : g.estado.colonia_preta.CastePop) p = static_cast<std::int16_t>(u16());
+    for (auto& p : g.estado.colonia_preta.ModePop) p = static_cast<std::int16_t>(u16());
+    c.CasteAuto = static_cast<std::int16_t>(u16() % 2);
+    g.j().mostrar_percentual = {rodada % 2 == 0, rodada % 3 == 0};
+    for (const auto tipo : {jn::kCastas, jn::kTarefas}) {
+      const auto geo = g.j().geometria_do_tipo(tipo);
+      ASSERT_TRUE(geo) << geo.error();
+      const std::int32_t x = geo->cliente.x0 + static_cast<std::int32_t>(sorteio() % 230);
+      const std::int32_t y = geo->cliente.y0 + static_cast<std::int32_t>(sorteio() % 180);
+      g.j().abrir_tipo(tipo);
+      ASSERT_TRUE(g.j().clique(g.hub(), g.estado, x, y, false));
+      ASSERT_TRUE(g.j().mover_mouse(g.hub(), g.estado,
+                                    x + static_cast<std::int32_t>(sorteio() % 600) - 300,
+                                    y + static_cast<std::int32_t>(sorteio() % 600) - 300));
+      g.j().arrasto_atual = jn::TipoArrasto::nenhum;
+      EXPECT_LT(g.j().conjunto_atual[tipo], 3);
+
+      auto q = Quadro::novo(640, 480, 6);
+      const auto r = g.j().desenhar_janela(q, g.hub(), g.itf, g.estado, tipo);
+      ASSERT_TRUE(r) << r.error();
+      EXPECT_FALSE(q.recorte);
+      const auto& e = geo->externo;
+      for (int py = 0; py < 480; ++py) {
+        for (int px = 0; px < 640; ++px) {
+          if (px >= e.x0 && px <= e.x1 && py >= e.y0 && py <= e.y1) continue;
+          ASSERT_EQ(q.pixel(px, py), 6) << rodada << " " << px << "," << py;
+        }
+      }
+    }
+  }
 }
 
 TEST(JanelasJuntas, JanelaDeCastasDourada) {
