@@ -17,7 +17,6 @@
 
 namespace engine::core::historico {
 
-// pending: read from the window configuration file with its other records.
 struct ConfigHistorico {
   std::uint16_t janela = 0;
   std::string titulo;

@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <string_view>
 
+#include "core/janelas_controle.hpp"
+
 namespace engine::core::janelas {
 
 namespace {
 
 using formats::janela::ElementoJanela;
 using formats::janela::LayoutJanela;
+using janelas_config::ConfigControle;
 
 constexpr std::uint8_t kTipoBorda = 15;
 constexpr std::uint16_t kBordaAbertura = 1;
@@ -41,6 +44,15 @@ bool dentro(const Retangulo& r, std::int32_t ox, std::int32_t oy, std::int32_t x
   return x0 <= x && x < x1 && y0 <= y && y < y1;
 }
 
+formats::janela::Deslocamento origem_de(const GeometriaJanela& g) {
+  return {g.origem_x, g.origem_y};
+}
+
+janelas_controle::TipoControle controle_de(TipoJanela tipo) {
+  return tipo == kTarefas ? janelas_controle::TipoControle::tarefas
+                          : janelas_controle::TipoControle::castas;
+}
+
 bool termina_em_title(const std::string& texto) {
   constexpr std::string_view sufixo = "Title";
   return texto.size() >= sufixo.size() && texto.ends_with(sufixo);
@@ -69,6 +81,7 @@ Resultado<Janelas> Janelas::novo(ConfigJanelas config, const interface::Interfac
   Janelas j;
   j.gerenciador = gerenciador::Gerenciador::novo(config.gerenciador, area_de_trabalho, 0);
   j.config = std::move(config);
+  j.historico = historico::JanelaHistorico::novo(j.config.historico);
   const ConfigJanelas& c = j.config;
   for (const TipoJanela tipo : {kCastas, kTarefas, kHistorico, kMapa, kInfo}) {
     const std::int16_t id = j.id_do_tipo(tipo);
@@ -266,7 +279,6 @@ std::optional<Retangulo> Janelas::area_info(const recursos::Recursos& recursos) 
 Resultado<EventoGerenciador> Janelas::clique(const recursos::Recursos& recursos,
                                              rules::estado::Estado& estado, std::int32_t x,
                                              std::int32_t y, bool duplo) {
-  (void)estado;  // pending: the control windows' presses read and set the colony's levels
   const EventoGerenciador evento = gerenciador.clique(x, y, duplo);
   if (evento.tipo != EventoGerenciador::Tipo::cliente) return evento;
   const TipoJanela tipo = tipo_da_janela(evento.janela);
@@ -293,10 +305,20 @@ Resultado<EventoGerenciador> Janelas::clique(const recursos::Recursos& recursos,
         clique_info = Ponto{x, y};
       break;
     }
-    default:
-      // pending: presses in the control windows and the history window's series buttons join
-      // here with their own modules.
+    case kHistorico:
+      historico.clique(modelo->elementos, origem_de(g), x, y);
       break;
+    default: {
+      const std::size_t i = tipo == kTarefas ? 1 : 0;
+      const ConfigControle& controle = i == 1 ? config.tarefas : config.castas;
+      janelas_controle::EstadoControle janela{conjunto_atual[i], mostrar_percentual[i]};
+      const bool no_triangulo = janelas_controle::clique(modelo->elementos, origem_de(g), controle,
+                                                         janela, estado, controle_de(tipo), x, y);
+      conjunto_atual[i] = static_cast<std::uint8_t>(janela.conjunto_atual);
+      mostrar_percentual[i] = janela.mostrar_percentual;
+      if (no_triangulo) arrasto_atual = i == 1 ? TipoArrasto::tarefas : TipoArrasto::castas;
+      break;
+    }
   }
   return evento;
 }
@@ -304,7 +326,6 @@ Resultado<EventoGerenciador> Janelas::clique(const recursos::Recursos& recursos,
 Resultado<bool> Janelas::mover_mouse(const recursos::Recursos& recursos,
                                      rules::estado::Estado& estado, std::int32_t x,
                                      std::int32_t y) {
-  (void)estado;  // pending: the control windows' drags set the colony's levels
   switch (arrasto_atual) {
     case TipoArrasto::nenhum:
       return false;
@@ -316,7 +337,12 @@ Resultado<bool> Janelas::mover_mouse(const recursos::Recursos& recursos,
       const TipoJanela tipo = arrasto_atual == TipoArrasto::castas ? kCastas : kTarefas;
       auto modelo = telas::carregar_modelo(recursos, static_cast<std::uint16_t>(id_do_tipo(tipo)));
       if (!modelo) return falha(std::move(modelo.error()));
-      // pending: the control window's drag follows the pointer with its own module.
+      const GeometriaJanela g = geometria(id_do_tipo(tipo)).value_or(GeometriaJanela{});
+      const std::size_t i = tipo == kTarefas ? 1 : 0;
+      const janelas_controle::EstadoControle janela{conjunto_atual[i], mostrar_percentual[i]};
+      janelas_controle::arrastar_controle(modelo->elementos, origem_de(g),
+                                          i == 1 ? config.tarefas : config.castas, janela, estado,
+                                          controle_de(tipo), x, y);
       return true;
     }
   }
@@ -328,21 +354,30 @@ Resultado<std::vector<std::string>> Janelas::desenhar_janela(Quadro& quadro,
                                                              const interface::Interface& interface,
                                                              const rules::estado::Estado& estado,
                                                              TipoJanela tipo) {
-  (void)estado;  // pending: the control windows' figures and bars and the history graph
   tipo = normalizar(tipo);
   if (tipo == kMapa || tipo == kInfo || tipo == kQuintal) return std::vector<std::string>{};
   const std::int16_t id = id_do_tipo(tipo);
   auto modelo = telas::carregar_modelo(recursos, static_cast<std::uint16_t>(id));
   if (!modelo) return falha(std::move(modelo.error()));
   const GeometriaJanela g = geometria(id).value_or(GeometriaJanela{});
+  const std::size_t i = tipo == kTarefas ? 1 : 0;
+  const janelas_controle::EstadoControle controle{conjunto_atual[i], mostrar_percentual[i]};
+  const ConfigControle& config_controle = i == 1 ? config.tarefas : config.castas;
   if (tipo == kHistorico) {
-    // pending: a button is pressed exactly when the history window shows its series; no series
-    // is shown until the history window's state joins.
-    for (const std::string& nome : config.historico.botoes) {
-      const auto it = std::ranges::find(modelo->elementos, nome, &ElementoJanela::nome);
-      if (it != modelo->elementos.end())
-        it->flags = static_cast<std::uint16_t>(it->flags & ~formats::janela::kFlagAlternativo);
+    for (std::size_t b = 0; b < config.historico.botoes.size(); ++b) {
+      const auto it =
+          std::ranges::find(modelo->elementos, config.historico.botoes[b], &ElementoJanela::nome);
+      if (it == modelo->elementos.end()) continue;
+      const bool mostrada =
+          std::ranges::find(historico.graficos, std::optional<std::uint64_t>{b}) !=
+          historico.graficos.end();
+      it->flags =
+          static_cast<std::uint16_t>(mostrada ? it->flags | formats::janela::kFlagAlternativo
+                                              : it->flags & ~formats::janela::kFlagAlternativo);
     }
+  } else {
+    janelas_controle::marcar_botoes(modelo->elementos, config_controle, controle, estado,
+                                    controle_de(tipo));
   }
   const std::string& titulo =
       tipo == kCastas ? config.castas.titulo
@@ -357,6 +392,18 @@ Resultado<std::vector<std::string>> Janelas::desenhar_janela(Quadro& quadro,
                                        s16(std::int64_t{e0.x0} + g.origem_x),
                                        s16(std::int64_t{e0.y0} + g.origem_y), g.cliente);
   std::erase_if(textos, termina_em_title);
+  if (tipo == kHistorico) {
+    const std::optional<Retangulo> recorte = quadro.recorte;
+    quadro.recorte = g.cliente;
+    historico.desenhar(quadro, modelo->elementos, origem_de(g), estado);
+    quadro.recorte = recorte;
+  } else {
+    std::vector<std::string> avisos;
+    janelas_controle::desenhar_niveis(quadro, g.cliente, modelo->elementos, origem_de(g),
+                                      config_controle, config.aparencia(), controle, estado,
+                                      controle_de(tipo), telas::bitmap_do_banco(recursos, avisos),
+                                      interface.fontes, interface.cores);
+  }
   return textos;
 }
 

@@ -15,6 +15,7 @@
 
 #include "base.hpp"
 #include "core/gerenciador.hpp"
+#include "core/historico_janela.hpp"
 #include "core/interface.hpp"
 #include "core/janelas_config.hpp"
 #include "core/telas.hpp"
@@ -61,9 +62,9 @@ struct CliqueMapa {
 EstiloJanela estilo_do_modelo(const formats::janela::LayoutJanela& modelo);
 
 struct Janelas {
-  // pending: the history window's state (`JanelaHistorico`) joins here with its own module.
   gerenciador::Gerenciador gerenciador;
   ConfigJanelas config;
+  historico::JanelaHistorico historico;                // no series shown at start
   std::map<std::int16_t, GeometriaJanela> geometrias;  // as placed at start
   std::map<std::int16_t, EstiloJanela> estilos;
   std::array<std::uint8_t, 2> conjunto_atual{};  // castas, tarefas

@@ -111,6 +111,15 @@ telas::ConfigTitulo ConfigJanelas::titulo() const {
           cor_fundo,     cor_caixa_sistema, cor_traco,    cor_sombra};
 }
 
+janelas_controle::AparenciaControle ConfigJanelas::aparencia() const {
+  return {.bitmap_botao = bitmap_botao,
+          .cor_transparente = cor_transparente,
+          .ajuste_botao = {ajuste_botao[0], ajuste_botao[1]},
+          .fonte_niveis = static_cast<std::size_t>(fonte_niveis),
+          .cor_contorno_barra = cor_contorno_barra,
+          .cor_fundo_grafico = cor_fundo_grafico};
+}
+
 std::optional<AcaoJanela> ConfigJanelas::procurar(const Tecla& combinacao) const {
   const std::uint8_t achado = atalhos::procurar(
       teclas, combinacao,

@@ -92,6 +92,8 @@ struct ConfigJanelas {
 
   // The title-bar keys, as the title drawing takes them.
   telas::ConfigTitulo titulo() const;
+  // The root keys that both control windows draw with.
+  janelas_controle::AparenciaControle aparencia() const;
   // The first entry whose key equals the combination (name ignoring ASCII case, flags exactly).
   std::optional<AcaoJanela> procurar(const Tecla& combinacao) const;
   friend bool operator==(const ConfigJanelas&, const ConfigJanelas&) = default;

@@ -27,7 +27,6 @@ using formats::quadro::Retangulo;
 enum class TipoControle : std::uint8_t { castas = 0, tarefas = 1 };
 
 // One control window's record. Every text but `titulo` names a template element.
-// pending: read from the window configuration file with its other records.
 struct ConfigControle {
   std::uint16_t janela = 0;
   std::string titulo;
@@ -45,7 +44,6 @@ struct ConfigControle {
 };
 
 // The looks shared by both control windows (keys of the window configuration's root record).
-// pending: taken from the window configuration's root record once it is read.
 struct AparenciaControle {
   std::uint16_t bitmap_botao = 0;
   std::uint8_t cor_transparente = 0;
@@ -80,8 +78,6 @@ std::array<std::uint16_t, 3> niveis(const rules::estado::Estado& estado, TipoCon
 // of its first three behaviour counts for tarefas.
 std::int64_t total(const rules::estado::Estado& estado, TipoControle tipo);
 
-// pending: the window set routes client-area presses and pointer moves during a control drag
-// here, with the window's template and the origin of its placed geometry.
 // A press in the client area. Returns true when it hit the triangle: the caller's drag becomes
 // this kind (the levels have then already followed the press point).
 bool clique(std::span<const ElementoJanela> elementos, Deslocamento origem,
@@ -106,8 +102,6 @@ std::string figura(std::uint16_t nivel, bool percentual, std::int64_t total);
 // What the control window draws over its template: the marker, the figures and the bars, all
 // clipped to `cliente`; the surface's clip is put back. `fontes` and `cores` are the screen
 // description's fonts and colour table.
-// pending: the window set draws the frame, title bar and template (marked by `marcar_botoes`)
-// first and keeps the template's reported texts.
 void desenhar_niveis(Quadro& quadro, Retangulo cliente, std::span<const ElementoJanela> elementos,
                      Deslocamento origem, const ConfigControle& config,
                      const AparenciaControle& aparencia, const EstadoControle& janela,
