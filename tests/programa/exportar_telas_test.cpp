@@ -96,6 +96,19 @@ class Exportacao : public testing::Test {
   fixture::PastaTemporaria pasta_;
 };
 
+TEST_F(Exportacao, OQueATelaNaoDesenhaVaiParaOErro) {
+  // The test template's text fields and missing bitmap are named; the picture is still written.
+  dado("telas.json",
+       R"({"ms_por_tick": 50, "telas": [{"nome": "modelo", "largura": 1, "altura": 1, "fundo": 0,)"
+       R"( "janelas": [{"id": 5}], "duracao_ticks": 1, "fechar_com": []}]})");
+  const auto r = myrkol({"--exportar-telas", "OUT"});
+  ASSERT_EQ(r.codigo, 0) << r.erro;
+  EXPECT_EQ(fixture::linhas(r.saida), std::vector<std::string>{"OUT/modelo.png"});
+  EXPECT_EQ(r.erro,
+            "screen modelo: not drawn yet: valor, ausente, janelaTitle, bitmap 37: object not "
+            "found: type 2 id 37\n");
+}
+
 TEST_F(Exportacao, UmPngPorTelaEmOrdemNaPastaCriadaIgualNaRepeticao) {
   const auto r = myrkol({"--exportar-telas", "OUT/a/b"});
   ASSERT_EQ(r.codigo, 0) << r.erro;
@@ -103,10 +116,7 @@ TEST_F(Exportacao, UmPngPorTelaEmOrdemNaPastaCriadaIgualNaRepeticao) {
   std::vector<std::string> caminhos;
   for (const auto& n : nomes) caminhos.push_back(fmt::format("OUT/a/b/{}.png", n));
   EXPECT_EQ(fixture::linhas(r.saida), caminhos);
-  // The chooser's screen draws the test template, whose text fields and missing bitmap are named.
-  EXPECT_EQ(r.erro,
-            "screen escolha: not drawn yet: valor, ausente, janelaTitle, bitmap 37: object not "
-            "found: type 2 id 37\n");
+  EXPECT_EQ(r.erro, "");  // the chooser's template draws whole
 
   std::vector<std::string> primeiros;
   for (const auto& c : caminhos) {
