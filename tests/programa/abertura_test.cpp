@@ -273,6 +273,11 @@ class ProgramaAbertura : public testing::Test {
     p.ambiente["MYRKOL_DIR"] = std::nullopt;
     p.ambiente["SDL_VIDEODRIVER"] = "offscreen";
     p.ambiente["SDL_AUDIODRIVER"] = "dummy";
+    // Under the sanitizer build: the GL library the renderer loads is unloaded at exit with
+    // allocations of its own that no longer name their library, so no suppression can single
+    // them out; the program's leaks are checked in process by the tests above.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    p.ambiente["ASAN_OPTIONS"] = std::string(asan ? asan : "") + ":detect_leaks=0";
     p.pasta = pasta_.caminho();
     return fixture::executar(p);
   }
