@@ -6,9 +6,11 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <variant>
 
 #include <fmt/format.h>
 
+#include "abertura.hpp"
 #include "ajuda_ui.hpp"
 #include "core/paleta.hpp"
 #include "core/partida_inicio.hpp"
@@ -295,8 +297,22 @@ Resultado<void> iniciar_jogo(Opcoes o, std::chrono::system_clock::time_point ago
 
   if (!o.novo_jogo && !o.save) {
     if (o.exportar_telas) return main::exportar_telas_do_inicio(o, hub, dados->second);
-    // pending: the opening screens, with their window.
-    return falha(nao_construido("main::telas_de_abertura"));
+    auto saida = main::telas_de_abertura_do_inicio(o, hub, dados->second);
+    if (!saida) return falha(std::move(saida.error()));
+    if (std::holds_alternative<main::AberturaTerminada>(*saida)) return {};
+    if (const auto* escolha = std::get_if<engine::Escolha>(&*saida)) {
+      if (escolha->valor >= engine::Escolha::carregar) {
+        linha("Select a Game: {} (no new game)", nome_escolha(*escolha));
+        return {};
+      }
+      linha("Select a Game: {}", nome_escolha(*escolha));
+      o.novo_jogo = true;
+      o.tipo = *escolha;
+    } else {
+      const auto& caminho = std::get<std::filesystem::path>(*saida);
+      linha("Select a Game: Load Game {}", caminho_texto(caminho));
+      o.save = caminho;
+    }
   }
   if (o.exportar_telas) {
     fmt::print(stderr, "warning: --exportar-telas ignored with --novo-jogo or --save\n");

@@ -1,0 +1,262 @@
+#include "abertura.hpp"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <thread>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "ajuda_ui_teclas.hpp"
+#include "core/modos.hpp"
+#include "exportar.hpp"
+#include "janela_principal.hpp"
+#include "video.hpp"
+
+namespace programa::main {
+
+namespace {
+
+using engine::Escolha;
+using engine::falha;
+using engine::Resultado;
+using engine::core::moldura::ComandoPrincipal;
+namespace telas = engine::core::telas;
+namespace modos = engine::core::modos;
+
+constexpr std::string_view TITULO = "Myrkol";
+
+// pending: the title and menu bars (menus_ui::evento_barra_menus) take the events they own;
+// until they exist no event is theirs and their strip is 0 rows high.
+RespostaBarras sem_barras(const SDL_Event&, std::uint32_t) {
+  return {};
+}
+constexpr std::uint32_t ALTURA_FAIXA = 0;
+
+// pending: the file dialog (arquivos::abrir_dialogo_carregar) loads saved games from the chooser.
+Resultado<SaidaAbertura> abrir_dialogo_carregar() {
+  return falha("file dialog: not built yet");
+}
+
+struct SubsistemaEventos {
+  bool iniciado = false;
+  SubsistemaEventos() : iniciado(SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) {}
+  ~SubsistemaEventos() {
+    if (iniciado) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+  }
+  SubsistemaEventos(const SubsistemaEventos&) = delete;
+  SubsistemaEventos& operator=(const SubsistemaEventos&) = delete;
+};
+
+struct DestruirTextura {
+  void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+};
+using Textura = std::unique_ptr<SDL_Texture, DestruirTextura>;
+
+std::string erro_sdl() {
+  return SDL_GetError();
+}
+
+// A chosen game type ends the loop; `carregar` opens the file dialog instead.
+Resultado<SaidaAbertura> escolhida(Escolha escolha) {
+  if (escolha == Escolha::carregar) return abrir_dialogo_carregar();
+  return SaidaAbertura{escolha};
+}
+
+void completar(AmbienteAbertura& a) {
+  if (!a.proximo_evento) a.proximo_evento = [](SDL_Event& e) { return SDL_PollEvent(&e) != 0; };
+  if (!a.relogio) {
+    a.relogio = [] { return std::chrono::steady_clock::now().time_since_epoch(); };
+  }
+  if (!a.dormir) a.dormir = [](std::chrono::nanoseconds d) { std::this_thread::sleep_for(d); };
+  if (!a.barras) a.barras = sem_barras;
+}
+
+}  // namespace
+
+Resultado<SaidaAbertura> telas_de_abertura(const telas::Sequencia& sequencia,
+                                           const engine::recursos::Recursos& recursos,
+                                           const engine::core::interface::Interface& interface,
+                                           const engine::core::paleta::TabelaRgb& paleta,
+                                           const Opcoes& opcoes, AmbienteAbertura ambiente) {
+  completar(ambiente);
+  avisar_captura_sem_fim(opcoes.capturar_janela, opcoes.sair_apos_ms);
+  const std::uint32_t largura = sequencia.telas.empty() ? 640 : sequencia.telas[0].largura;
+  const std::uint32_t altura = sequencia.telas.empty() ? 480 : sequencia.telas[0].altura;
+
+  std::optional<engine::core::moldura::ConfigMolduraPrincipal> moldura;
+  if (opcoes.video.moldura_windows31) {
+    auto m = engine::core::moldura::ConfigMolduraPrincipal::carregar(recursos);
+    if (!m) return falha(std::move(m.error()));
+    moldura = std::move(*m);
+  }
+  auto criada = criar_janela(TITULO, largura, altura + ALTURA_FAIXA, opcoes.video, moldura, paleta);
+  if (!criada) return falha(std::move(criada.error()));
+  SDL_Window* janela = criada->janela.janela();
+  SDL_Renderer* r = criada->janela.renderizador();
+  auto& estado = criada->estado;
+
+  const SubsistemaEventos eventos;
+  if (!eventos.iniciado) return falha(erro_sdl());
+  auto config = modos::ConfigModos::carregar(recursos);
+  if (!config) return falha(std::move(config.error()));
+  auto escolha = modos::JanelaModos::montar(std::move(*config), recursos, interface);
+  if (!escolha) return falha(std::move(escolha.error()));
+  // pending: the opening song, with the sound subsystem; the loop runs silent.
+
+  telas::SequenciaEmCurso seq{sequencia};
+  const auto inicio = ambiente.relogio();
+  auto anterior = inicio;
+  Marcapasso marcapasso(periodo_do_quadro(taxa_da_tela(janela)), ambiente.relogio, ambiente.dormir);
+  Textura textura;
+  std::string nome_mostrado;
+  bool ativo_mostrado = false;
+  std::optional<bool> maximizavel_antes;
+
+  const auto maximizavel = [&] { return estado.moldura && estado.geometria.borda > 0; };
+
+  while (!seq.terminada()) {
+    const bool tela_de_escolha = seq.tela_atual()->nome == escolha->config.tela;
+    bool redesenhar = false;
+    SDL_Event bruto;
+    while (ambiente.proximo_evento(bruto)) {
+      SDL_Event ev = video::coordenadas_do_evento(estado, bruto);
+      const RespostaBarras barras = ambiente.barras(ev, largura);
+      if (barras.tratado) {
+        if (barras.redesenhar) redesenhar = true;
+        if (!barras.comando) continue;
+        fmt::print(stdout, "system menu: {}\n",
+                   engine::core::moldura::nome_exibicao(*barras.comando));
+        std::fflush(stdout);
+        redesenhar = true;
+        const bool maximizada = (SDL_GetWindowFlags(janela) & SDL_WINDOW_MAXIMIZED) != 0;
+        switch (*barras.comando) {
+          case ComandoPrincipal::restaurar:
+            if (maximizada) {
+              SDL_RestoreWindow(janela);
+              break;
+            }
+            [[fallthrough]];
+          case ComandoPrincipal::maximizar:
+            if (maximizavel()) SDL_MaximizeWindow(janela);
+            break;
+          case ComandoPrincipal::minimizar:
+            SDL_MinimizeWindow(janela);
+            break;
+          case ComandoPrincipal::fechar:
+            return SaidaAbertura{AberturaTerminada{}};
+          case ComandoPrincipal::mover:
+          case ComandoPrincipal::tamanho:
+          case ComandoPrincipal::alternar:
+            break;
+        }
+        continue;
+      }
+      // pending: menus_ui::transladar_evento moves y up by the strip, 0 rows until the bars exist.
+      const bool botao = ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_MOUSEBUTTONUP;
+      if (botao && ev.button.y < 0) continue;
+      if (ev.type == SDL_QUIT) return SaidaAbertura{AberturaTerminada{}};
+      if (ev.type == SDL_KEYDOWN) {
+        const SDL_Keycode codigo = ev.key.keysym.sym;
+        if (codigo == SDLK_UNKNOWN) {
+          seq.gatilho(telas::ENTRADA_OUTRA_TECLA);
+        } else if (codigo == SDLK_ESCAPE) {
+          return SaidaAbertura{AberturaTerminada{}};
+        } else if (tela_de_escolha) {
+          const auto tecla = ajuda_ui::tecla_do_evento(codigo, ev.key.keysym.mod);
+          if (const auto e = escolha->config.escolha_da_tecla(tecla)) return escolhida(*e);
+        } else {
+          seq.gatilho(codigo == SDLK_SPACE ? telas::ENTRADA_ESPACO : telas::ENTRADA_OUTRA_TECLA);
+        }
+      } else if (ev.type == SDL_MOUSEBUTTONDOWN) {
+        if (tela_de_escolha) {
+          if (const auto e = escolha->escolha_no_ponto(ev.button.x, ev.button.y)) {
+            return escolhida(*e);
+          }
+        } else {
+          seq.gatilho(telas::ENTRADA_CLIQUE);
+        }
+      }
+    }
+
+    const auto bandeiras = SDL_GetWindowFlags(janela);
+    const bool focada =
+        (bandeiras & SDL_WINDOW_INPUT_FOCUS) != 0 && (bandeiras & SDL_WINDOW_MINIMIZED) == 0;
+
+    // Whole milliseconds only; the fraction stays for the next turn.
+    const auto agora = ambiente.relogio();
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(agora - anterior);
+    anterior += ms;
+    seq.passar_tempo(ms);
+    if (seq.terminada()) break;
+
+    video::atualizar_geometria(estado, janela, r);
+    if (maximizavel_antes != maximizavel()) {
+      // pending: the system pseudo-menu's restaurar and maximizar items follow this flag.
+      maximizavel_antes = maximizavel();
+      redesenhar = true;
+    }
+    const telas::Tela& tela = *seq.tela_atual();
+    if (redesenhar || !textura || tela.nome != nome_mostrado || focada != ativo_mostrado) {
+      auto imagem = tela_em_rgb(tela, recursos, interface, paleta);
+      if (!imagem) return falha(std::move(imagem.error()));
+      // pending: the title and menu bars are composed above the screen
+      // (menus_ui::renderizar_barra).
+      const auto w = static_cast<std::uint32_t>(imagem->largura);
+      const auto h = static_cast<std::uint32_t>(imagem->altura) + ALTURA_FAIXA;
+      auto nova = criar_textura(r, w, h);
+      if (!nova) return falha(std::move(nova.error()));
+      Textura guardada(*nova);
+      if (SDL_UpdateTexture(guardada.get(), nullptr, imagem->pixels.data(),
+                            static_cast<int>(3 * w)) != 0) {
+        return falha(erro_sdl());
+      }
+      if (!estado.moldura &&
+          SDL_RenderSetLogicalSize(r, static_cast<int>(w), static_cast<int>(h)) != 0) {
+        return falha(erro_sdl());
+      }
+      textura = std::move(guardada);
+      nome_mostrado = tela.nome;
+      ativo_mostrado = focada;
+    }
+
+    if (SDL_RenderClear(r) != 0) return falha(erro_sdl());
+    if (textura) {
+      if (auto a = video::apresentar(estado, r, textura.get()); !a)
+        return falha(std::move(a.error()));
+    }
+    if (opcoes.sair_apos_ms &&
+        std::chrono::duration_cast<std::chrono::milliseconds>(ambiente.relogio() - inicio)
+                .count() >= static_cast<std::int64_t>(*opcoes.sair_apos_ms)) {
+      if (auto c = capturar_janela(r, opcoes.capturar_janela); !c) {
+        return falha(std::move(c.error()));
+      }
+      return SaidaAbertura{AberturaTerminada{}};
+    }
+    SDL_RenderPresent(r);
+    marcapasso.esperar_proximo_quadro();
+  }
+  return SaidaAbertura{AberturaTerminada{}};
+}
+
+Resultado<SaidaAbertura> telas_de_abertura_do_inicio(
+    const Opcoes& opcoes, const engine::recursos::Recursos& recursos,
+    const engine::core::paleta::TabelaRgb& paleta) {
+  if (!opcoes.resolucao_validada) return falha("telas_de_abertura: no checked resolution");
+  auto sequencia = telas::Sequencia::carregar(recursos);
+  if (!sequencia) return falha(std::move(sequencia.error()));
+  const auto [largura, altura] = opcoes.resolucao_validada->area_cliente;
+  for (auto& tela : sequencia->telas) {
+    tela.largura = largura;
+    tela.altura = altura;
+  }
+  auto interface =
+      engine::core::interface::Interface::carregar(recursos, opcoes.resolucao_validada->tabela);
+  if (!interface) return falha(std::move(interface.error()));
+  interface->largura_cliente = static_cast<std::uint16_t>(largura);
+  interface->altura_cliente = static_cast<std::uint16_t>(altura);
+  return telas_de_abertura(*sequencia, recursos, *interface, paleta, opcoes);
+}
+
+}  // namespace programa::main

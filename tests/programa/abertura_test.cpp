@@ -1,0 +1,350 @@
+// The opening screens' loop with its events and clock scripted: what ends it, what the chooser
+// answers, the system commands of the bars, the pacing; and the program's opening run.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "abertura.hpp"
+#include "core/interface.hpp"
+#include "core/modos.hpp"
+#include "fixture/dados_do_projeto.hpp"
+#include "fixture/instalacao.hpp"
+#include "fixture/modos.hpp"
+#include "fixture/pasta_telas.hpp"
+#include "fixture/pasta_temporaria.hpp"
+#include "fixture/processo.hpp"
+#include "fixture/tela.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Escolha;
+using engine::core::interface::Interface;
+using engine::core::moldura::ComandoPrincipal;
+using engine::core::telas::Gatilho;
+using engine::core::telas::Sequencia;
+using engine::core::telas::Tela;
+using programa::main::AberturaTerminada;
+using programa::main::AmbienteAbertura;
+using programa::main::RespostaBarras;
+using programa::main::SaidaAbertura;
+using namespace std::chrono_literals;
+
+// SDL's video stays up for the process, so that the graphics libraries it loads stay reachable.
+void reter_video(const char* driver) {
+  static const bool retido = [driver] {
+    setenv("SDL_VIDEODRIVER", driver, 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    SDL_GL_LoadLibrary(nullptr);
+    return true;
+  }();
+  ASSERT_TRUE(retido) << SDL_GetError();
+}
+
+SDL_Event tecla(SDL_Keycode codigo) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = codigo;
+  return e;
+}
+SDL_Event clique(int x, int y) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = x;
+  e.button.y = y;
+  return e;
+}
+
+// The events of each turn, in order; a fake clock that only a sleep or a turn's own cost moves.
+struct Roteiro {
+  std::deque<std::vector<SDL_Event>> turnos;
+  std::vector<std::chrono::nanoseconds> custo;  // added to the clock when turn i starts
+  std::chrono::nanoseconds agora{1'000'000'000};
+  std::vector<std::chrono::nanoseconds> dormidas;
+  std::size_t turno = 0;
+  bool esgotado = false;  // the script ran out and the loop was closed
+  std::size_t lido = 0;
+  std::function<RespostaBarras(const SDL_Event&, std::uint32_t)> barras;
+
+  AmbienteAbertura ambiente() {
+    AmbienteAbertura a;
+    a.proximo_evento = [this](SDL_Event& e) {
+      if (lido == 0 && turno < custo.size()) agora += custo[turno];
+      if (turnos.empty()) {
+        esgotado = true;
+        e = SDL_Event{};
+        e.type = SDL_QUIT;
+        return true;
+      }
+      if (lido < turnos.front().size()) {
+        e = turnos.front()[lido++];
+        return true;
+      }
+      turnos.pop_front();
+      lido = 0;
+      ++turno;
+      return false;
+    };
+    a.relogio = [this] { return agora; };
+    a.dormir = [this](std::chrono::nanoseconds d) {
+      dormidas.push_back(d);
+      agora += d;
+    };
+    a.barras = barras;
+    return a;
+  }
+};
+
+Tela tela(std::string nome, std::vector<Gatilho> fechar_com) {
+  Tela t;
+  t.nome = std::move(nome);
+  t.largura = 640;
+  t.altura = 442;
+  t.fundo = 2;
+  t.duracao_ticks = 1000;
+  t.fechar_com = std::move(fechar_com);
+  return t;
+}
+
+// The synthetic screen installation with the shipped chooser and frame files; the sequence is a
+// title screen closed by the space bar, then the chooser.
+class Abertura : public testing::Test {
+ protected:
+  void SetUp() override {
+    reter_video("offscreen");
+    fixture::instalar_tela(inst_);
+    for (const char* nome : {"modos.json", "moldura_principal.json"})
+      inst_.dado(nome, fixture::dado_distribuido(nome));
+    auto r = inst_.recursos({"SHARED"});
+    ASSERT_TRUE(r) << r.error();
+    hub_.emplace(std::move(*r));
+    auto itf = Interface::carregar(*hub_, 1);
+    ASSERT_TRUE(itf) << itf.error();
+    interface_.emplace(std::move(*itf));
+    sequencia_.ms_por_tick = 50;
+    sequencia_.telas = {tela("titulo", {Gatilho::espaco}), tela("escolha", {Gatilho::clique})};
+    paleta_.assign(256, {10, 20, 30});
+    opcoes_.video.moldura_windows31 = false;
+  }
+
+  engine::Resultado<SaidaAbertura> rodar(Roteiro& roteiro) {
+    testing::internal::CaptureStdout();
+    auto saida = programa::main::telas_de_abertura(sequencia_, *hub_, *interface_, paleta_, opcoes_,
+                                                   roteiro.ambiente());
+    saida_ = testing::internal::GetCapturedStdout();
+    return saida;
+  }
+
+  // A screen point inside the chooser's button of `rapido` (template point (231, 55); the
+  // template's element 0 sits at (8, 6)).
+  std::pair<int, int> ponto_rapido() const {
+    auto modelo = engine::core::telas::carregar_modelo(*hub_, fixture::kModeloEscolha);
+    EXPECT_TRUE(modelo);
+    const auto pos = Interface::posicao_janela(*interface_, fixture::kModeloEscolha, *modelo);
+    EXPECT_TRUE(pos);
+    return {pos->x + 231 - 8, pos->y + 55 - 6};
+  }
+
+  fixture::Instalacao inst_;
+  std::optional<engine::recursos::Recursos> hub_;
+  std::optional<Interface> interface_;
+  Sequencia sequencia_;
+  engine::core::paleta::TabelaRgb paleta_;
+  programa::Opcoes opcoes_;
+  std::string saida_;
+};
+
+TEST_F(Abertura, EscapeTerminaEmQualquerTela) {
+  for (const auto& turnos :
+       {std::deque<std::vector<SDL_Event>>{{tecla(SDLK_ESCAPE)}},
+        std::deque<std::vector<SDL_Event>>{{tecla(SDLK_SPACE)}, {tecla(SDLK_ESCAPE)}}}) {
+    Roteiro r;
+    r.turnos = turnos;
+    const auto saida = rodar(r);
+    ASSERT_TRUE(saida) << saida.error();
+    EXPECT_EQ(*saida, SaidaAbertura{AberturaTerminada{}});
+    EXPECT_FALSE(r.esgotado) << "Escape did not end the loop";
+  }
+}
+
+// The space bar closes the title screen but not the chooser, whose button then answers; the
+// chooser's keys answer likewise, `carregar` meets the file dialog not built yet.
+TEST_F(Abertura, EspacoFechaTituloNaoOEscolhedorQueRespondeABotaoETecla) {
+  const auto [x, y] = ponto_rapido();
+  Roteiro r;
+  r.turnos = {{tecla(SDLK_SPACE)}, {tecla(SDLK_SPACE)}, {}, {clique(x, y)}};
+  const auto saida = rodar(r);
+  ASSERT_TRUE(saida) << saida.error();
+  EXPECT_EQ(*saida, SaidaAbertura{Escolha{Escolha::rapido}});
+  EXPECT_EQ(saida_, "window: 640x442 at scale 1 (640x442 pixels)\n");
+
+  const struct {
+    SDL_Keycode tecla;
+    engine::Resultado<SaidaAbertura> esperado;
+  } casos[] = {
+      {SDLK_q, SaidaAbertura{Escolha{Escolha::rapido}}},
+      {SDLK_c, SaidaAbertura{Escolha{Escolha::cancelar}}},
+      {SDLK_l, std::unexpected("file dialog: not built yet")},
+  };
+  for (const auto& c : casos) {
+    Roteiro k;
+    k.turnos = {{tecla(SDLK_SPACE)}, {tecla(SDLK_z), tecla(c.tecla)}};
+    EXPECT_EQ(rodar(k), c.esperado) << SDL_GetKeyName(c.tecla);
+  }
+}
+
+TEST_F(Abertura, SequenciaVaziaTerminaDepoisDaJanela640x480) {
+  sequencia_.telas.clear();
+  Roteiro r;
+  const auto saida = rodar(r);
+  ASSERT_TRUE(saida) << saida.error();
+  EXPECT_EQ(*saida, SaidaAbertura{AberturaTerminada{}});
+  EXPECT_EQ(saida_, "window: 640x480 at scale 1 (640x480 pixels)\n");
+  EXPECT_FALSE(r.esgotado);
+}
+
+// A system command the bars hand back is printed; `fechar` ends the loop.
+TEST_F(Abertura, ComandoDoSistemaDasBarras) {
+  Roteiro r;
+  r.turnos = {{tecla(SDLK_F1)}, {tecla(SDLK_F2)}};
+  r.barras = [](const SDL_Event& e, std::uint32_t largura) {
+    EXPECT_EQ(largura, 640u);
+    RespostaBarras b;
+    b.tratado = true;
+    if (e.key.keysym.sym == SDLK_F1) b.comando = ComandoPrincipal::restaurar;
+    if (e.key.keysym.sym == SDLK_F2) b.comando = ComandoPrincipal::fechar;
+    return b;
+  };
+  const auto saida = rodar(r);
+  ASSERT_TRUE(saida) << saida.error();
+  EXPECT_EQ(*saida, SaidaAbertura{AberturaTerminada{}});
+  EXPECT_FALSE(r.esgotado);
+  EXPECT_EQ(saida_,
+            "window: 640x442 at scale 1 (640x442 pixels)\nsystem menu: Restaurar\n"
+            "system menu: Fechar\n");
+}
+
+// After an instant turn the loop sleeps to the frame's deadline; after a turn longer than a frame
+// it does not sleep at all.
+TEST_F(Abertura, MarcapassoDormeAposTurnoInstantaneoNaoAposLongo) {
+  Roteiro r;
+  r.turnos = {{}, {}, {tecla(SDLK_ESCAPE)}};
+  r.custo = {0ms, 100ms};
+  const auto saida = rodar(r);
+  ASSERT_TRUE(saida) << saida.error();
+  ASSERT_EQ(r.dormidas.size(), 1u);
+  EXPECT_GT(r.dormidas[0], 10ms);
+  EXPECT_LE(r.dormidas[0], 17ms);
+}
+
+// --sair-apos-ms ends the loop once that much time has passed, whatever the screens do.
+TEST_F(Abertura, SairAposMsTermina) {
+  opcoes_.sair_apos_ms = 300;
+  Roteiro r;
+  r.turnos = std::deque<std::vector<SDL_Event>>(40);
+  const auto saida = rodar(r);
+  ASSERT_TRUE(saida) << saida.error();
+  EXPECT_EQ(*saida, SaidaAbertura{AberturaTerminada{}});
+  EXPECT_FALSE(r.esgotado);
+}
+
+// The program as the player starts it, with the synthetic installation.
+class ProgramaAbertura : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fixture::escrever_pasta_com_telas(pasta_.caminho() / "jogo"));
+  }
+  fixture::Execucao myrkol(const std::vector<std::string>& args) const {
+    fixture::ProcessoFilho p;
+    p.programa = MYRKOL_PROGRAMA;
+    p.argumentos = {"--sem-config", "--jogo", (pasta_.caminho() / "jogo").string()};
+    p.argumentos.insert(p.argumentos.end(), args.begin(), args.end());
+    p.ambiente["MYRKOL_DIR"] = std::nullopt;
+    p.ambiente["SDL_VIDEODRIVER"] = "offscreen";
+    p.ambiente["SDL_AUDIODRIVER"] = "dummy";
+    // Under the sanitizer build: the GL library the renderer loads is unloaded at exit with
+    // allocations of its own that no longer name their library, so no suppression can single
+    // them out; the program's leaks are checked in process by the tests above.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    p.ambiente["ASAN_OPTIONS"] = std::string(asan ? asan : "") + ":detect_leaks=0";
+    p.pasta = pasta_.caminho();
+    return fixture::executar(p);
+  }
+  fixture::PastaTemporaria pasta_;
+};
+
+TEST_F(ProgramaAbertura, MolduraRecusadaESaidaAposMs) {
+  const auto r = myrkol({"--moldura", "--sair-apos-ms", "300"});
+  EXPECT_EQ(r.codigo, 0) << r.erro;
+  const auto tem = [](const std::string& texto, const std::string& linha) {
+    const auto l = fixture::linhas(texto);
+    return std::find(l.begin(), l.end(), linha) != l.end();
+  };
+  EXPECT_TRUE(tem(r.erro,
+                  "frame: the system does not accept the hit test (That operation is not "
+                  "supported); the window keeps the system border"))
+      << r.erro;
+  EXPECT_TRUE(tem(r.saida, "window: 640x442 at scale 1 (648x450 pixels)")) << r.saida;
+}
+
+// Under a real X server (xvfb-run, which sets MYRKOL_TESTE_X): the frame is installed, and the
+// system menu's `restaurar` on a window that is not maximized maximizes it.
+TEST(JanelaX, AberturaRestaurarMaximizaJanelaComMoldura) {
+  if (std::getenv("MYRKOL_TESTE_X") == nullptr) GTEST_SKIP() << "not under xvfb-run";
+  reter_video("x11");
+  fixture::Instalacao inst;
+  fixture::instalar_tela(inst);
+  for (const char* nome : {"modos.json", "moldura_principal.json"})
+    inst.dado(nome, fixture::dado_distribuido(nome));
+  auto hub = inst.recursos({"SHARED"});
+  ASSERT_TRUE(hub) << hub.error();
+  auto itf = Interface::carregar(*hub, 1);
+  ASSERT_TRUE(itf) << itf.error();
+  Sequencia sequencia;
+  sequencia.ms_por_tick = 50;
+  sequencia.telas = {tela("titulo", {Gatilho::espaco})};
+  programa::Opcoes opcoes;
+  opcoes.video.moldura_windows31 = true;
+  const engine::core::paleta::TabelaRgb paleta(256, {10, 20, 30});
+
+  std::optional<Uint32> antes, depois;
+  Roteiro r;
+  r.turnos = {{tecla(SDLK_F3)}, {tecla(SDLK_F1)}, {}, {}, {}, {},
+              {tecla(SDLK_F3)}, {tecla(SDLK_F2)}};
+  r.barras = [&](const SDL_Event& e, std::uint32_t) {
+    RespostaBarras b;
+    b.tratado = true;
+    if (e.key.keysym.sym == SDLK_F1) b.comando = ComandoPrincipal::restaurar;
+    if (e.key.keysym.sym == SDLK_F2) b.comando = ComandoPrincipal::fechar;
+    if (e.key.keysym.sym == SDLK_F3) {
+      SDL_PumpEvents();
+      SDL_Window* janela = SDL_GetKeyboardFocus();
+      for (Uint32 id = 1; id < 1000 && janela == nullptr; ++id) janela = SDL_GetWindowFromID(id);
+      (antes ? depois : antes) = janela ? SDL_GetWindowFlags(janela) : 0;
+    }
+    return b;
+  };
+  testing::internal::CaptureStdout();
+  const auto saida =
+      programa::main::telas_de_abertura(sequencia, *hub, *itf, paleta, opcoes, r.ambiente());
+  const std::string texto = testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(saida) << saida.error();
+  EXPECT_NE(texto.find("Windows 3.1 frame instead of the system's"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("system menu: Restaurar\n"), std::string::npos) << texto;
+  ASSERT_TRUE(antes && depois);
+  EXPECT_EQ(*antes & SDL_WINDOW_MAXIMIZED, 0u);
+  EXPECT_NE(*depois & SDL_WINDOW_MAXIMIZED, 0u);
+}
+
+}  // namespace
