@@ -8,14 +8,17 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "abertura.hpp"
 #include "core/interface.hpp"
 #include "core/modos.hpp"
+#include "core/paleta.hpp"
 #include "fixture/dados_do_projeto.hpp"
 #include "fixture/instalacao.hpp"
 #include "fixture/modos.hpp"
@@ -23,6 +26,9 @@
 #include "fixture/pasta_temporaria.hpp"
 #include "fixture/processo.hpp"
 #include "fixture/tela.hpp"
+#include "formats/png.hpp"
+#include "json.hpp"
+#include "programa_jogo.hpp"
 
 namespace {
 
@@ -296,6 +302,124 @@ TEST_F(ProgramaAbertura, MolduraRecusadaESaidaAposMs) {
                   "supported); the window keeps the system border"))
       << r.erro;
   EXPECT_TRUE(tem(r.saida, "window: 640x442 at scale 1 (648x450 pixels)")) << r.saida;
+}
+
+// The shipped data copied into `pasta`, with telas.json holding only `telas` (one JSON object per
+// screen).
+void dados_com_telas(const fs::path& pasta, const std::string& telas) {
+  fs::copy(fixture::pasta_data(), pasta, fs::copy_options::recursive);
+  std::ofstream(pasta / "telas.json", std::ios::binary | std::ios::trunc)
+      << R"({"ms_por_tick": 50, "telas": [)" << telas << "]}";
+}
+
+// The shipped palette's colours, entry k for index k.
+std::vector<engine::formats::png::Rgb> paleta_distribuida() {
+  const auto json = engine::json::Json::parse(fixture::dado_distribuido("paleta.json"));
+  std::vector<engine::formats::png::Rgb> cores;
+  for (const auto& c : json.at("cores"))
+    cores.push_back(*engine::core::paleta::ler_cor(c.get<std::string>()));
+  return cores;
+}
+
+// The program under a real X server with the frame, asked for a window of 1300 x 1080 and its
+// capture: the shipped border at the edges, the picture at scale 2 from (10, 98) with black
+// around it.
+TEST(JanelaX, ProgramaComMolduraCapturaAJanela) {
+  if (std::getenv("MYRKOL_TESTE_X") == nullptr) GTEST_SKIP() << "not under xvfb-run";
+  fixture::PastaTemporaria pasta;
+  ASSERT_TRUE(fixture::escrever_pasta_com_telas(pasta.caminho() / "jogo"));
+  // One screen of background 12 with the eight-colour bitmap at its top-left corner.
+  dados_com_telas(pasta.caminho() / "dados",
+                  R"({"nome": "um", "largura": 1, "altura": 1, "fundo": 12, "bitmaps": [{"id": )" +
+                      std::to_string(fixture::kBitmapOitoCores) +
+                      R"(, "x": 0, "y": 0}], "janelas": [], "duracao_ticks": 4294967295,)"
+                      R"( "fechar_com": []})");
+  fixture::ProcessoFilho p;
+  p.programa = MYRKOL_PROGRAMA;
+  p.argumentos = {"--sem-config",
+                  "--jogo",
+                  (pasta.caminho() / "jogo").string(),
+                  "--dados",
+                  (pasta.caminho() / "dados").string(),
+                  "--moldura",
+                  "--janela",
+                  "1300x1080",
+                  "--sair-apos-ms",
+                  "300",
+                  "--capturar-janela",
+                  "cap.png"};
+  p.ambiente["MYRKOL_DIR"] = std::nullopt;
+  p.ambiente["SDL_VIDEODRIVER"] = "x11";
+  p.ambiente["SDL_AUDIODRIVER"] = "dummy";
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  p.ambiente["ASAN_OPTIONS"] = std::string(asan ? asan : "") + ":detect_leaks=0";
+  p.pasta = pasta.caminho();
+  const auto r = fixture::executar(p);
+  ASSERT_EQ(r.codigo, 0) << r.erro;
+  const auto linhas = fixture::linhas(r.saida);
+  const auto janela =
+      std::ranges::find_if(linhas, [](const std::string& l) { return l.starts_with("window: "); });
+  ASSERT_NE(janela, linhas.end()) << r.saida;
+  EXPECT_TRUE(janela->ends_with(", Windows 3.1 frame instead of the system's)")) << *janela;
+  EXPECT_NE(std::ranges::find(linhas, "cap.png (1300 \u00d7 1080)"), linhas.end()) << r.saida;
+
+  const std::string bytes = fixture::ler_texto(pasta.caminho() / "cap.png");
+  const auto png = engine::formats::png::decodificar(
+      {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+  ASSERT_TRUE(png) << png.error();
+  ASSERT_EQ(png->largura, 1300u);
+  ASSERT_EQ(png->altura, 1080u);
+  const auto paleta = paleta_distribuida();
+  const auto json = engine::json::Json::parse(fixture::dado_distribuido("moldura_principal.json"));
+  const auto linha = paleta[json.at("borda").at("linha").get<std::size_t>()];
+  const auto cor = paleta[json.at("borda").at("cor").get<std::size_t>()];
+  using Ponto = std::pair<std::size_t, std::size_t>;
+  for (const auto& [x, y] : {Ponto{0, 540}, Ponto{1299, 540}, Ponto{650, 0}, Ponto{650, 1079}})
+    EXPECT_EQ(png->pixel(x, y), linha) << x << ", " << y;
+  EXPECT_EQ(png->pixel(4, 540), cor);
+  EXPECT_EQ(png->pixel(1295, 540), cor);
+  const engine::formats::png::Rgb preto{0, 0, 0};
+  EXPECT_EQ(png->pixel(9, 540), preto);
+  EXPECT_EQ(png->pixel(9, 98), preto);
+  // The bitmap's pixels, each a 2 x 2 block, then the background.
+  const auto imagem = fixture::imagem_oito_cores();
+  for (std::size_t y = 0; y < 2; ++y)
+    for (std::size_t x = 0; x < 4; ++x)
+      for (const std::size_t d : {0u, 1u})
+        EXPECT_EQ(png->pixel(10 + 2 * x + d, 98 + 2 * y + d), paleta[imagem.em(x, y)])
+            << x << ", " << y;
+  EXPECT_EQ(png->pixel(18, 98), paleta[12]);
+  EXPECT_EQ(png->pixel(10, 102), paleta[12]);
+  EXPECT_EQ(png->pixel(1289, 98 + 2 * 442 - 1), paleta[12]);
+  EXPECT_EQ(png->pixel(1290, 98 + 2 * 442 - 1), preto);
+  EXPECT_EQ(png->pixel(1289, 98 + 2 * 442), preto);
+}
+
+// The program's start with the opening screens: Q on the chooser picks `rapido`, which is printed,
+// and the game starts, to meet the main loop that is not built yet.
+TEST_F(ProgramaAbertura, RapidoPelaTeclaIniciaOJogo) {
+  reter_video("offscreen");
+  dados_com_telas(pasta_.caminho() / "dados",
+                  R"({"nome": "escolha", "largura": 1, "altura": 1, "fundo": 7, "bitmaps": [],)"
+                  R"( "janelas": [{"id": 7}], "duracao_ticks": 4294967295, "fechar_com": []})");
+  programa::Opcoes o;
+  o.jogo = pasta_.caminho() / "jogo";
+  o.dados = pasta_.caminho() / "dados";
+  o.mods = pasta_.caminho() / "mods";
+  o.semente = 5;
+  o.sair_apos_ms = 10'000;  // only if the key is lost
+  SDL_Event q = tecla(SDLK_q);
+  ASSERT_EQ(SDL_PushEvent(&q), 1) << SDL_GetError();
+  testing::internal::CaptureStdout();
+  const auto r = programa::iniciar_jogo(o, std::chrono::system_clock::now());
+  const auto linhas = fixture::linhas(testing::internal::GetCapturedStdout());
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), "ajuda_ui::jogar: not built yet");
+  const auto escolhido = std::ranges::find(linhas, "Select a Game: Rapido");
+  ASSERT_NE(escolhido, linhas.end()) << testing::PrintToString(linhas);
+  // The new game's line follows the choice.
+  ASSERT_NE(escolhido + 1, linhas.end());
+  EXPECT_TRUE(escolhido[1].ends_with(" with seed 5")) << escolhido[1];
 }
 
 // Under a real X server (xvfb-run, which sets MYRKOL_TESTE_X): the frame is installed, and the
