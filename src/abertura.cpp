@@ -244,19 +244,9 @@ Resultado<SaidaAbertura> telas_de_abertura_do_inicio(
     const Opcoes& opcoes, const engine::recursos::Recursos& recursos,
     const engine::core::paleta::TabelaRgb& paleta) {
   if (!opcoes.resolucao_validada) return falha("telas_de_abertura: no checked resolution");
-  auto sequencia = telas::Sequencia::carregar(recursos);
-  if (!sequencia) return falha(std::move(sequencia.error()));
-  const auto [largura, altura] = opcoes.resolucao_validada->area_cliente;
-  for (auto& tela : sequencia->telas) {
-    tela.largura = largura;
-    tela.altura = altura;
-  }
-  auto interface =
-      engine::core::interface::Interface::carregar(recursos, opcoes.resolucao_validada->tabela);
-  if (!interface) return falha(std::move(interface.error()));
-  interface->largura_cliente = static_cast<std::uint16_t>(largura);
-  interface->altura_cliente = static_cast<std::uint16_t>(altura);
-  return telas_de_abertura(*sequencia, recursos, *interface, paleta, opcoes);
+  auto inicio = carregar_telas_do_inicio(*opcoes.resolucao_validada, recursos);
+  if (!inicio) return falha(std::move(inicio.error()));
+  return telas_de_abertura(inicio->sequencia, recursos, inicio->interface, paleta, opcoes);
 }
 
 }  // namespace programa::main

@@ -79,25 +79,32 @@ Resultado<void> exportar_telas(const std::vector<telas::Tela>& lista,
   return {};
 }
 
+Resultado<TelasDoInicio> carregar_telas_do_inicio(
+    const engine::core::paleta::ResolucaoValidada& resolucao,
+    const engine::recursos::Recursos& recursos) {
+  auto sequencia = telas::Sequencia::carregar(recursos);
+  if (!sequencia) return falha(std::move(sequencia.error()));
+  const auto [largura, altura] = resolucao.area_cliente;
+  for (auto& tela : sequencia->telas) {
+    tela.largura = largura;
+    tela.altura = altura;
+  }
+  auto interface = engine::core::interface::Interface::carregar(recursos, resolucao.tabela);
+  if (!interface) return falha(std::move(interface.error()));
+  interface->largura_cliente = static_cast<std::uint16_t>(largura);
+  interface->altura_cliente = static_cast<std::uint16_t>(altura);
+  return TelasDoInicio{std::move(*sequencia), std::move(*interface)};
+}
+
 Resultado<void> exportar_telas_do_inicio(const Opcoes& opcoes,
                                          const engine::recursos::Recursos& recursos,
                                          const engine::core::paleta::TabelaRgb& paleta) {
   if (!opcoes.exportar_telas || !opcoes.resolucao_validada)
     return falha("exportar_telas: no folder or no checked resolution");
-  auto sequencia = telas::Sequencia::carregar(recursos);
-  if (!sequencia) return falha(std::move(sequencia.error()));
-  const auto [largura, altura] = opcoes.resolucao_validada->area_cliente;
-  for (auto& tela : sequencia->telas) {
-    tela.largura = largura;
-    tela.altura = altura;
-  }
-  auto interface =
-      engine::core::interface::Interface::carregar(recursos, opcoes.resolucao_validada->tabela);
-  if (!interface) return falha(std::move(interface.error()));
-  interface->largura_cliente = static_cast<std::uint16_t>(largura);
-  interface->altura_cliente = static_cast<std::uint16_t>(altura);
-  return exportar_telas(sequencia->telas, recursos, *interface, paleta, *opcoes.exportar_telas,
-                        opcoes.video.moldura_windows31);
+  auto inicio = carregar_telas_do_inicio(*opcoes.resolucao_validada, recursos);
+  if (!inicio) return falha(std::move(inicio.error()));
+  return exportar_telas(inicio->sequencia.telas, recursos, inicio->interface, paleta,
+                        *opcoes.exportar_telas, opcoes.video.moldura_windows31);
 }
 
 }  // namespace programa::main

@@ -38,6 +38,16 @@ engine::Resultado<void> exportar_telas(const std::vector<engine::core::telas::Te
                                        const engine::core::paleta::TabelaRgb& paleta,
                                        const std::filesystem::path& pasta, bool com_moldura);
 
+// The screens as the start-up shows or exports them: telas.json with every screen at the client
+// size of the checked resolution, and the screen description of its position table at that size.
+struct TelasDoInicio {
+  engine::core::telas::Sequencia sequencia;
+  engine::core::interface::Interface interface;
+};
+engine::Resultado<TelasDoInicio> carregar_telas_do_inicio(
+    const engine::core::paleta::ResolucaoValidada& resolucao,
+    const engine::recursos::Recursos& recursos);
+
 // The start-up's export run: telas.json with every screen at the client size of the checked
 // resolution, the screen description of its position table, then `exportar_telas` into
 // `opcoes.exportar_telas` with the effective frame setting.

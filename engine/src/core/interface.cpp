@@ -74,8 +74,8 @@ Resultado<Interface> Interface::carregar(const recursos::Recursos& recursos, std
 
   Interface r;
   r.fontes.reserve(moldura->fontes.lista.size());
-  for (const auto& spec : moldura->fontes.lista) {
-    auto fonte = telas::carregar_fonte(recursos, spec);
+  for (const auto& descricao : moldura->fontes.lista) {
+    auto fonte = telas::carregar_fonte(recursos, descricao);
     r.fontes.push_back(fonte ? std::optional(std::move(*fonte)) : std::nullopt);
   }
 

@@ -35,7 +35,7 @@ formats::janela::ProvedorDeBitmaps bitmap_do_banco(const recursos::Recursos& rec
 
 // A FONT/NFNT file named by the whole text, or "FILE.FON#Face[@height][+negrito]".
 Resultado<formats::fonte::Fonte> carregar_fonte(const recursos::Recursos& recursos,
-                                                std::string_view spec);
+                                                std::string_view descricao);
 
 // The geometry of a placed game window, screen coordinates.
 struct GeometriaJanela {

@@ -23,16 +23,16 @@ std::optional<std::uint64_t> ler_altura(std::string_view h) {
 }  // namespace
 
 Resultado<formats::fonte::Fonte> carregar_fonte(const recursos::Recursos& recursos,
-                                                std::string_view spec) {
-  const auto cerquilha = spec.find('#');
+                                                std::string_view descricao) {
+  const auto cerquilha = descricao.find('#');
   if (cerquilha == std::string_view::npos) {
-    auto bytes = recursos.ler_arquivo_do_jogo(spec);
+    auto bytes = recursos.ler_arquivo_do_jogo(descricao);
     if (!bytes) return std::unexpected(std::move(bytes).error());
     return formats::fonte::ler_font_mac(*bytes);
   }
-  const std::string_view arquivo = spec.substr(0, cerquilha);
-  std::string_view resto = spec.substr(cerquilha + 1);
-  const bool negrito = resto.size() >= kSufixoNegrito.size() && spec.ends_with(kSufixoNegrito);
+  const std::string_view arquivo = descricao.substr(0, cerquilha);
+  std::string_view resto = descricao.substr(cerquilha + 1);
+  const bool negrito = resto.size() >= kSufixoNegrito.size() && descricao.ends_with(kSufixoNegrito);
   if (negrito) resto.remove_suffix(kSufixoNegrito.size());
 
   std::string_view face = resto;
@@ -40,7 +40,7 @@ Resultado<formats::fonte::Fonte> carregar_fonte(const recursos::Recursos& recurs
   if (const auto arroba = resto.find('@'); arroba != std::string_view::npos) {
     face = resto.substr(0, arroba);
     altura = ler_altura(resto.substr(arroba + 1));
-    if (!altura) return falha("font {}: invalid height", spec);
+    if (!altura) return falha("font {}: invalid height", descricao);
   }
 
   auto bytes = recursos.ler_arquivo_do_jogo(arquivo);
