@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-#include "core/partida.hpp"
+#include "core/partida/partida.hpp"
 #include "fixture/passos.hpp"
-#include "rules/amarela_celulas.hpp"
-#include "rules/amarela_comandos.hpp"
+#include "rules/amarela/celulas.hpp"
+#include "rules/amarela/comandos.hpp"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "rules/amarela_morte.hpp"
-#include "rules/amarela_tabelas.hpp"
-#include "rules/estado.hpp"
+#include "rules/amarela/morte.hpp"
+#include "rules/amarela/tabelas.hpp"
+#include "rules/estado/estado.hpp"
 
 namespace {
 

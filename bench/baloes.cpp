@@ -9,7 +9,7 @@
 
 #include "fixture/dados_do_projeto.hpp"
 #include "rules/baloes.hpp"
-#include "rules/estado.hpp"
+#include "rules/estado/estado.hpp"
 
 namespace {
 

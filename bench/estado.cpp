@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "rules/estado.hpp"
+#include "rules/estado/estado.hpp"
 #include "rules/rng.hpp"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "fixture/passos.hpp"
-#include "rules/estado.hpp"
-#include "rules/experimental_ferramentas.hpp"
+#include "rules/estado/estado.hpp"
+#include "rules/experimental/ferramentas.hpp"
 
 namespace {
 

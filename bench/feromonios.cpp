@@ -7,10 +7,10 @@
 #include <cstdint>
 
 #include "fixture/passos.hpp"
-#include "rules/estado.hpp"
+#include "rules/estado/estado.hpp"
 #include "rules/feromonios.hpp"
 #include "rules/rng.hpp"
-#include "rules/superficie_cheiro.hpp"
+#include "rules/superficie/cheiro.hpp"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "base.hpp"
+#include "base/base.hpp"
 #include "fixture/senos.hpp"
-#include "rules/geracao.hpp"
+#include "rules/geracao/geracao.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "core/gerenciador.hpp"
+#include "core/gerenciador/gerenciador.hpp"
 
 namespace {
 

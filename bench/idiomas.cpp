@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "idiomas.hpp"
-#include "json.hpp"
+#include "base/json.hpp"
+#include "idiomas/idiomas.hpp"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <span>
 
 #include "fixture/passos.hpp"
-#include "rules/estado.hpp"
-#include "rules/inimigos_aranha.hpp"
-#include "rules/inimigos_leao.hpp"
+#include "rules/estado/estado.hpp"
+#include "rules/inimigos/aranha.hpp"
+#include "rules/inimigos/leao.hpp"
 #include "rules/regras.hpp"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include "core/interface.hpp"
-#include "core/janelas.hpp"
-#include "core/telas.hpp"
+#include "core/janelas/janelas.hpp"
+#include "core/telas/telas.hpp"
 #include "fixture/instalacao.hpp"
 #include "fixture/janelas_do_jogo.hpp"
 #include "fixture/tela.hpp"

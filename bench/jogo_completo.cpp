@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "fixture/jogos_dourados.hpp"
-#include "rules/estado.hpp"
+#include "rules/estado/estado.hpp"
 #include "rules/regras.hpp"
 
 namespace {

@@ -10,10 +10,10 @@
 
 #include "fixture/dados_do_projeto.hpp"
 #include "fixture/instalacao.hpp"
-#include "rules/amarela_tabelas.hpp"
-#include "rules/estado.hpp"
-#include "rules/ninho.hpp"
-#include "rules/ninho_tabelas.hpp"
+#include "rules/amarela/tabelas.hpp"
+#include "rules/estado/estado.hpp"
+#include "rules/ninho/ninho.hpp"
+#include "rules/ninho/tabelas.hpp"
 #include "rules/rng.hpp"
 
 namespace {

@@ -2,11 +2,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "core/partida.hpp"
-#include "core/partida_novo.hpp"
+#include "core/partida/novo.hpp"
+#include "core/partida/partida.hpp"
 #include "fixture/passos.hpp"
 #include "fixture/senos.hpp"
-#include "rules/geracao.hpp"
+#include "rules/geracao/geracao.hpp"
 #include "rules/simulacao.hpp"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include "fixture/dados_do_projeto.hpp"
 #include "fixture/instalacao.hpp"
-#include "recursos.hpp"
-#include "rules/quintal_tabelas.hpp"
+#include "recursos/recursos.hpp"
+#include "rules/quintal/tabelas.hpp"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "fixture/instalacao.hpp"
-#include "recursos.hpp"
-#include "recursos_json.hpp"
+#include "recursos/json.hpp"
+#include "recursos/recursos.hpp"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "fixture/passos.hpp"
-#include "rules/amarela_passo.hpp"
-#include "rules/amarela_tabelas.hpp"
-#include "rules/estado.hpp"
+#include "rules/amarela/passo.hpp"
+#include "rules/amarela/tabelas.hpp"
+#include "rules/estado/estado.hpp"
 #include "rules/regras.hpp"
 #include "rules/rng.hpp"
 

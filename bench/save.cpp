@@ -8,8 +8,8 @@
 #include <random>
 
 #include "formats/save.hpp"
-#include "rules/estado.hpp"
-#include "rules/estado_save.hpp"
+#include "rules/estado/estado.hpp"
+#include "rules/estado/save.hpp"
 
 namespace {
 

@@ -12,11 +12,11 @@
 
 #include "fixture/passos.hpp"
 #include "fixture/superficie.hpp"
-#include "rules/estado.hpp"
+#include "rules/estado/estado.hpp"
 #include "rules/regras.hpp"
 #include "rules/rng.hpp"
-#include "rules/superficie.hpp"
-#include "rules/superficie_tabelas.hpp"
+#include "rules/superficie/superficie.hpp"
+#include "rules/superficie/tabelas.hpp"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/partida.hpp"
+#include "core/partida/partida.hpp"
 #include "core/trapacas.hpp"
 #include "fixture/passos.hpp"
 

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "fixture/jogos_dourados.hpp"
-#include "rules/estado.hpp"
+#include "rules/estado/estado.hpp"
 #include "rules/troca_patch.hpp"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "formats/png.hpp"
 #include "formats/quadro.hpp"
 #include "janela_principal.hpp"
-#include "video.hpp"
+#include "video/video.hpp"
 
 namespace {
 

@@ -13,24 +13,24 @@ set(MYRKOL_CAMADAS base formats hub rules core programa)
 # is placed here before it is used.
 set(MYRKOL_CAMADAS_PADROES
     # Generic, game-agnostic pieces that everything may use.
-    "^engine/src/(base|utf8|json|json_tipos|valor|embutido)\\.(hpp|cpp)$" base
+    "^engine/src/base/[^/]+$" base
     # Readers of the game's file formats, and the surfaces and texts they draw with.
-    "^engine/src/formats/[^/]+$" formats
-    # The state and the rules.
-    "^engine/src/rules/[^/]+$" rules
+    "^engine/src/formats/([^/]+/)?[^/]+$" formats
+    # The state and the rules, a folder per module of several files.
+    "^engine/src/rules/([^/]+/)?[^/]+$" rules
     # The Lua runtime sits beside the rules.
     "^engine/src/scripts/[^/]+$" rules
     # Windows, views, menus, dialogs, notices, help, the running game.
-    "^engine/src/core/[^/]+$" core
+    "^engine/src/core/([^/]+/)?[^/]+$" core
     # The resource hub, data files with mod overlays, texts.
-    "^engine/src/[^/]+$" hub
+    "^engine/src/([^/]+/)?[^/]+$" hub
     # The program, the launcher, the synthesizers and the mixer.
-    "^src/(launcher/|som/)?[^/]+$" programa)
+    "^src/([^/]+/)?[^/]+$" programa)
 
 # Headers that the build generates, not found in the source tree, with their layer.
 set(MYRKOL_CAMADAS_GERADOS
     # The declarations of the embedded data files (cmake/embed.cmake).
-    "embutido.hpp" base)
+    "base/embutido.hpp" base)
 
 # Includes allowed to go up, as (including file, included file, reason). None is needed today;
 # an entry names both files from the project root.

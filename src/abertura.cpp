@@ -8,11 +8,11 @@
 
 #include <fmt/format.h>
 
-#include "ajuda_ui_teclas.hpp"
+#include "ajuda_ui/teclas_sdl.hpp"
 #include "core/modos.hpp"
 #include "exportar.hpp"
 #include "janela_principal.hpp"
-#include "video.hpp"
+#include "video/video.hpp"
 
 namespace programa::main {
 

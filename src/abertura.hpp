@@ -12,14 +12,14 @@
 #include <optional>
 #include <variant>
 
-#include "base.hpp"
+#include "base/base.hpp"
 #include "core/interface.hpp"
 #include "core/moldura_principal.hpp"
 #include "core/paleta.hpp"
-#include "core/telas.hpp"
+#include "core/telas/telas.hpp"
 #include "escolha.hpp"
-#include "opcoes.hpp"
-#include "recursos.hpp"
+#include "opcoes/opcoes.hpp"
+#include "recursos/recursos.hpp"
 
 namespace programa::main {
 

@@ -1,6 +1,6 @@
 #include "acao.hpp"
 
-#include "json.hpp"
+#include "base/json.hpp"
 
 namespace programa {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The navigation actions as the command line names them: the map views' own `Acao`.
 
-#include "base.hpp"
-#include "json_tipos.hpp"
+#include "base/base.hpp"
+#include "base/json_tipos.hpp"
 #include "navegacao.hpp"
 
 namespace programa {

@@ -8,7 +8,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
-#include "programa_jogo.hpp"
+#include "programa/jogo.hpp"
 
 namespace programa::main {
 

@@ -7,13 +7,13 @@
 #include <span>
 #include <vector>
 
-#include "base.hpp"
+#include "base/base.hpp"
 #include "core/interface.hpp"
 #include "core/paleta.hpp"
-#include "core/telas.hpp"
+#include "core/telas/telas.hpp"
 #include "formats/png.hpp"
-#include "opcoes.hpp"
-#include "recursos.hpp"
+#include "opcoes/opcoes.hpp"
+#include "recursos/recursos.hpp"
 
 namespace programa::main {
 

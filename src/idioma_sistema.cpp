@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "idiomas.hpp"
-#include "utf8.hpp"
+#include "base/utf8.hpp"
+#include "idiomas/idiomas.hpp"
 
 namespace programa::idioma_sistema {
 

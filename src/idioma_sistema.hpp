@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "recursos.hpp"
+#include "recursos/recursos.hpp"
 
 namespace programa::idioma_sistema {
 

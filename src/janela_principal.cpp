@@ -9,7 +9,7 @@
 #include <thread>
 #include <utility>
 
-#include "video.hpp"
+#include "video/video.hpp"
 
 namespace programa::main {
 

@@ -14,11 +14,11 @@
 #include <string_view>
 #include <vector>
 
-#include "base.hpp"
+#include "base/base.hpp"
 #include "core/apresentacao.hpp"
 #include "core/moldura_principal.hpp"
 #include "formats/png.hpp"
-#include "video_config.hpp"
+#include "video/config.hpp"
 
 namespace programa::main {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "programa.hpp"
+#include "programa/programa.hpp"
 
 int main(int argc, char** argv) {
   std::vector<std::string> argumentos;

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <system_error>
 
-#include "idiomas.hpp"
-#include "json.hpp"
+#include "base/json.hpp"
+#include "base/utf8.hpp"
+#include "idiomas/idiomas.hpp"
 #include "registro.hpp"
-#include "utf8.hpp"
 
 namespace pref = programa::preferencias;
 

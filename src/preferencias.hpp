@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "base.hpp"
+#include "base/base.hpp"
 
 namespace programa::preferencias {
 

@@ -9,9 +9,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "base.hpp"
-#include "idiomas.hpp"
-#include "utf8.hpp"
+#include "base/base.hpp"
+#include "base/utf8.hpp"
+#include "idiomas/idiomas.hpp"
 
 namespace programa::main {
 

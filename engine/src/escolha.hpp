@@ -9,8 +9,8 @@
 #include <string_view>
 #include <utility>
 
-#include "base.hpp"
-#include "json.hpp"
+#include "base/base.hpp"
+#include "base/json.hpp"
 
 namespace engine {
 

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "base.hpp"
-#include "json_tipos.hpp"
-#include "recursos.hpp"
+#include "base/base.hpp"
+#include "base/json_tipos.hpp"
+#include "recursos/recursos.hpp"
 
 namespace engine::jogo_config {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "json_tipos.hpp"
+#include "base/json_tipos.hpp"
 
 namespace engine::navegacao {
 

@@ -1,7 +1,7 @@
 #include "partida_config.hpp"
 
-#include "json.hpp"
-#include "recursos_json.hpp"
+#include "base/json.hpp"
+#include "recursos/json.hpp"
 
 template <>
 struct engine::json::Enumeracao<engine::partida::ModoRitmo> {

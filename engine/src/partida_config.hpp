@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "base.hpp"
-#include "json_tipos.hpp"
+#include "base/base.hpp"
+#include "base/json_tipos.hpp"
 
 namespace engine::recursos {
 class Recursos;

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <utility>
 
-#include "recursos_interno.hpp"
-#include "utf8.hpp"
+#include "base/utf8.hpp"
+#include "recursos/interno.hpp"
 
 namespace engine::scripts {
 

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "base.hpp"
-#include "recursos.hpp"
+#include "base/base.hpp"
+#include "recursos/recursos.hpp"
 
 namespace engine::scripts {
 

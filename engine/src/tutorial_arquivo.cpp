@@ -1,7 +1,7 @@
 #include "tutorial_arquivo.hpp"
 
-#include "json.hpp"
-#include "recursos_json.hpp"
+#include "base/json.hpp"
+#include "recursos/json.hpp"
 
 template <>
 struct engine::json::Registro<engine::tutorial_arquivo::ConfigTutorialArquivo> {

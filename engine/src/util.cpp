@@ -7,8 +7,8 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
-#include "recursos.hpp"
-#include "utf8.hpp"
+#include "base/utf8.hpp"
+#include "recursos/recursos.hpp"
 
 namespace engine::util {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <variant>
 
-#include "json_tipos.hpp"
+#include "base/json_tipos.hpp"
 
 namespace engine::util {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "base.hpp"
+#include "base/base.hpp"
 
 namespace {
 

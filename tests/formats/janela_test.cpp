@@ -1,4 +1,4 @@
-#include "formats/janela.hpp"
+#include "formats/janela/janela.hpp"
 
 #include <gtest/gtest.h>
 

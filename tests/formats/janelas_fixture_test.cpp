@@ -17,7 +17,7 @@
 #include "formats/banco.hpp"
 #include "formats/bitmap.hpp"
 #include "formats/fonte.hpp"
-#include "formats/janela.hpp"
+#include "formats/janela/janela.hpp"
 #include "formats/quadro.hpp"
 
 namespace janela = engine::formats::janela;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/utf8.hpp"
 #include "fixture/fontes.hpp"
-#include "utf8.hpp"
 
 namespace {
 

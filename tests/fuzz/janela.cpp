@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "alvo.hpp"
-#include "formats/janela.hpp"
+#include "formats/janela/janela.hpp"
 #include "formats/quadro.hpp"
-#include "recursos.hpp"
+#include "recursos/recursos.hpp"
 
 namespace {
 

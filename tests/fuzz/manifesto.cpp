@@ -9,7 +9,7 @@
 
 #include "alvo.hpp"
 #include "fixture/pasta_temporaria.hpp"
-#include "recursos.hpp"
+#include "recursos/recursos.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
   namespace fs = std::filesystem;

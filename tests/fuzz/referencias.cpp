@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "alvo.hpp"
+#include "base/json.hpp"
 #include "fixture/instalacao.hpp"
 #include "fixture/referencias.hpp"
-#include "json.hpp"
-#include "recursos.hpp"
-#include "recursos_json.hpp"
+#include "recursos/json.hpp"
+#include "recursos/recursos.hpp"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "alvo.hpp"
 #include "fixture/dados_do_projeto.hpp"
 #include "formats/save.hpp"
-#include "rules/estado_save.hpp"
+#include "rules/estado/save.hpp"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/partida_novo.hpp"
-#include "core/partida_pendente.hpp"
+#include "core/partida/novo.hpp"
+#include "core/partida/pendente.hpp"
 #include "fixture/ajuda.hpp"
 #include "fixture/banco.hpp"
 #include "fixture/dados_do_projeto.hpp"
@@ -21,8 +21,8 @@
 #include "fixture/pasta_temporaria.hpp"
 #include "fixture/senos.hpp"
 #include "formats/save.hpp"
-#include "rules/estado.hpp"
-#include "rules/geracao.hpp"
+#include "rules/estado/estado.hpp"
+#include "rules/geracao/geracao.hpp"
 #include "rules/simulacao.hpp"
 
 namespace {

@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/json.hpp"
 #include "fixture/pasta_temporaria.hpp"
-#include "idiomas.hpp"
-#include "json.hpp"
+#include "idiomas/idiomas.hpp"
 
 namespace {
 

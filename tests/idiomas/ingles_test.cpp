@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "embutido.hpp"
-#include "idiomas.hpp"
-#include "json.hpp"
+#include "base/embutido.hpp"
+#include "base/json.hpp"
+#include "idiomas/idiomas.hpp"
 
 namespace {
 

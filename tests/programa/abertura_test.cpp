@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "abertura.hpp"
+#include "base/json.hpp"
 #include "core/interface.hpp"
 #include "core/modos.hpp"
 #include "core/paleta.hpp"
@@ -27,8 +28,7 @@
 #include "fixture/processo.hpp"
 #include "fixture/tela.hpp"
 #include "formats/png.hpp"
-#include "json.hpp"
-#include "programa_jogo.hpp"
+#include "programa/jogo.hpp"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "acao.hpp"
-#include "json.hpp"
+#include "base/json.hpp"
 
 namespace {
 

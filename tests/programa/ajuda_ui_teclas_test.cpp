@@ -1,6 +1,6 @@
 // The game's key value of an SDL key event: SDL's key name and the three modifier flags.
 
-#include "ajuda_ui_teclas.hpp"
+#include "ajuda_ui/teclas_sdl.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

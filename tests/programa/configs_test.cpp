@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "json.hpp"
-#include "som_config.hpp"
-#include "video_config.hpp"
+#include "base/json.hpp"
+#include "som/config.hpp"
+#include "video/config.hpp"
 
 namespace {
 

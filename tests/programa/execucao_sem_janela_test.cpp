@@ -15,19 +15,19 @@
 
 #include <fmt/format.h>
 
-#include "core/partida_inicio.hpp"
+#include "base/json.hpp"
+#include "core/partida/inicio.hpp"
 #include "fixture/dados_do_projeto.hpp"
 #include "fixture/jogos_dourados.hpp"
 #include "fixture/pasta_temporaria.hpp"
 #include "fixture/processo.hpp"
 #include "formats/save.hpp"
-#include "idiomas.hpp"
-#include "json.hpp"
-#include "opcoes.hpp"
-#include "programa_jogo.hpp"
-#include "recursos.hpp"
-#include "rules/estado.hpp"
-#include "rules/experimental_celulas.hpp"
+#include "idiomas/idiomas.hpp"
+#include "opcoes/opcoes.hpp"
+#include "programa/jogo.hpp"
+#include "recursos/recursos.hpp"
+#include "rules/estado/estado.hpp"
+#include "rules/experimental/celulas.hpp"
 
 namespace {
 

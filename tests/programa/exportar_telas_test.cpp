@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include "base/json.hpp"
 #include "core/paleta.hpp"
 #include "exportar.hpp"
 #include "fixture/dados_do_projeto.hpp"
@@ -19,8 +20,7 @@
 #include "fixture/pasta_temporaria.hpp"
 #include "fixture/processo.hpp"
 #include "formats/png.hpp"
-#include "json.hpp"
-#include "recursos.hpp"
+#include "recursos/recursos.hpp"
 
 namespace {
 

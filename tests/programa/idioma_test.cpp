@@ -2,7 +2,7 @@
 
 #include "fixture/pasta_temporaria.hpp"
 #include "idioma_sistema.hpp"
-#include "idiomas.hpp"
+#include "idiomas/idiomas.hpp"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "fixture/pasta_temporaria.hpp"
-#include "opcoes.hpp"
+#include "opcoes/opcoes.hpp"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include <tuple>
 #include <vector>
 
-#include "core/partida_inicio.hpp"
+#include "core/partida/inicio.hpp"
 #include "fixture/dados_do_projeto.hpp"
 #include "fixture/jogos_dourados.hpp"
 #include "fixture/pasta_temporaria.hpp"
-#include "programa_jogo.hpp"
-#include "recursos.hpp"
+#include "programa/jogo.hpp"
+#include "recursos/recursos.hpp"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "programa.hpp"
+#include "programa/programa.hpp"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "base.hpp"
+#include "base/base.hpp"
 #include "fixture/dados_do_projeto.hpp"
 #include "fixture/jogos_dourados.hpp"
 #include "fixture/pasta_temporaria.hpp"
-#include "programa.hpp"
+#include "programa/programa.hpp"
 #include "registro.hpp"
 
 namespace {

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "base/json.hpp"
 #include "fixture/dados_do_projeto.hpp"
 #include "fixture/pasta_temporaria.hpp"
 #include "formats/png.hpp"
 #include "janela_principal.hpp"
-#include "json.hpp"
-#include "video.hpp"
+#include "video/video.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "fixture/instalacao.hpp"
-#include "recursos.hpp"
+#include "recursos/recursos.hpp"
 
 namespace teste {
 

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "ajuda.hpp"
-#include "recursos_json.hpp"
+#include "recursos/json.hpp"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "ajuda.hpp"
 #include "fixture/dados_do_projeto.hpp"
 #include "jogo_config.hpp"
-#include "recursos_json.hpp"
+#include "recursos/json.hpp"
 
 namespace {
 

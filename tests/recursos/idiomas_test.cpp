@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "ajuda.hpp"
-#include "idiomas.hpp"
-#include "json.hpp"
+#include "base/json.hpp"
+#include "idiomas/idiomas.hpp"
 
 namespace {
 

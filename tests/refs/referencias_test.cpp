@@ -10,8 +10,8 @@
 #include "fixture/instalacao.hpp"
 #include "fixture/janelas.hpp"
 #include "fixture/referencias.hpp"
-#include "recursos.hpp"
-#include "recursos_json.hpp"
+#include "recursos/json.hpp"
+#include "recursos/recursos.hpp"
 
 namespace {
 

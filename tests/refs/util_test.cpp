@@ -8,17 +8,17 @@
 
 #include <gtest/gtest.h>
 
-#include "atalhos.hpp"
-#include "core/ajuda_config.hpp"
+#include "atalhos/atalhos.hpp"
+#include "core/ajuda/config.hpp"
 #include "core/dialogos.hpp"
-#include "core/telas.hpp"
+#include "core/telas/telas.hpp"
 #include "escolha.hpp"
 #include "fixture/imagens.hpp"
 #include "fixture/instalacao.hpp"
 #include "fixture/janelas.hpp"
 #include "fixture/pasta_temporaria.hpp"
 #include "formats/info.hpp"
-#include "formats/janela.hpp"
+#include "formats/janela/janela.hpp"
 #include "formats/paleta.hpp"
 #include "formats/texto.hpp"
 #include "scripts.hpp"

@@ -15,7 +15,7 @@
 #include "fixture/instalacao.hpp"
 #include "fixture/jogos_dourados.hpp"
 #include "fixture/passos.hpp"
-#include "recursos.hpp"
+#include "recursos/recursos.hpp"
 #include "rules/regras.hpp"
 #include "rules/rng.hpp"
 

@@ -1,5 +1,5 @@
 #include "rules/casa.hpp"
-#include "embutido.hpp"
+#include "base/embutido.hpp"
 #include "fixture/dados_do_projeto.hpp"
 
 #include <gtest/gtest.h>
@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/json.hpp"
 #include "fixture/instalacao.hpp"
-#include "json.hpp"
-#include "recursos.hpp"
+#include "recursos/recursos.hpp"
 #include "rules/grade.hpp"
 #include "rules/rng.hpp"
 

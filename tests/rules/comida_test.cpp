@@ -11,7 +11,7 @@
 
 #include "fixture/senos.hpp"
 #include "rules/comida.hpp"
-#include "rules/geracao.hpp"
+#include "rules/geracao/geracao.hpp"
 #include "rules/regras.hpp"
 #include "rules/rng.hpp"
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "fixture/passos.hpp"
-#include "rules/estado.hpp"
-#include "rules/quintal_licoes.hpp"
+#include "rules/estado/estado.hpp"
+#include "rules/quintal/licoes.hpp"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/json.hpp"
 #include "fixture/dados_do_projeto.hpp"
 #include "fixture/instalacao.hpp"
-#include "json.hpp"
-#include "recursos.hpp"
+#include "recursos/recursos.hpp"
 #include "rules/desenho.hpp"
 #include "rules/desenho_aranha.hpp"
 

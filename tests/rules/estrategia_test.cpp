@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "rules/estado.hpp"
+#include "rules/estado/estado.hpp"
 #include "rules/estrategia.hpp"
 #include "rules/mensagem_faixa.hpp"
 #include "rules/rng.hpp"

@@ -14,16 +14,16 @@
 #include <utility>
 #include <vector>
 
+#include "base/json.hpp"
 #include "fixture/dados_do_projeto.hpp"
 #include "fixture/instalacao.hpp"
 #include "fixture/passos.hpp"
-#include "json.hpp"
-#include "recursos.hpp"
-#include "rules/estado.hpp"
+#include "recursos/recursos.hpp"
+#include "rules/estado/estado.hpp"
 #include "rules/feromonios.hpp"
 #include "rules/regras.hpp"
 #include "rules/rng.hpp"
-#include "rules/superficie_cheiro.hpp"
+#include "rules/superficie/cheiro.hpp"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <fmt/format.h>
 
 #include "fixture/passos.hpp"
-#include "rules/amarela_tabelas.hpp"
-#include "rules/estado.hpp"
+#include "rules/amarela/tabelas.hpp"
+#include "rules/estado/estado.hpp"
 #include "rules/misterio.hpp"
 #include "rules/regras.hpp"
 #include "rules/rng.hpp"

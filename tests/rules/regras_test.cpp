@@ -17,7 +17,7 @@
 #include "fixture/dados_do_projeto.hpp"
 #include "fixture/instalacao.hpp"
 #include "fixture/passos.hpp"
-#include "recursos.hpp"
+#include "recursos/recursos.hpp"
 #include "rules/rng.hpp"
 #include "save/apoio.hpp"
 

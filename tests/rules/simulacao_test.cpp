@@ -13,10 +13,10 @@
 #include <string_view>
 #include <vector>
 
+#include "base/json.hpp"
 #include "fixture/dados_do_projeto.hpp"
 #include "fixture/instalacao.hpp"
-#include "json.hpp"
-#include "recursos.hpp"
+#include "recursos/recursos.hpp"
 #include "rules/mensagem_faixa.hpp"
 #include "rules/simulacao.hpp"
 

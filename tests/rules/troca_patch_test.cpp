@@ -11,7 +11,7 @@
 #include <fmt/format.h>
 
 #include "fixture/jogos_dourados.hpp"
-#include "rules/amarela_morte.hpp"
+#include "rules/amarela/morte.hpp"
 #include "rules/troca_patch.hpp"
 
 namespace {

@@ -13,8 +13,8 @@
 
 #include "fixture/dados_do_projeto.hpp"
 #include "formats/save.hpp"
-#include "rules/estado.hpp"
-#include "rules/estado_save.hpp"
+#include "rules/estado/estado.hpp"
+#include "rules/estado/save.hpp"
 
 namespace apoio {
 

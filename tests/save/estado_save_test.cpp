@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "apoio.hpp"
-#include "rules/estado.hpp"
-#include "rules/estado_save.hpp"
+#include "rules/estado/estado.hpp"
+#include "rules/estado/save.hpp"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "apoio.hpp"
 #include "fixture/pasta_temporaria.hpp"
 #include "formats/save.hpp"
-#include "rules/estado_save.hpp"
+#include "rules/estado/save.hpp"
 
 namespace {
 

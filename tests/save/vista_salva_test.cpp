@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "apoio.hpp"
-#include "core/edicao.hpp"
+#include "core/edicao/edicao.hpp"
 #include "rules/area_mapa.hpp"
-#include "rules/estado.hpp"
+#include "rules/estado/estado.hpp"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "atalhos.hpp"
+#include "atalhos/atalhos.hpp"
 
 namespace engine::core::ajuda_ui {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/utf8.hpp"
 #include "formats/texto.hpp"
-#include "utf8.hpp"
 
 namespace engine::core::controles {
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "formats/fonte.hpp"
-#include "formats/janela.hpp"
+#include "formats/janela/janela.hpp"
 #include "formats/quadro.hpp"
-#include "rules/estado.hpp"
+#include "rules/estado/estado.hpp"
 
 namespace engine::core::historico {
 

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "core/telas.hpp"
-#include "json.hpp"
-#include "recursos_json.hpp"
+#include "base/json.hpp"
+#include "core/telas/telas.hpp"
+#include "recursos/json.hpp"
 
 namespace itf = engine::core::interface;
 

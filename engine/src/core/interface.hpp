@@ -9,13 +9,13 @@
 #include <string_view>
 #include <vector>
 
-#include "base.hpp"
+#include "base/base.hpp"
+#include "base/json_tipos.hpp"
 #include "core/paleta.hpp"
 #include "formats/fonte.hpp"
-#include "formats/janela.hpp"
+#include "formats/janela/janela.hpp"
 #include "formats/quadro.hpp"
-#include "json_tipos.hpp"
-#include "recursos.hpp"
+#include "recursos/recursos.hpp"
 
 namespace engine::core::interface {
 

@@ -4,10 +4,10 @@
 #include <string_view>
 #include <tuple>
 
-#include "atalhos_json.hpp"
-#include "core/telas.hpp"
-#include "json.hpp"
-#include "recursos_json.hpp"
+#include "atalhos/json.hpp"
+#include "base/json.hpp"
+#include "core/telas/telas.hpp"
+#include "recursos/json.hpp"
 
 namespace mo = engine::core::modos;
 

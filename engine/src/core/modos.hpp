@@ -10,13 +10,13 @@
 #include <utility>
 #include <vector>
 
-#include "atalhos.hpp"
-#include "base.hpp"
+#include "atalhos/atalhos.hpp"
+#include "base/base.hpp"
+#include "base/json_tipos.hpp"
 #include "core/interface.hpp"
 #include "escolha.hpp"
-#include "formats/janela.hpp"
-#include "json_tipos.hpp"
-#include "recursos.hpp"
+#include "formats/janela/janela.hpp"
+#include "recursos/recursos.hpp"
 
 namespace engine::core::modos {
 

@@ -8,10 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/partida.hpp"
-#include "idiomas.hpp"
-#include "json.hpp"
-#include "utf8.hpp"
+#include "base/json.hpp"
+#include "base/utf8.hpp"
+#include "core/partida/partida.hpp"
+#include "idiomas/idiomas.hpp"
 
 namespace engine::core::partida {
 

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "json_tipos.hpp"
-#include "rules/estado.hpp"
+#include "base/json_tipos.hpp"
+#include "rules/estado/estado.hpp"
 #include "scripts/scripts_mods.hpp"
 
 namespace engine::core::partida {

@@ -5,8 +5,8 @@
 #include <limits>
 #include <utility>
 
-#include "json.hpp"
-#include "recursos_json.hpp"
+#include "base/json.hpp"
+#include "recursos/json.hpp"
 
 // ---------------------------------------------------------------------------------------------
 // Declarations for the JSON reader

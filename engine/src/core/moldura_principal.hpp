@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "base.hpp"
+#include "base/base.hpp"
+#include "base/json_tipos.hpp"
 #include "formats/quadro.hpp"
-#include "json_tipos.hpp"
 
 namespace engine::recursos {
 class Recursos;

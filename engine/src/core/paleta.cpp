@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "json.hpp"
-#include "recursos_json.hpp"
+#include "base/json.hpp"
+#include "recursos/json.hpp"
 
 namespace pal = engine::core::paleta;
 

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "base.hpp"
-#include "json_tipos.hpp"
-#include "recursos.hpp"
+#include "base/base.hpp"
+#include "base/json_tipos.hpp"
+#include "recursos/recursos.hpp"
 #include "rules/simulacao.hpp"
 
 namespace engine::core::paleta {

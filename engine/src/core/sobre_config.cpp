@@ -3,7 +3,7 @@
 #include <string_view>
 #include <tuple>
 
-#include "json.hpp"
+#include "base/json.hpp"
 
 namespace so = engine::core::sobre;
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "base.hpp"
-#include "json_tipos.hpp"
+#include "base/base.hpp"
+#include "base/json_tipos.hpp"
 
 namespace engine::core::sobre {
 

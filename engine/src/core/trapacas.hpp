@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/partida.hpp"
+#include "core/partida/partida.hpp"
 
 namespace engine::core::trapacas {
 

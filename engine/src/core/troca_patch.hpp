@@ -7,9 +7,9 @@
 #include <optional>
 #include <variant>
 
-#include "base.hpp"
-#include "core/partida.hpp"
-#include "rules/estado.hpp"
+#include "base/base.hpp"
+#include "core/partida/partida.hpp"
+#include "rules/estado/estado.hpp"
 #include "util.hpp"
 
 namespace engine::core::troca_patch {

@@ -7,8 +7,8 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include "base/utf8.hpp"
 #include "formats/lzss.hpp"
-#include "utf8.hpp"
 
 namespace engine::formats::banco {
 

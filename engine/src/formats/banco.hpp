@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "base.hpp"
+#include "base/base.hpp"
 #include "formats/bytes.hpp"
 
 namespace engine::formats::banco {

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "base.hpp"
+#include "base/base.hpp"
 #include "formats/bytes.hpp"
 
 namespace engine::formats::bitmap {

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <utility>
 
-#include "base.hpp"
-#include "utf8.hpp"
+#include "base/base.hpp"
+#include "base/utf8.hpp"
 
 namespace engine::formats {
 

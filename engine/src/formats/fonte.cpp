@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-#include "utf8.hpp"
+#include "base/utf8.hpp"
 
 namespace engine::formats::fonte {
 

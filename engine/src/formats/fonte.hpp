@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "base.hpp"
+#include "base/base.hpp"
 #include "formats/bytes.hpp"
 
 namespace engine::formats::fonte {

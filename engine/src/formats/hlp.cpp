@@ -5,7 +5,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "utf8.hpp"
+#include "base/utf8.hpp"
 
 namespace engine::formats::hlp {
 

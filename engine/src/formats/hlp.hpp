@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "base.hpp"
+#include "base/base.hpp"
 #include "formats/bytes.hpp"
 
 namespace engine::formats::hlp {

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "base.hpp"
+#include "base/base.hpp"
 #include "formats/bytes.hpp"
 
 namespace engine::formats::lzss {

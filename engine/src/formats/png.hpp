@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-#include "base.hpp"
+#include "base/base.hpp"
 #include "formats/bytes.hpp"
 #include "formats/quadro.hpp"
 

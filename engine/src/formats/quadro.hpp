@@ -7,7 +7,7 @@
 #include <optional>
 #include <span>
 
-#include "base.hpp"
+#include "base/base.hpp"
 #include "formats/bitmap.hpp"
 #include "formats/bytes.hpp"
 #include "formats/fonte.hpp"

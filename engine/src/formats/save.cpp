@@ -15,9 +15,9 @@
 #include <unistd.h>
 #endif
 
+#include "base/json.hpp"
+#include "base/utf8.hpp"
 #include "formats/bytes.hpp"
-#include "json.hpp"
-#include "utf8.hpp"
 
 template <>
 struct engine::json::Registro<engine::formats::save::BlocoLayout> {

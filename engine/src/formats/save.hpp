@@ -15,7 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "base.hpp"
+#include "base/base.hpp"
 
 namespace engine::formats::save {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <iterator>
 
-#include "utf8.hpp"
+#include "base/utf8.hpp"
 
 namespace engine::formats::texto {
 

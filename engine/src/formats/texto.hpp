@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "base.hpp"
+#include "base/base.hpp"
 #include "formats/bytes.hpp"
 #include "formats/fonte.hpp"
 

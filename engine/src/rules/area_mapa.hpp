@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "base.hpp"
+#include "base/base.hpp"
 #include "formats/save.hpp"
 
 namespace engine::rules::area_mapa {

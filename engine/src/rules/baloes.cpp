@@ -7,9 +7,9 @@
 
 #include <fmt/format.h>
 
-#include "json.hpp"
-#include "recursos.hpp"
-#include "recursos_json.hpp"
+#include "base/json.hpp"
+#include "recursos/json.hpp"
+#include "recursos/recursos.hpp"
 #include "rules/desenho.hpp"
 
 namespace engine::rules::baloes {
@@ -176,7 +176,6 @@ std::uint32_t passo_baloes(Estado& e, const TabelasBaloes& t, const Deslocamento
   escolher_balao(e, t);
   return trabalho;
 }
-
 
 }  // namespace
 

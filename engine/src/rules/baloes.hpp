@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "base.hpp"
-#include "rules/estado.hpp"
+#include "base/base.hpp"
+#include "rules/estado/estado.hpp"
 
 namespace engine::recursos {
 class Recursos;

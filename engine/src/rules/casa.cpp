@@ -6,10 +6,10 @@
 #include <unordered_map>
 #include <utility>
 
-#include "embutido.hpp"
-#include "json.hpp"
-#include "recursos.hpp"
-#include "recursos_json.hpp"
+#include "base/embutido.hpp"
+#include "base/json.hpp"
+#include "recursos/json.hpp"
+#include "recursos/recursos.hpp"
 #include "rules/rng.hpp"
 
 namespace engine::json {

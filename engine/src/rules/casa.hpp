@@ -13,8 +13,8 @@
 #include <variant>
 #include <vector>
 
-#include "base.hpp"
-#include "json_tipos.hpp"
+#include "base/base.hpp"
+#include "base/json_tipos.hpp"
 #include "rules/grade.hpp"
 
 namespace engine::recursos {

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <numbers>
 
-#include "rules/geracao.hpp"
+#include "rules/geracao/geracao.hpp"
 #include "rules/rng.hpp"
 
 namespace engine::rules::regras {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "rules/estado.hpp"
+#include "rules/estado/estado.hpp"
 #include "rules/grade.hpp"
 
 namespace engine::rules::geracao {

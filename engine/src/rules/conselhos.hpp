@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <span>
 
-#include "rules/amarela_tabelas.hpp"
-#include "rules/estado.hpp"
-#include "rules/quintal_licoes.hpp"
+#include "rules/amarela/tabelas.hpp"
+#include "rules/estado/estado.hpp"
+#include "rules/quintal/licoes.hpp"
 #include "rules/regras.hpp"
 
 namespace engine::rules::regras {

@@ -3,9 +3,9 @@
 #include <tuple>
 #include <utility>
 
-#include "json.hpp"
-#include "recursos.hpp"
-#include "recursos_json.hpp"
+#include "base/json.hpp"
+#include "recursos/json.hpp"
+#include "recursos/recursos.hpp"
 
 template <>
 struct engine::json::Registro<engine::rules::desenho::Pernas> {

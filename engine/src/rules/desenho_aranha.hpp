@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "base.hpp"
-#include "json_tipos.hpp"
+#include "base/base.hpp"
+#include "base/json_tipos.hpp"
 
 namespace engine::recursos {
 class Recursos;

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "rules/estado.hpp"
+#include "rules/estado/estado.hpp"
 #include "rules/mensagem_faixa.hpp"
 
 namespace engine::rules::regras {

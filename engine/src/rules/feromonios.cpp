@@ -8,8 +8,8 @@
 
 #include <fmt/format.h>
 
-#include "json.hpp"
-#include "rules/comum.hpp"
+#include "base/json.hpp"
+#include "rules/comum/comum.hpp"
 #include "rules/rng.hpp"
 
 template <>

@@ -10,8 +10,8 @@
 #include <span>
 #include <string_view>
 
-#include "base.hpp"
-#include "json_tipos.hpp"
+#include "base/base.hpp"
+#include "base/json_tipos.hpp"
 #include "rules/grade.hpp"
 
 namespace engine::recursos {

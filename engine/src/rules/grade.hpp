@@ -7,7 +7,7 @@
 #include <optional>
 #include <span>
 
-#include "base.hpp"
+#include "base/base.hpp"
 
 namespace engine::rules::grade {
 

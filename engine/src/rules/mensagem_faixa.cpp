@@ -1,6 +1,6 @@
 #include "rules/mensagem_faixa.hpp"
 
-#include "json.hpp"
+#include "base/json.hpp"
 
 template <>
 struct engine::json::Registro<engine::rules::mensagem_faixa::MensagemFaixa> {

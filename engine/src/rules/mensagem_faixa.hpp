@@ -9,9 +9,9 @@
 #include <string_view>
 #include <utility>
 
-#include "base.hpp"
-#include "json_tipos.hpp"
-#include "rules/estado.hpp"
+#include "base/base.hpp"
+#include "base/json_tipos.hpp"
+#include "rules/estado/estado.hpp"
 
 namespace engine::rules::mensagem_faixa {
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "rules/amarela_tabelas.hpp"
-#include "rules/estado.hpp"
+#include "rules/amarela/tabelas.hpp"
+#include "rules/estado/estado.hpp"
 #include "rules/regras.hpp"
 
 namespace engine::rules::misterio {

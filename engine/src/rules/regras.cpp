@@ -4,20 +4,20 @@
 #include <cstddef>
 #include <utility>
 
-#include "recursos.hpp"
-#include "rules/amarela_movimento.hpp"
-#include "rules/amarela_passo.hpp"
+#include "recursos/recursos.hpp"
+#include "rules/amarela/movimento.hpp"
+#include "rules/amarela/passo.hpp"
 #include "rules/baloes.hpp"
 #include "rules/comida.hpp"
 #include "rules/conselhos.hpp"
 #include "rules/estrategia.hpp"
-#include "rules/inimigos_aranha.hpp"
-#include "rules/inimigos_lagarta.hpp"
-#include "rules/inimigos_leao.hpp"
-#include "rules/ninho.hpp"
-#include "rules/quintal.hpp"
-#include "rules/superficie.hpp"
-#include "rules/superficie_cheiro.hpp"
+#include "rules/inimigos/aranha.hpp"
+#include "rules/inimigos/lagarta.hpp"
+#include "rules/inimigos/leao.hpp"
+#include "rules/ninho/ninho.hpp"
+#include "rules/quintal/quintal.hpp"
+#include "rules/superficie/cheiro.hpp"
+#include "rules/superficie/superficie.hpp"
 
 namespace engine::rules::regras {
 

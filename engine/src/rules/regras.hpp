@@ -11,16 +11,16 @@
 #include <string_view>
 #include <vector>
 
-#include "base.hpp"
-#include "rules/amarela_tabelas.hpp"
+#include "base/base.hpp"
+#include "rules/amarela/tabelas.hpp"
 #include "rules/baloes.hpp"
-#include "rules/estado.hpp"
+#include "rules/estado/estado.hpp"
 #include "rules/feromonios.hpp"
-#include "rules/geracao.hpp"
-#include "rules/inimigos_tabelas.hpp"
-#include "rules/ninho_tabelas.hpp"
-#include "rules/quintal_tabelas.hpp"
-#include "rules/superficie_tabelas.hpp"
+#include "rules/geracao/geracao.hpp"
+#include "rules/inimigos/tabelas.hpp"
+#include "rules/ninho/tabelas.hpp"
+#include "rules/quintal/tabelas.hpp"
+#include "rules/superficie/tabelas.hpp"
 
 namespace engine::recursos {
 class Recursos;

@@ -1,6 +1,6 @@
 #include "rules/rng.hpp"
 
-#include "base.hpp"
+#include "base/base.hpp"
 
 namespace engine::rules::rng {
 

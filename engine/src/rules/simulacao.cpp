@@ -4,10 +4,10 @@
 
 #include <fmt/format.h>
 
-#include "embutido.hpp"
-#include "json.hpp"
-#include "recursos.hpp"
-#include "recursos_json.hpp"
+#include "base/embutido.hpp"
+#include "base/json.hpp"
+#include "recursos/json.hpp"
+#include "recursos/recursos.hpp"
 
 template <>
 struct engine::json::Registro<engine::rules::simulacao::EstaticosIniciais> {

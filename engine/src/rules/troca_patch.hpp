@@ -9,9 +9,9 @@
 #include <optional>
 #include <vector>
 
-#include "base.hpp"
-#include "rules/estado.hpp"
-#include "rules/geracao.hpp"
+#include "base/base.hpp"
+#include "rules/estado/estado.hpp"
+#include "rules/geracao/geracao.hpp"
 #include "rules/simulacao.hpp"
 #include "util.hpp"
 

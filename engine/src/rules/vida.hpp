@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "base.hpp"
+#include "base/base.hpp"
 #include "formats/save.hpp"
 
 namespace engine::rules::vida {

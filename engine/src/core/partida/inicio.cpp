@@ -1,0 +1,124 @@
+#include "core/partida/inicio.hpp"
+
+#include <utility>
+
+#include "core/avisos/config.hpp"
+#include "core/edicao/edicao.hpp"
+#include "core/partida/novo.hpp"
+#include "partida_config.hpp"
+#include "rules/geracao/geracao.hpp"
+#include "rules/regras.hpp"
+#include "rules/simulacao.hpp"
+#include "rules/trapacas/trapacas.hpp"
+#include "tutorial_arquivo.hpp"
+
+namespace engine::core::partida {
+
+namespace {
+
+namespace sv = formats::save;
+
+// The state of the start's kind, with the image its starting view is read from.
+struct EstadoInicial {
+  Estado estado;
+  sv::ImagemSave imagem;
+};
+
+Resultado<EstadoInicial> estado_inicial(const recursos::Recursos& recursos,
+                                        const InicioSessao& inicio, const sv::LayoutSave& layout,
+                                        const rules::geracao::TabelasGeracao& geracao,
+                                        const ConfigSimulacao& simulacao) {
+  if (inicio.tipo == TipoInicio::Carregar) {
+    auto imagem = sv::ler_arquivo(layout, inicio.caminho);
+    if (!imagem) return falha(std::move(imagem.error()));
+    auto estado = Estado::carregar(*imagem);
+    if (!estado) return falha(std::move(estado.error()));
+    // The saved game's own type regenerates the words; 0 outside 0..3.
+    const std::int16_t t = estado->CurGameType;
+    const std::int16_t tipo = t >= 0 && t <= 3 ? t : 0;
+    auto palavras = carregar::sementes_do_mundo(inicio.semente, tipo, geracao);
+    if (!palavras) return falha(std::move(palavras.error()));
+    estado->semente_srand1 = palavras->first;
+    estado->semente_rrand = palavras->second;
+    return EstadoInicial{std::move(*estado), std::move(*imagem)};
+  }
+
+  auto regras = rules::regras::carregar(recursos);
+  if (!regras) return falha(std::move(regras.error()));
+  Resultado<Estado> estado = falha("");
+  switch (inicio.tipo) {
+    case TipoInicio::NovoJogo:
+      estado =
+          carregar::novo_jogo_semente(inicio.tipo_jogo, static_cast<std::uint16_t>(inicio.semente),
+                                      geracao, simulacao, regras->quintal_tabelas);
+      break;
+    case TipoInicio::Tutorial: {
+      if (inicio.existente == nullptr) erro_interno("tutorial start without a running state");
+      auto tutorial =
+          tutorial_arquivo::carregar_config(recursos, tutorial_arquivo::ARQUIVO_TUTORIAL);
+      if (!tutorial) return falha(std::move(tutorial.error()));
+      // The advice step of the tutorial's generation may swap patches.
+      regras->geracao = geracao;
+      estado =
+          carregar::gerar_tutorial(*inicio.existente, geracao, simulacao, regras->quintal_tabelas,
+                                   *tutorial, *regras, COLUNAS_VISTA, LINHAS_VISTA);
+      break;
+    }
+    case TipoInicio::NovoMantendo:
+      if (inicio.existente == nullptr) erro_interno("new game start without a running state");
+      estado = carregar::novo_jogo_mantendo(inicio.tipo_jogo, *inicio.existente, geracao, simulacao,
+                                            regras->quintal_tabelas, COLUNAS_VISTA, LINHAS_VISTA);
+      break;
+    case TipoInicio::Carregar:
+      break;
+  }
+  if (!estado) return falha(std::move(estado.error()));
+  auto imagem = estado->gravar_save(layout);
+  if (!imagem) return falha(std::move(imagem.error()));
+  return EstadoInicial{std::move(*estado), std::move(*imagem)};
+}
+
+}  // namespace
+
+Resultado<PartidaMontada> montar_partida(const recursos::Recursos& recursos,
+                                         const std::filesystem::path& pasta_dados,
+                                         const InicioSessao& inicio) {
+  // pending: navegacao.json (its posicao_inicial) is read first, with the navigation config.
+  auto simulacao = rules::simulacao::carregar_config(recursos);
+  if (!simulacao) return falha(std::move(simulacao.error()));
+  auto config = ::engine::partida::carregar_config(recursos, ::engine::partida::ARQUIVO_PARTIDA);
+  if (!config) return falha(std::move(config.error()));
+  auto layout = sv::ler_layout(pasta_dados / "save_layout.json");
+  if (!layout) return falha(std::move(layout.error()));
+  auto geracao = rules::geracao::carregar_tabelas(recursos);
+  if (!geracao) return falha(std::move(geracao.error()));
+
+  auto inicial = estado_inicial(recursos, inicio, *layout, *geracao, *simulacao);
+  if (!inicial) return falha(std::move(inicial.error()));
+
+  // A loaded game keeps the view stored in it (posicao_inicial `salva` until the navigation
+  // config is read); every generated game starts on the yellow ant.
+  const bool na_amarela = inicio.tipo != TipoInicio::Carregar;
+  auto vista = edicao::ler_vista_mapa(inicial->imagem, na_amarela, COLUNAS_VISTA, LINHAS_VISTA);
+  if (!vista) return falha(std::move(vista.error()));
+
+  auto regras = rules::regras::carregar(recursos);
+  if (!regras) return falha(std::move(regras.error()));
+  // The patch change regenerates worlds with them.
+  regras->geracao = std::move(*geracao);
+  auto avisos = ConfigAvisos::carregar(recursos, avisos::ARQUIVO_MENSAGENS);
+  if (!avisos) return falha(std::move(avisos.error()));
+
+  Partida p = Partida::nova(std::move(inicial->estado), *vista, std::move(*regras),
+                            std::move(*simulacao), std::move(*config), std::move(*avisos));
+  auto trapacas = rules::trapacas::carregar_tabelas(recursos);
+  if (!trapacas) return falha(std::move(trapacas.error()));
+  p.trapacas.tabelas = std::move(*trapacas);
+  // pending: the notices take a copy of the screen description's driver profile, with the
+  // screen description.
+  if (inicio.tipo == TipoInicio::Carregar || inicio.tipo == TipoInicio::Tutorial) p.iniciar();
+  // pending: the mods' scripts and their start hook, with the mod runtime.
+  return PartidaMontada{std::move(p), std::move(*layout)};
+}
+
+}  // namespace engine::core::partida

@@ -1,0 +1,61 @@
+#include "ajuda_ui/ajuda_ui.hpp"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "base/utf8.hpp"
+#include "idiomas/idiomas.hpp"
+#include "preferencias.hpp"
+#include "recursos/recursos.hpp"
+
+namespace programa::ajuda_ui {
+
+namespace pf = preferencias;
+
+namespace {
+
+// The preferences file's record; with a WIN.INI and no file yet, the [Myrkol] section's import
+// over the game's own values; none when there is no preferences file or the import fails.
+std::optional<pf::Preferencias> ler(const engine::core::partida::Partida& partida,
+                                    const Opcoes& o) {
+  if (!o.preferencias) return std::nullopt;
+  // The file exists when its information can be read.
+  std::error_code erro;
+  const auto estado = std::filesystem::status(*o.preferencias, erro);
+  if (!o.win_ini || (!erro && estado.type() != std::filesystem::file_type::not_found))
+    return pf::ler(*o.preferencias);
+  const auto idioma = engine::idiomas::atual();
+  auto bytes = engine::recursos::ler_bytes(*o.win_ini);
+  if (!bytes) {
+    fmt::print(stderr, "{}\n",
+               idioma->traduzir_com("jogo.preferencias.erro", {{"erro", bytes.error()}}));
+    std::fflush(stderr);
+    return std::nullopt;
+  }
+  fmt::print(stdout, "{}\n",
+             idioma->traduzir_com("jogo.preferencias.do_win_ini",
+                                  {{"arquivo", engine::recursos::texto_do_caminho(*o.win_ini)}}));
+  std::fflush(stdout);
+  const std::string texto = engine::utf8::corrigir(
+      std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+  return pf::ler_win_ini(texto, partida.estado.OptionStates, partida.comandos.funcoes_botoes,
+                         partida.comandos.funcoes_botoes_quintal);
+}
+
+}  // namespace
+
+void carregar_preferencias(engine::core::partida::Partida& partida, const Opcoes& opcoes,
+                           bool carregado) {
+  const auto lidas = ler(partida, opcoes);
+  // pending: the help window's placement from WIN.INI, with the help state.
+  if (!lidas) return;
+  pf::aplicar(*lidas, carregado, partida.estado.OptionStates, partida.comandos.funcoes_botoes,
+              partida.comandos.funcoes_botoes_quintal);
+}
+
+}  // namespace programa::ajuda_ui

@@ -1,0 +1,336 @@
+#include "programa/jogo.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+#include <fmt/format.h>
+
+#include "abertura.hpp"
+#include "ajuda_ui/ajuda_ui.hpp"
+#include "base/json.hpp"
+#include "core/paleta.hpp"
+#include "core/partida/inicio.hpp"
+#include "exportar.hpp"
+#include "formats/save.hpp"
+#include "idioma_sistema.hpp"
+#include "idiomas/idiomas.hpp"
+#include "jogo_config.hpp"
+#include "recursos/recursos.hpp"
+#include "rules/experimental/celulas.hpp"
+#include "sessao/pedidos.hpp"
+#include "tutorial_arquivo.hpp"
+#include "video/config.hpp"
+
+namespace programa {
+
+namespace {
+
+using engine::falha;
+using engine::Resultado;
+using engine::recursos::Recursos;
+namespace pt = engine::core::partida;
+namespace pl = engine::core::paleta;
+
+// The frame period a windowless run plays a map animation with, and the most periods one may
+// take (some 15 minutes of game clock).
+constexpr std::uint64_t PERIODO_QUADRO_MS = 55;
+constexpr std::uint32_t LIMITE_QUADROS = 16'384;
+
+// A line of the run on standard output, flushed so that it keeps its place among the others.
+template <class... A>
+void linha(fmt::format_string<A...> forma, A&&... args) {
+  fmt::print(stdout, forma, std::forward<A>(args)...);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+std::string caminho_texto(const std::filesystem::path& p) {
+  return engine::recursos::texto_do_caminho(p);
+}
+
+std::optional<std::filesystem::path> pasta_mods(const Opcoes& o) {
+  return o.mods;
+}
+
+// Loading steps 1 to 6: the hub twice, the language, the driver profile, the pace, the mods' lines
+// and the palette.
+Resultado<std::pair<Recursos, pl::TabelaRgb>> carregar_dados(Opcoes& o) {
+  auto primeiro = Recursos::novo(o.jogo, {}, o.dados, pasta_mods(o), o.mods_desligados);
+  if (!primeiro) return falha(std::move(primeiro.error()));
+  auto jogo = engine::jogo_config::ConfigJogo::carregar(*primeiro, "jogo.json");
+  if (!jogo) return falha(std::move(jogo.error()));
+  auto hub = Recursos::novo(o.jogo, jogo->bancos, o.dados, pasta_mods(o), o.mods_desligados);
+  if (!hub) return falha(std::move(hub.error()));
+
+  main::escolher_idioma(&*hub, o.dados, o.idioma);
+
+  if (o.perfil_driver) {
+    hub->sobrepor_dado(std::string(pl::ARQUIVO_RESOLUCAO),
+                       engine::json::Json{{"perfil_driver", *o.perfil_driver}});
+    auto config = pl::ConfigResolucao::carregar(*hub);
+    if (!config) return falha(std::move(config.error()));
+    auto perfil = pl::ConfigResolucao::perfil(*config, std::nullopt);
+    if (!perfil) return falha(std::move(perfil.error()));
+  }
+  if (auto ritmo = opcoes::ler_ritmo(o.velocidades, o.sem_foco))
+    hub->sobrepor_dado("partida.json", std::move(*ritmo));
+  for (const auto& mod : hub->mods()) {
+    linha("{}", engine::idiomas::atual()->traduzir_com(
+                    "programa.mod_carregado", {{"nome", mod.nome}, {"versao", mod.versao}}));
+  }
+  auto paleta = pl::carregar(*hub);
+  if (!paleta) return falha(std::move(paleta.error()));
+  return std::pair{std::move(*hub), std::move(*paleta)};
+}
+
+// Loading steps 8 and 9: the video settings with the command line over them, then the virtual
+// resolution checked.
+Resultado<void> video_e_resolucao(Opcoes& o, const Recursos& hub) {
+  ConfigVideo video;
+  if (hub.existe_dado(ARQUIVO_VIDEO)) {
+    auto lido = ConfigVideo::carregar(hub, ARQUIVO_VIDEO);
+    if (!lido) return falha(std::move(lido.error()));
+    video = std::move(*lido);
+  }
+  if (o.escala) {
+    video.escala = *o.escala;
+    video.janela.reset();
+  }
+  if (o.janela) video.janela = o.janela;
+  if (o.resolucao) video.resolucao_virtual = *o.resolucao;
+  if (o.moldura) {
+    video.moldura_windows31 = *o.moldura;
+  } else if (o.ticks || o.avancar_ms || o.exportar_telas || o.exportar_tela_jogo ||
+             o.capturar_janela || o.sair_apos_ms || o.salvar) {
+    video.moldura_windows31 = false;
+  }
+  if (o.substituir_moldura_do_sistema)
+    video.substituir_moldura_do_sistema = *o.substituir_moldura_do_sistema;
+  o.video = video;
+
+  auto config = pl::ConfigResolucao::carregar(hub);
+  if (!config) return falha(std::move(config.error()));
+  auto validada = pl::ConfigResolucao::validar(*config, video.resolucao_virtual.first,
+                                               video.resolucao_virtual.second);
+  if (!validada) return falha(std::move(validada.error()));
+  o.resolucao_validada = *validada;
+  return {};
+}
+
+bool nome_igual_sem_caixa(const std::filesystem::path& caminho, std::string_view nome) {
+  if (!caminho.has_filename()) return false;
+  const std::string f = caminho.filename().string();
+  const auto minuscula = [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  };
+  return std::equal(f.begin(), f.end(), nome.begin(), nome.end(),
+                    [&](char a, char b) { return minuscula(a) == minuscula(b); });
+}
+
+// The start of the game from `save` or `novo_jogo`, with `carregado`.
+Resultado<std::pair<InicioPartida, bool>> inicio_da_partida(
+    const Opcoes& o, const Recursos& hub, std::chrono::system_clock::time_point agora) {
+  engine::rules::estado::Estado estado = engine::rules::estado::Estado::novo();
+  namespace ta = engine::tutorial_arquivo;
+  auto tutorial = ta::carregar_config(hub, ta::ARQUIVO_TUTORIAL);
+  if (!tutorial) return falha(std::move(tutorial.error()));
+  const std::uint32_t semente = Opcoes::semente_da_partida(o, agora);
+  const auto [palavra16, palavra32] = palavras_da_semente(semente);
+  if (o.save) {
+    if (nome_igual_sem_caixa(*o.save, tutorial->nome)) {
+      estado.semente_rrand = palavra32;
+      return std::pair{InicioPartida{InicioTutorial{palavra16, std::move(estado)}}, false};
+    }
+    return std::pair{InicioPartida{InicioCarregar{palavra16, palavra32, *o.save}}, true};
+  }
+  linha("{} with seed {}", nome_escolha(o.tipo), semente);
+  return std::pair{InicioPartida{InicioNovo{o.tipo, semente}}, false};
+}
+
+// The session's start record for the running game.
+Resultado<pt::InicioSessao> inicio_da_sessao(const InicioPartida& inicio) {
+  pt::InicioSessao s;
+  if (const auto* c = std::get_if<InicioCarregar>(&inicio)) {
+    s.tipo = pt::TipoInicio::Carregar;
+    s.palavra16 = c->palavra16;
+    s.semente = c->palavra32;
+    s.caminho = c->caminho;
+  } else if (const auto* n = std::get_if<InicioNovo>(&inicio)) {
+    s.tipo = pt::TipoInicio::NovoJogo;
+    s.tipo_jogo = static_cast<std::uint8_t>(n->tipo.valor);
+    s.semente = n->semente;
+  } else {
+    // pending: the tutorial start, with the session and the loading of Part-7 games.
+    return falha(nao_construido("tutorial"));
+  }
+  return s;
+}
+
+// The option of a scripted dialog input as typed.
+std::string_view opcao_da_acao(const AcaoDialogo& a) {
+  constexpr std::array<std::string_view, 4> nomes{"--clique-dialogo", "--arrastar-dialogo",
+                                                  "--tecla-dialogo", "--digitar-dialogo"};
+  return nomes[a.index()];
+}
+
+// The automation rows, in their fixed order.
+Resultado<void> automatizar(pt::PartidaMontada& montada, const Opcoes& o, bool carregado,
+                            const Recursos& hub) {
+  pt::Partida& p = montada.partida;
+  const bool sem_janela = o.ticks || o.exportar_tela_jogo || o.salvar;
+  if (sem_janela) ajuda_ui::carregar_preferencias(p, o, carregado);
+  for (const Acao a : o.acoes) p.rolar_mapa(a);
+  // pending: the yard modes, the map window and the trails, with the session.
+  if (o.quintal) return falha(nao_construido("--quintal"));
+  if (o.janela_mapa) return falha(nao_construido("--janela-mapa"));
+  if (o.trilhas) return falha(nao_construido("--trilhas"));
+  if (o.ticks) {
+    const auto [antes, depois] = rodar_ticks(p, hub, *o.ticks);
+    linha("{} ticks: GameTime {} -> {}", *o.ticks, antes, depois);
+  }
+  if (o.mini_mapa > 0) return falha(nao_construido("--mini-mapa"));
+  if (o.avancar_ms) {
+    const auto [periodos, ticks] = p.avancar(*o.avancar_ms);
+    (void)periodos;
+    sessao::drenar_pedidos(p, hub);
+    const pt::QuadroAnimacao q = p.quadro_animacao();
+    std::string sufixo;
+    if (q.quadro != nullptr) {
+      sufixo = fmt::format(", animation on plane {}: type 0x{:x} dir {}", q.plano,
+                           static_cast<std::uint16_t>(q.quadro->MeType), q.quadro->MeDir);
+    }
+    linha("{} ms: {} ticks{}", *o.avancar_ms, ticks, sufixo);
+  }
+  // pending: the command buttons and the history window, with the session.
+  if (!o.botoes.empty()) return falha(nao_construido("--botoes"));
+  if (!o.historico.empty()) return falha(nao_construido("--historico"));
+  if (o.marcar) p.usar_marcador(std::max<std::uint64_t>(*o.marcar, 1) - 1, true);
+  // pending: menus, dialogs and their scripted inputs, with the session.
+  if (o.menu && o.menu->find('@') != std::string::npos) return falha(nao_construido("--menu"));
+  if (o.dialogo) return falha(nao_construido("--dialogo"));
+  if (!o.acoes_dialogo.empty()) return falha(nao_construido(opcao_da_acao(o.acoes_dialogo[0])));
+  if (o.examinar) {
+    const auto [x, y] = *o.examinar;
+    if (engine::rules::experimental::examinar_celula(p.estado, p.vista.plano, x, y)) {
+      // pending: the exam window, with the session.
+      return falha(nao_construido("sessao::examinar_celula"));
+    }
+    linha("Examine ({}, {}): cell without life", x, y);
+  }
+  for (std::uint64_t i = 0; i < o.fechar_avisos; ++i) p.fechar_aviso();
+  if (const auto* aviso = p.avisos.atual()) {
+    if (const auto* fim = aviso->como<engine::core::avisos::Aviso::FimDeJogo>())
+      linha("game over: {} points", fim->pontos);
+  }
+  // pending: the game screen's composition and the PNG writer.
+  if (o.exportar_tela_jogo) return falha(nao_construido("--exportar-tela-jogo"));
+  if (o.salvar) {
+    auto imagem = p.estado.gravar_save(montada.layout_save);
+    if (!imagem) return falha(std::move(imagem.error()));
+    auto gravado = engine::formats::save::gravar_arquivo(*imagem, *o.salvar);
+    if (!gravado) return falha(std::move(gravado.error()));
+    auto mods = p.gravar_estado_mods(*o.salvar);
+    if (!mods) return falha(std::move(mods.error()));
+    linha("{} Saved correctly", caminho_texto(*o.salvar));
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string_view nome_escolha(engine::Escolha escolha) {
+  constexpr std::array<std::string_view, 6> nomes{"Tutorial",     "Rapido",   "Completo",
+                                                  "Experimental", "Carregar", "Cancelar"};
+  return nomes[escolha.valor];
+}
+
+std::pair<std::uint16_t, std::uint32_t> palavras_da_semente(std::uint32_t semente) {
+  const auto s = static_cast<std::uint16_t>(semente);
+  const auto deslocado = static_cast<std::uint16_t>(s << 1);
+  const auto palavra16 = static_cast<std::uint16_t>(deslocado ^ ((s & 0x8000) ? 0x7557 : 0x6EA2));
+  std::uint32_t palavra32 = s;
+  for (unsigned n = palavra16 & 0x7F; n > 0; --n) palavra32 = palavra32 * 214013u + 2531011u;
+  return {palavra16, palavra32};
+}
+
+std::pair<std::uint32_t, std::uint32_t> rodar_ticks(pt::Partida& partida, const Recursos& recursos,
+                                                    std::uint64_t ticks) {
+  const std::uint32_t antes = partida.estado.GameTime;
+  // No player watches a windowless run: each notice is closed as it opens and a map animation
+  // plays out at once, frame period by frame period; either would otherwise hold the rules'
+  // events back, piling them up without end. The last end of the game closed so is put back
+  // afterwards, so that the run still reports it.
+  std::optional<engine::core::avisos::Aviso> fim;
+  for (std::uint64_t i = 0; i < ticks; ++i) {
+    partida.tick();
+    for (std::uint32_t n = 0; !partida.mapa.animacoes.empty() || partida.avisos.atual(); ++n) {
+      if (n == LIMITE_QUADROS) engine::erro_interno("a notice or map animation that never ends");
+      if (const auto* aviso = partida.avisos.atual()) {
+        if (aviso->como<engine::core::avisos::Aviso::FimDeJogo>()) fim = *aviso;
+        partida.fechar_aviso();
+      } else {
+        partida.avancar(PERIODO_QUADRO_MS);
+      }
+    }
+  }
+  if (fim) partida.avisos.fila.push_front(*fim);
+  sessao::drenar_pedidos(partida, recursos);
+  return {antes, partida.estado.GameTime};
+}
+
+std::string nao_construido(std::string_view nome) {
+  return fmt::format("{}: not built yet", nome);
+}
+
+Resultado<void> iniciar_jogo(Opcoes o, std::chrono::system_clock::time_point agora) {
+  auto dados = carregar_dados(o);
+  if (!dados) return falha(std::move(dados.error()));
+  Recursos& hub = dados->first;
+  // pending: the sound export, with the sound subsystem.
+  if (o.som.exportar_som) return falha(nao_construido("--exportar-som"));
+  if (auto v = video_e_resolucao(o, hub); !v) return falha(std::move(v.error()));
+
+  if (!o.novo_jogo && !o.save) {
+    if (o.exportar_telas) return main::exportar_telas_do_inicio(o, hub, dados->second);
+    auto saida = main::telas_de_abertura_do_inicio(o, hub, dados->second);
+    if (!saida) return falha(std::move(saida.error()));
+    if (std::holds_alternative<main::AberturaTerminada>(*saida)) return {};
+    if (const auto* escolha = std::get_if<engine::Escolha>(&*saida)) {
+      if (escolha->valor >= engine::Escolha::carregar) {
+        linha("Select a Game: {} (no new game)", nome_escolha(*escolha));
+        return {};
+      }
+      linha("Select a Game: {}", nome_escolha(*escolha));
+      o.novo_jogo = true;
+      o.tipo = *escolha;
+    } else {
+      const auto& caminho = std::get<std::filesystem::path>(*saida);
+      linha("Select a Game: Load Game {}", caminho_texto(caminho));
+      o.save = caminho;
+    }
+  }
+  if (o.exportar_telas) {
+    fmt::print(stderr, "warning: --exportar-telas ignored with --novo-jogo or --save\n");
+    std::fflush(stderr);
+  }
+  auto inicio = inicio_da_partida(o, hub, agora);
+  if (!inicio) return falha(std::move(inicio.error()));
+  auto sessao = inicio_da_sessao(inicio->first);
+  if (!sessao) return falha(std::move(sessao.error()));
+  // pending: sessao::nova builds the session around this game, with the palette.
+  auto montada = pt::montar_partida(hub, o.dados, *sessao);
+  if (!montada) return falha(std::move(montada.error()));
+
+  if (auto a = automatizar(*montada, o, inicio->second, hub); !a)
+    return falha(std::move(a.error()));
+  if (o.ticks || o.exportar_tela_jogo || o.salvar) return {};
+  // pending: the main loop with its preferences, title and window.
+  return falha(nao_construido("ajuda_ui::jogar"));
+}
+
+}  // namespace programa

@@ -1,0 +1,19 @@
+#pragma once
+// The rules' requests taken out of the running game after every advance, each traced by one run
+// log line on standard output.
+
+#include <vector>
+
+#include "core/partida/partida.hpp"
+#include "recursos/recursos.hpp"
+#include "rules/estado/estado.hpp"
+
+namespace programa::sessao {
+
+// The requests in the order they were raised, each logged with the game time of the draining.
+// pending: takes the session once it exists, and first logs the scripts' printed texts
+// ("[script] ...") with the mod runtime.
+std::vector<engine::rules::estado::Evento> drenar_pedidos(
+    engine::core::partida::Partida& partida, const engine::recursos::Recursos& recursos);
+
+}  // namespace programa::sessao
