@@ -20,6 +20,7 @@
 #include "fixture/ne.hpp"
 #include "fixture/pasta_temporaria.hpp"
 #include "fixture/senos.hpp"
+#include "fixture/som.hpp"
 #include "formats/save.hpp"
 #include "rules/estado/estado.hpp"
 #include "rules/geracao/geracao.hpp"
@@ -78,6 +79,8 @@ void banco(const Sementes& s) {
                                            .comprimido = true,
                                            .flags_extras = 0x80}});
   s.por("banco", "tres_objetos", dividido(a.ndx, a.dat));
+  const auto sons = fixture::escrever_banco(fixture::objetos_sound({1, 2}, {11020}));
+  s.por("banco", "sons", dividido(sons.ndx, sons.dat));
   const auto vazio = fixture::escrever_banco({});
   s.por("banco", "vazio", dividido(vazio.ndx, vazio.dat));
   const auto n = static_cast<std::uint16_t>(texto.size());
@@ -175,6 +178,7 @@ void hlp(const Sementes& s) {
       {.nome = "|TOPIC", .dados = Bytes(40, 1), .folga = 8},
   };
   s.por("hlp", "pequeno", fixture::escrever_hlp(arquivos));
+  s.por("hlp", "jogo", fixture::ajuda_do_jogo());
   s.por("hlp", "folhas_encadeadas",
         fixture::escrever_hlp(
             arquivos, {.tamanho_pagina = 64, .entradas_por_folha = 1, .folhas_invertidas = true}));
