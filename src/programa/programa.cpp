@@ -9,8 +9,13 @@
 
 #include <fmt/format.h>
 
+#include "exportar.hpp"
 #include "idioma_sistema.hpp"
 #include "idiomas/idiomas.hpp"
+#include "launcher/desenho.hpp"
+#include "launcher/estado.hpp"
+#include "launcher/janela.hpp"
+#include "launcher/linha.hpp"
 #include "opcoes/opcoes.hpp"
 #include "programa/jogo.hpp"
 #include "registro.hpp"
@@ -89,14 +94,28 @@ bool argumentos_explicitos(const OpcoesPrograma& o) {
   });
 }
 
-bool mostrar_launcher(const OpcoesPrograma& o) {
-  return o.launcher || (!argumentos_explicitos(o) && !o.sem_config);
+DecisaoLauncher mostrar_launcher(const OpcoesPrograma& o,
+                                 const std::optional<launcher::ConfigLauncher>& config,
+                                 bool config_invalida, const std::filesystem::path& base) {
+  const bool automatico = !argumentos_explicitos(o) && !o.sem_config;
+  DecisaoLauncher d;
+  if (config_invalida) d.aviso = AvisoLauncher::config_ignorada;
+  bool pasta_usavel = true;
+  if (config && !config->mostrar_launcher) {
+    const auto pasta = config->jogo
+                           ? opcoes::resolver_caminho(std::filesystem::path(*config->jogo), base)
+                           : opcoes::pasta_do_jogo_padrao(base);
+    pasta_usavel = launcher::partes_da_pasta(pasta).valida;
+    if (!pasta_usavel && !config_invalida) d.aviso = AvisoLauncher::pasta_da_config;
+  }
+  d.abrir = o.launcher || (automatico && (!config || config->mostrar_launcher || !pasta_usavel));
+  return d;
 }
 
 int executar(std::vector<std::string> argumentos) {
-  const std::filesystem::path base = opcoes::pasta_de_dados();
+  const std::filesystem::path base_inicial = opcoes::pasta_de_dados();
   const auto antecipado = idioma_antecipado(argumentos);
-  main::escolher_idioma(nullptr, base / "data", antecipado);
+  main::escolher_idioma(nullptr, base_inicial / "data", antecipado);
   auto proprias = ler_opcoes_do_programa(argumentos);
   if (!proprias) {
     fmt::print(stderr, "{}\n", texto("programa.erro", {{"erro", proprias.error()}}));
@@ -108,19 +127,77 @@ int executar(std::vector<std::string> argumentos) {
   }
   const auto registro = main::abrir_registro(proprias->console);
   main::instalar_gancho_de_panico(registro);
-  // pending: the launcher settings (launcher.json or --config) and their language, with the
-  // launcher.
-  main::escolher_idioma(nullptr, opcoes::pasta_de_dados() / "data", proprias->idioma);
   const auto fatal = [&](std::string_view mensagem) {
     main::relatar_erro_fatal(registro, mensagem);
     return 1;
   };
-  // pending: the launcher's picture and window, with the launcher.
-  if (proprias->capturar_launcher) return fatal(nao_construido("--capturar-launcher"));
-  if (mostrar_launcher(*proprias))
-    return fatal(nao_construido(proprias->launcher ? "--launcher" : "launcher"));
 
-  auto opcoes_jogo = opcoes::ler_argumentos(proprias->repassar);
+  // The launcher's settings: one path for the whole run, read once.
+  std::optional<std::filesystem::path> caminho_config;
+  if (!proprias->sem_config) {
+    caminho_config = proprias->config ? proprias->config : launcher::caminho_config();
+  }
+  std::optional<launcher::ConfigLauncher> config;
+  std::optional<std::string> erro_config;
+  if (caminho_config) {
+    auto lida = launcher::ler_config(*caminho_config);
+    if (lida) {
+      config = std::move(*lida);
+    } else {
+      erro_config = std::move(lida.error());
+      fmt::print(stderr, "{}\n", texto("programa.config_ignorada", {{"erro", *erro_config}}));
+      std::fflush(stderr);
+    }
+  }
+
+  const std::filesystem::path base = opcoes::pasta_de_dados();
+  const std::optional<std::string> idioma = proprias->idioma ? proprias->idioma
+                                            : config         ? config->idioma
+                                                             : std::nullopt;
+  main::escolher_idioma(nullptr, base / "data", idioma);
+
+  if (proprias->capturar_launcher) {
+    auto estado = launcher::estado_inicial(config, caminho_config, base, proprias->idioma);
+    const auto imagem = launcher::desenhar(estado, false);
+    if (auto r = main::gravar_png(*proprias->capturar_launcher,
+                                  static_cast<std::uint32_t>(imagem.largura),
+                                  static_cast<std::uint32_t>(imagem.altura), imagem.pixels);
+        !r) {
+      return fatal(r.error());
+    }
+    fmt::print(stdout, "{}\n", proprias->capturar_launcher->string());
+    return 0;
+  }
+
+  const auto decisao = mostrar_launcher(*proprias, config, erro_config.has_value(), base);
+  std::vector<std::string> argumentos_do_jogo;
+  if (decisao.abrir) {
+    auto estado = launcher::estado_inicial(config, caminho_config, base, proprias->idioma);
+    std::optional<std::string> mensagem;
+    if (decisao.aviso == AvisoLauncher::config_ignorada) {
+      mensagem =
+          estado.lingua().traduzir_com("launcher.status.config_ignorada", {{"erro", *erro_config}});
+    } else if (decisao.aviso == AvisoLauncher::pasta_da_config) {
+      mensagem = estado.lingua().traduzir("launcher.status.pasta_da_config");
+    }
+    auto saida = launcher::executar(estado, mensagem, proprias->jogar_apos_ms);
+    if (!saida) return fatal(saida.error());
+    if (saida->tipo != launcher::ResultadoAcao::Tipo::Jogar) return 0;
+    fmt::print(stdout, "launcher: myrkol {}\n", launcher::juntar_linha_de_comando(saida->palavras));
+    std::fflush(stdout);
+    argumentos_do_jogo = std::move(saida->palavras);
+    argumentos_do_jogo.insert(argumentos_do_jogo.end(), proprias->repassar.begin(),
+                              proprias->repassar.end());
+  } else if (argumentos_explicitos(*proprias)) {
+    argumentos_do_jogo = launcher::argumentos_do_jogo(config, proprias->repassar);
+  } else {
+    // Only --idioma pairs: the settings' whole line, those pairs after it.
+    argumentos_do_jogo = launcher::argumentos_do_jogo(config, {});
+    argumentos_do_jogo.insert(argumentos_do_jogo.end(), proprias->repassar.begin(),
+                              proprias->repassar.end());
+  }
+
+  auto opcoes_jogo = opcoes::ler_argumentos(argumentos_do_jogo);
   if (!opcoes_jogo) return fatal(opcoes_jogo.error());
   auto jogo = iniciar_jogo(std::move(*opcoes_jogo), std::chrono::system_clock::now());
   if (!jogo) return fatal(jogo.error());

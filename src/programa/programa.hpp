@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/base.hpp"
+#include "launcher/config.hpp"
 
 namespace programa {
 
@@ -38,9 +39,21 @@ Resultado<OpcoesPrograma> ler_opcoes_do_programa(std::span<const std::string> ar
 // `repassar` holds a text that is neither "--idioma" nor the `idioma` value.
 bool argumentos_explicitos(const OpcoesPrograma& opcoes);
 
-// The launcher opens: asked for, or no explicit arguments without --sem-config.
-// pending: the launcher settings (mostrar_launcher, the usable game folder), with the launcher.
-bool mostrar_launcher(const OpcoesPrograma& opcoes);
+// What the launcher's window shows first when the entry opens it.
+enum class AvisoLauncher : std::uint8_t { nenhum, config_ignorada, pasta_da_config };
+
+struct DecisaoLauncher {
+  bool abrir = false;
+  AvisoLauncher aviso = AvisoLauncher::nenhum;
+  friend bool operator==(const DecisaoLauncher&, const DecisaoLauncher&) = default;
+};
+
+// The launcher opens when asked for, or without explicit arguments and --sem-config when there
+// are no settings, they ask for it, or (not asking) their game folder lacks the game's files.
+// `config_invalida`: a settings file was there but could not be read.
+DecisaoLauncher mostrar_launcher(const OpcoesPrograma& opcoes,
+                                 const std::optional<launcher::ConfigLauncher>& config,
+                                 bool config_invalida, const std::filesystem::path& base);
 
 // The whole start-up sequence over the arguments (without the program name): the exit code.
 int executar(std::vector<std::string> argumentos);

@@ -131,6 +131,7 @@ const std::vector<ChaveUi> chaves_ui = {
     {"programa.sem_jogo", {}},
     {"programa.registro", {"arquivo"}},
     {"programa.config_ignorada", {"erro"}},
+    {"programa.config_guardada", {"arquivo"}},
     {"programa.mod_carregado", {"nome", "versao"}},
     {"programa.arquivo_do_jogo", {"arquivo"}},
     {"programa.arquivo_de_dados", {"arquivo"}},
@@ -238,7 +239,7 @@ std::set<std::string> nomes_de_parametros(std::string_view t) {
 }
 
 TEST(TabelaIngles, CadaChaveTemSeuTextoComSeusParametros) {
-  ASSERT_EQ(chaves_ui.size(), 193u);
+  ASSERT_EQ(chaves_ui.size(), 194u);
   const auto ingles = idiomas::Idioma::ingles();
   testing::internal::CaptureStderr();
   for (const auto& [chave, parametros] : chaves_ui) {

@@ -147,3 +147,22 @@ Resultado<std::vector<ModCarregado>> listar_mods(const fs::path& pasta_mods,
 }
 
 }  // namespace engine::recursos
+
+namespace engine::mods {
+
+std::vector<ResumoMod> listar_pasta(std::span<const EntradaListada> entradas) {
+  std::vector<ResumoMod> r;
+  for (const auto& entrada : entradas) {
+    if (!entrada) continue;
+    const auto bytes = ler_arquivo_inteiro(*entrada / "mod.json");
+    if (!bytes) continue;
+    const std::string_view texto(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    if (!utf8::valido(texto)) continue;
+    auto manifesto = recursos::ler_manifesto(texto);
+    if (!manifesto) continue;
+    r.push_back({std::move(manifesto->nome), std::move(manifesto->versao)});
+  }
+  return r;
+}
+
+}  // namespace engine::mods

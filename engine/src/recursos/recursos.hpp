@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <expected>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -12,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -55,6 +57,28 @@ Resultado<Manifesto> ler_manifesto(std::string_view texto);
 
 // "circular dependency between mods: [\"a\", \"b\"]"
 std::string mensagem_dependencia_circular(std::span<const std::string> nomes);
+
+}  // namespace engine::recursos
+
+namespace engine::mods {
+
+// A mod as the launcher lists it: the name and version of its manifest.
+struct ResumoMod {
+  std::string nome;
+  std::string versao;
+  friend bool operator==(const ResumoMod&, const ResumoMod&) = default;
+};
+
+// One item of a folder listing: an entry's path, or the error the listing gave in its place.
+using EntradaListada = std::expected<std::filesystem::path, std::error_code>;
+
+// Each entry's mod.json read as a manifest, in listing order; errors, entries without a readable
+// manifest and manifests that do not parse are skipped silently. Never fails.
+std::vector<ResumoMod> listar_pasta(std::span<const EntradaListada> entradas);
+
+}  // namespace engine::mods
+
+namespace engine::recursos {
 
 // ---------------------------------------------------------------------------------------------
 // Files
