@@ -134,7 +134,7 @@ engine::Resultado<void> gravar_config(const ConfigLauncher& config, const fs::pa
     fs::create_directories(pasta, ec);
     if (ec) return engine::falha("{}: {}", texto_do_caminho(pasta), ec.message());
   }
-  if (fs::exists(caminho, ec) && !ler_config(caminho)) {
+  if (fs::is_regular_file(caminho, ec) && !ler_config(caminho)) {
     fs::path guardado = caminho;
     guardado += SUFIXO_INVALIDO;
     fs::rename(caminho, guardado, ec);

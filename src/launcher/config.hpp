@@ -64,8 +64,8 @@ engine::Resultado<ConfigLauncher> ler_texto_config(std::string_view texto);
 std::string texto_config(const ConfigLauncher& config);
 
 // Writes the whole record through the atomic writer, making the folder first. A file in the way
-// that does not read as settings is first renamed with SUFIXO_INVALIDO (and a log line says so),
-// so that nothing the player had is lost. Errors: "{path}: {reason}".
+// that does not read as settings is first renamed with SUFIXO_INVALIDO (replacing an older one;
+// a log line says so), so that what the player had is not lost. Errors: "{path}: {reason}".
 engine::Resultado<void> gravar_config(const ConfigLauncher& config, const fs::path& caminho);
 
 }  // namespace programa::launcher

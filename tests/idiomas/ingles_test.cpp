@@ -260,7 +260,7 @@ TEST(TabelaIngles, ArquivoEmbutidoEhUmObjetoPlanoDeTextos) {
   ASSERT_TRUE(doc.has_value()) << doc.error();
   const json::Json& valor = doc->valor();
   ASSERT_TRUE(valor.is_object());
-  EXPECT_EQ(valor.size(), 194u);
+  EXPECT_EQ(valor.size(), 195u);
   ASSERT_TRUE(valor.contains("_comentario"));
   std::set<std::string> esperadas;
   for (const auto& c : chaves_ui) esperadas.emplace(c.chave);

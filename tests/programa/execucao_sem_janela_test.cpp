@@ -105,8 +105,6 @@ TEST(OpcoesDoPrograma, AjudaEErrosDasOpcoesProprias) {
            Caso{{"--launcher-jogar-apos-ms", "18446744073709551616"},
                 1,
                 "error: --launcher-jogar-apos-ms: invalid number\n"},
-           Caso{{"--launcher-jogar-apos-ms", "+250"}, 1, "error: --launcher: not built yet\n"},
-           Caso{{"--idioma", "en"}, 1, "error: launcher: not built yet\n"},
        }) {
     fixture::ProcessoFilho p;
     p.programa = MYRKOL_PROGRAMA;
@@ -116,6 +114,22 @@ TEST(OpcoesDoPrograma, AjudaEErrosDasOpcoesProprias) {
     EXPECT_EQ(r.codigo, c.codigo) << c.args[0];
     EXPECT_EQ(r.erro, c.erro) << c.args[0];
     EXPECT_EQ(r.saida, "") << c.args[0];
+  }
+  // The launcher opens (asked for, or with only --idioma): without a usable video driver its
+  // failure is a fatal error.
+  using V = std::vector<std::string>;
+  for (const V& args : {V{"--launcher-jogar-apos-ms", "+250"}, V{"--idioma", "en"}}) {
+    const fixture::PastaTemporaria usuario;
+    fixture::ProcessoFilho p;
+    p.programa = MYRKOL_PROGRAMA;
+    p.argumentos = args;
+    p.ambiente["HOME"] = usuario.caminho().string();
+    p.ambiente["XDG_DATA_HOME"] = usuario.caminho().string();
+    p.ambiente["SDL_VIDEODRIVER"] = "nenhum";
+    const auto r = fixture::executar(p);
+    EXPECT_EQ(r.codigo, 1) << args[0];
+    EXPECT_TRUE(r.erro.starts_with("error: ")) << r.erro;
+    EXPECT_EQ(r.saida, "") << args[0];
   }
 }
 

@@ -41,7 +41,9 @@ TEST(OpcoesDoPrograma, TiramAsSuasERepassamOResto) {
     ASSERT_TRUE(o) << o.error();
     EXPECT_EQ(o->repassar, c.repassar) << c.args.size();
     EXPECT_EQ(programa::argumentos_explicitos(*o), c.explicitos) << c.args.size();
-    EXPECT_EQ(programa::mostrar_launcher(*o), c.launcher) << c.args.size();
+    // Without settings: asked for, or no explicit arguments without --sem-config.
+    EXPECT_EQ(programa::mostrar_launcher(*o, std::nullopt, false, ".").abrir, c.launcher)
+        << c.args.size();
   }
 }
 
