@@ -112,6 +112,21 @@ DecisaoLauncher mostrar_launcher(const OpcoesPrograma& o,
   return d;
 }
 
+std::optional<std::string> mensagem_do_launcher(AvisoLauncher aviso,
+                                                const std::optional<std::string>& erro_config,
+                                                const engine::idiomas::Idioma& idioma) {
+  switch (aviso) {
+    case AvisoLauncher::config_ignorada:
+      return idioma.traduzir_com("launcher.status.config_ignorada",
+                                 {{"erro", erro_config.value_or("")}});
+    case AvisoLauncher::pasta_da_config:
+      return idioma.traduzir("launcher.status.pasta_da_config");
+    case AvisoLauncher::nenhum:
+      break;
+  }
+  return std::nullopt;
+}
+
 int executar(std::vector<std::string> argumentos) {
   const std::filesystem::path base_inicial = opcoes::pasta_de_dados();
   const auto antecipado = idioma_antecipado(argumentos);
@@ -173,13 +188,7 @@ int executar(std::vector<std::string> argumentos) {
   std::vector<std::string> argumentos_do_jogo;
   if (decisao.abrir) {
     auto estado = launcher::estado_inicial(config, caminho_config, base, proprias->idioma);
-    std::optional<std::string> mensagem;
-    if (decisao.aviso == AvisoLauncher::config_ignorada) {
-      mensagem =
-          estado.lingua().traduzir_com("launcher.status.config_ignorada", {{"erro", *erro_config}});
-    } else if (decisao.aviso == AvisoLauncher::pasta_da_config) {
-      mensagem = estado.lingua().traduzir("launcher.status.pasta_da_config");
-    }
+    const auto mensagem = mensagem_do_launcher(decisao.aviso, erro_config, estado.lingua());
     auto saida = launcher::executar(estado, mensagem, proprias->jogar_apos_ms);
     if (!saida) return fatal(saida.error());
     if (saida->tipo != launcher::ResultadoAcao::Tipo::Jogar) return 0;

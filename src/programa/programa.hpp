@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/base.hpp"
+#include "idiomas/idiomas.hpp"
 #include "launcher/config.hpp"
 
 namespace programa {
@@ -54,6 +55,10 @@ struct DecisaoLauncher {
 DecisaoLauncher mostrar_launcher(const OpcoesPrograma& opcoes,
                                  const std::optional<launcher::ConfigLauncher>& config,
                                  bool config_invalida, const std::filesystem::path& base);
+// The launcher's first status line for the decision's notice, in `idioma`; none without one.
+std::optional<std::string> mensagem_do_launcher(AvisoLauncher aviso,
+                                                const std::optional<std::string>& erro_config,
+                                                const engine::idiomas::Idioma& idioma);
 
 // The whole start-up sequence over the arguments (without the program name): the exit code.
 int executar(std::vector<std::string> argumentos);

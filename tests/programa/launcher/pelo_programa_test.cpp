@@ -72,6 +72,17 @@ TEST(DecisaoDoLauncher, ArgumentosConfiguracaoEPastaDoJogo) {
   EXPECT_FALSE(programa::mostrar_launcher(*o, sem_pasta, false, p.caminho()).abrir);
 }
 
+TEST(DecisaoDoLauncher, PrimeiraLinhaDoStatus) {
+  const auto ingles = engine::idiomas::Idioma::ingles();
+  EXPECT_EQ(programa::mensagem_do_launcher(AvisoLauncher::nenhum, std::nullopt, *ingles),
+            std::nullopt);
+  EXPECT_EQ(programa::mensagem_do_launcher(AvisoLauncher::config_ignorada,
+                                           std::string("l.json: jogo: x"), *ingles),
+            "Settings ignored (invalid): l.json: jogo: x");
+  EXPECT_EQ(programa::mensagem_do_launcher(AvisoLauncher::pasta_da_config, std::nullopt, *ingles),
+            "The game folder in the settings does not have the Myrkol files; choose another one.");
+}
+
 fixture::ProcessoFilho myrkol(const fs::path& pasta, V args) {
   fixture::ProcessoFilho p;
   p.programa = MYRKOL_PROGRAMA;
