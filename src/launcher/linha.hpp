@@ -3,6 +3,8 @@
 // game's argument list built from settings and given words, quoting, joining, splitting an
 // edited line and reading it back into settings.
 
+#include <array>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>

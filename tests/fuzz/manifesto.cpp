@@ -1,6 +1,6 @@
 // Mod manifests: the input read as one mod.json, then cut at its zero bytes into up to four
 // mod.json files of a temporary mods folder that the hub's mod listing reads and orders (the
-// folder is made once and removed at exit).
+// folder is made once and removed at exit) and the launcher's mod list reads.
 
 #include <filesystem>
 #include <string>
@@ -30,5 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
   }
   const std::vector<std::string> desligados{"desligado"};
   (void)engine::recursos::listar_mods(pasta.caminho(), desligados);
+  std::vector<engine::mods::EntradaListada> entradas;
+  for (const auto& entrada : fs::directory_iterator(pasta.caminho(), ec))
+    entradas.emplace_back(entrada.path());
+  (void)engine::mods::listar_pasta(entradas);
   return 0;
 }

@@ -237,6 +237,48 @@ void manifesto(const Sementes& s) {
         "{\"nome\": \"b\", \"versao\": \"1\", \"dependencias\": [\"a\"]}"sv);
 }
 
+void launcher(const Sementes& s) {
+  s.por("launcher", "vazio", "{}");
+  s.por("launcher", "completo", R"({
+  "jogo": "C:\\Kelvo \"x\"",
+  "inicio": "save",
+  "tipo": "completo",
+  "save": "g.MYK",
+  "resolucao": [
+    800,
+    600
+  ],
+  "escala": 0,
+  "janela": null,
+  "moldura": false,
+  "perfil_driver": "vga",
+  "velocidades": "original",
+  "sem_foco": null,
+  "som": false,
+  "sintetizador": "fm",
+  "soundfont": null,
+  "mods": "exemplos/mods",
+  "mods_desligados": [
+    "a",
+    "b c"
+  ],
+  "preferencias": true,
+  "win_ini": null,
+  "extras": [
+    "--ticks",
+    "100"
+  ],
+  "mostrar_launcher": false,
+  "idioma": "pt"
+}
+)");
+  s.por("launcher", "lista", R"(["G G", "novo_jogo", "completo", null, null, null, null, null])");
+  s.por(
+      "launcher", "linha",
+      R"(--jogo "/g g" --sem-som --novo-jogo --tipo completo --desligar-mods " a, b c" --ticks 1)");
+  s.por("launcher", "linha_save", "--save x --escala +3 --janela 800X600 --idioma \"\" --moldura");
+}
+
 void referencias(const Sementes& s) {
   const std::string_view casos[] = {
       R"({"banco": "SHARED", "tipo": 4, "id": 12, "indice": 1, "formato": "[{}]"})",
@@ -261,7 +303,7 @@ int main(int argc, char** argv) {
   const Sementes s{argv[1]};
   try {
     for (const char* alvo : {"banco", "bitmap", "ne", "fonte", "janela", "hlp", "save", "dados",
-                             "json", "manifesto", "referencias"})
+                             "json", "manifesto", "referencias", "launcher"})
       fs::remove_all(s.raiz / alvo);
     banco(s);
     bitmap(s);
@@ -273,6 +315,7 @@ int main(int argc, char** argv) {
     dados(s);
     manifesto(s);
     referencias(s);
+    launcher(s);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "seeds: %s\n", e.what());
     return 1;
