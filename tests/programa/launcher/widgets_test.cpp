@@ -1,5 +1,5 @@
-// The launcher's controls and actions: the language row, the mods boxes, the places the Part
-// fixes, what each action does to the settings, typed fields, Play and Save.
+// The launcher's controls and actions: the language row, the mods boxes, where the buttons and
+// the computed labels sit, what each action does to the settings, typed fields, Play and Save.
 
 #include <gtest/gtest.h>
 
