@@ -12,6 +12,7 @@
 #include "core/modos.hpp"
 #include "exportar.hpp"
 #include "janela_principal.hpp"
+#include "menus_ui/menus_ui.hpp"
 #include "video/video.hpp"
 
 namespace programa::main {
@@ -27,12 +28,18 @@ namespace modos = engine::core::modos;
 
 constexpr std::string_view TITULO = "Myrkol";
 
-// pending: the title and menu bars (menus_ui::evento_barra_menus) take the events they own;
-// until they exist no event is theirs and their strip is 0 rows high.
-RespostaBarras sem_barras(const SDL_Event&, std::uint32_t) {
-  return {};
+// What the title bar and the system pseudo-menu make of an event.
+RespostaBarras das_barras(engine::core::barra_menus::BarraMenus& bar,
+                          const engine::core::interface::Interface& interface, const SDL_Event& e,
+                          std::uint32_t largura) {
+  const auto r = menus_ui::evento_barra_menus(bar, interface.fontes, largura, e);
+  RespostaBarras b;
+  if (!r || std::holds_alternative<menus_ui::Devolvido>(*r)) return b;
+  b.tratado = true;
+  if (const auto* t = std::get_if<menus_ui::Tratado>(&*r)) b.redesenhar = t->redesenhar;
+  if (const auto* a = std::get_if<menus_ui::AcaoPrincipal>(&*r)) b.comando = a->comando;
+  return b;
 }
-constexpr std::uint32_t ALTURA_FAIXA = 0;
 
 // pending: the file dialog (arquivos::abrir_dialogo_carregar) loads saved games from the chooser.
 Resultado<SaidaAbertura> abrir_dialogo_carregar() {
@@ -70,7 +77,6 @@ void completar(AmbienteAbertura& a) {
     a.relogio = [] { return std::chrono::steady_clock::now().time_since_epoch(); };
   }
   if (!a.dormir) a.dormir = [](std::chrono::nanoseconds d) { std::this_thread::sleep_for(d); };
-  if (!a.barras) a.barras = sem_barras;
 }
 
 }  // namespace
@@ -85,13 +91,22 @@ Resultado<SaidaAbertura> telas_de_abertura(const telas::Sequencia& sequencia,
   const std::uint32_t largura = sequencia.telas.empty() ? 640 : sequencia.telas[0].largura;
   const std::uint32_t altura = sequencia.telas.empty() ? 480 : sequencia.telas[0].altura;
 
+  auto bar = menus_ui::carregar_barra_menus(recursos);
+  if (!bar) return falha(std::move(bar.error()));
   std::optional<engine::core::moldura::ConfigMolduraPrincipal> moldura;
   if (opcoes.video.moldura_windows31) {
     auto m = engine::core::moldura::ConfigMolduraPrincipal::carregar(recursos);
     if (!m) return falha(std::move(m.error()));
     moldura = std::move(*m);
+    bar->montar_menu_sistema(*moldura);
   }
-  auto criada = criar_janela(TITULO, largura, altura + ALTURA_FAIXA, opcoes.video, moldura, paleta);
+  const auto faixa = static_cast<std::uint32_t>(bar->altura_bloco());
+  if (!ambiente.barras) {
+    ambiente.barras = [&bar, &interface](const SDL_Event& e, std::uint32_t w) {
+      return das_barras(*bar, interface, e, w);
+    };
+  }
+  auto criada = criar_janela(TITULO, largura, altura + faixa, opcoes.video, moldura, paleta);
   if (!criada) return falha(std::move(criada.error()));
   SDL_Window* janela = criada->janela.janela();
   SDL_Renderer* r = criada->janela.renderizador();
@@ -153,7 +168,7 @@ Resultado<SaidaAbertura> telas_de_abertura(const telas::Sequencia& sequencia,
         }
         continue;
       }
-      // pending: menus_ui::transladar_evento moves y up by the strip, 0 rows until the bars exist.
+      ev = menus_ui::transladar_evento(ev, static_cast<std::int32_t>(faixa));
       const bool botao = ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_MOUSEBUTTONUP;
       if (botao && ev.button.y < 0) continue;
       if (ev.type == SDL_QUIT) return SaidaAbertura{AberturaTerminada{}};
@@ -193,23 +208,24 @@ Resultado<SaidaAbertura> telas_de_abertura(const telas::Sequencia& sequencia,
 
     video::atualizar_geometria(estado, janela, r);
     if (maximizavel_antes != maximizavel()) {
-      // pending: the system pseudo-menu's restaurar and maximizar items follow this flag.
       maximizavel_antes = maximizavel();
+      bar->seguir_maximizar(maximizavel());
       redesenhar = true;
     }
     const telas::Tela& tela = *seq.tela_atual();
     if (redesenhar || !textura || tela.nome != nome_mostrado || focada != ativo_mostrado) {
       auto imagem = tela_em_rgb(tela, recursos, interface, paleta);
       if (!imagem) return falha(std::move(imagem.error()));
-      // pending: the title and menu bars are composed above the screen
-      // (menus_ui::renderizar_barra).
       const auto w = static_cast<std::uint32_t>(imagem->largura);
-      const auto h = static_cast<std::uint32_t>(imagem->altura) + ALTURA_FAIXA;
+      const auto h = static_cast<std::uint32_t>(imagem->altura) + faixa;
+      // pending: the title is drawn inactive while the file dialog is open.
+      const engine::Bytes pixels = menus_ui::renderizar_barra(
+          *bar, interface.fontes, paleta, menus_ui::marcas_titulo(*bar, focada), {}, imagem->pixels,
+          w, static_cast<std::uint32_t>(imagem->altura));
       auto nova = criar_textura(r, w, h);
       if (!nova) return falha(std::move(nova.error()));
       Textura guardada(*nova);
-      if (SDL_UpdateTexture(guardada.get(), nullptr, imagem->pixels.data(),
-                            static_cast<int>(3 * w)) != 0) {
+      if (SDL_UpdateTexture(guardada.get(), nullptr, pixels.data(), static_cast<int>(3 * w)) != 0) {
         return falha(erro_sdl());
       }
       if (!estado.moldura &&

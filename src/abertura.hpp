@@ -39,7 +39,7 @@ struct RespostaBarras {
 };
 
 // The loop's outside world; an empty member takes SDL's event queue, the steady clock, the
-// thread's sleep and the bars' seam.
+// thread's sleep and the loaded menu bar's title bar and system menu.
 struct AmbienteAbertura {
   std::function<bool(SDL_Event&)> proximo_evento;
   std::function<std::chrono::nanoseconds()> relogio;

@@ -1,6 +1,7 @@
 #include "exportar.hpp"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -8,6 +9,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "menus_ui/menus_ui.hpp"
 #include "programa/jogo.hpp"
 
 namespace programa::main {
@@ -62,8 +64,19 @@ Resultado<void> exportar_telas(const std::vector<telas::Tela>& lista,
   for (const auto& tela : lista) {
     if (auto v = telas::verificar_nome_de_arquivo(tela); !v) return v;
   }
-  // pending: the title and menu bars above each picture, with the menus.
-  if (com_moldura) return falha(nao_construido("menu bar"));
+  // With the frame: the title bar drawn active with no button held and the menu bar with no menu
+  // open above every picture. No window exists, so the maximize button shows what a window of
+  // this frame shows before it is maximized.
+  std::optional<engine::core::barra_menus::BarraMenus> bar;
+  if (com_moldura) {
+    auto b = menus_ui::carregar_barra_menus(recursos);
+    if (!b) return falha(std::move(b.error()));
+    auto moldura = engine::core::moldura::ConfigMolduraPrincipal::carregar(recursos);
+    if (!moldura) return falha(std::move(moldura.error()));
+    b->montar_menu_sistema(*moldura);
+    b->seguir_maximizar(moldura->borda.espessura >= 1);
+    bar = std::move(*b);
+  }
 
   std::error_code erro;
   fs::create_directories(pasta, erro);
@@ -72,7 +85,15 @@ Resultado<void> exportar_telas(const std::vector<telas::Tela>& lista,
     auto imagem = tela_em_rgb(tela, recursos, interface, paleta);
     if (!imagem) return falha(std::move(imagem.error()));
     const auto arquivo = pasta / fmt::format("{}.png", tela.nome);
-    if (auto g = gravar_png(arquivo, tela.largura, tela.altura, imagem->pixels); !g) return g;
+    if (bar) {
+      const auto pixels = menus_ui::renderizar_barra(*bar, interface.fontes, paleta,
+                                                     menus_ui::marcas_titulo(*bar, true), {},
+                                                     imagem->pixels, tela.largura, tela.altura);
+      const auto altura = tela.altura + static_cast<std::uint32_t>(bar->altura_bloco());
+      if (auto g = gravar_png(arquivo, tela.largura, altura, pixels); !g) return g;
+    } else if (auto g = gravar_png(arquivo, tela.largura, tela.altura, imagem->pixels); !g) {
+      return g;
+    }
     fmt::print(stdout, "{}\n", texto(arquivo));
     std::fflush(stdout);
   }

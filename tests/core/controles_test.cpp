@@ -14,7 +14,7 @@
 #include "core/navegacao_config.hpp"
 #include "core/pisca.hpp"
 #include "core/repeticao_botao.hpp"
-#include "core/sobre_config.hpp"
+#include "core/sobre/config.hpp"
 #include "fixture/fonte_de_teste.hpp"
 
 namespace {

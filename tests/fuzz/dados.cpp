@@ -12,6 +12,7 @@
 #include "base/embutido.hpp"
 #include "base/json.hpp"
 #include "core/avisos/config.hpp"
+#include "core/barra_menus/config.hpp"
 #include "core/interface.hpp"
 #include "core/janelas/config.hpp"
 #include "core/moldura_principal.hpp"
@@ -207,6 +208,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
       break;
     case 22:  // moldura_principal.json
       if (valor) (void)core::moldura::ConfigMolduraPrincipal::ler_json(*valor);
+      break;
+    case 23:  // barra_menus.json
+      if (valor)
+        if (auto c = core::barra_menus::ConfigBarraMenus::ler_json(*valor))
+          (void)c->comando_do_item(0xFD01);
       break;
     default:  // idiomas/<code>.json, and the English table merged over the built-in one
       if (valor) {

@@ -17,6 +17,7 @@
 #include "fixture/fontes.hpp"
 #include "fixture/imagens.hpp"
 #include "fixture/janelas.hpp"
+#include "fixture/menu_exemplo.hpp"
 #include "fixture/ne.hpp"
 #include "fixture/pasta_temporaria.hpp"
 #include "fixture/senos.hpp"
@@ -33,12 +34,12 @@ using engine::Bytes;
 
 // The data files in the order of the first byte of a `dados` input.
 constexpr std::string_view ARQUIVOS[] = {
-    "jogo.json",        "comum.json",           "amarela.json",          "casa.json",
-    "geracao.json",     "simulacao.json",       "partida.json",          "mensagens.json",
-    "save_layout.json", "idiomas/idiomas.json", "idiomas/en.json",       "feromonios.json",
-    "ninho.json",       "superficie.json",      "inimigos.json",         "desenho_aranha.json",
-    "quintal.json",     "codigos_trapaca.json", "experimental.json",     "resolucao.json",
-    "interface.json",   "janelas.json",         "moldura_principal.json"};
+    "jogo.json",        "comum.json",           "amarela.json",           "casa.json",
+    "geracao.json",     "simulacao.json",       "partida.json",           "mensagens.json",
+    "save_layout.json", "idiomas/idiomas.json", "idiomas/en.json",        "feromonios.json",
+    "ninho.json",       "superficie.json",      "inimigos.json",          "desenho_aranha.json",
+    "quintal.json",     "codigos_trapaca.json", "experimental.json",      "resolucao.json",
+    "interface.json",   "janelas.json",         "moldura_principal.json", "barra_menus.json"};
 
 struct Sementes {
   fs::path raiz;
@@ -293,6 +294,11 @@ void referencias(const Sementes& s) {
     s.por("referencias", "caso_" + std::to_string(i), casos[i]);
 }
 
+void menu(const Sementes& s) {
+  s.por("menu", "exemplo_117", fixture::menu_de_117_bytes());
+  // pending: the synthetic installation's menu object, from the fixture's menu writer.
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -303,7 +309,7 @@ int main(int argc, char** argv) {
   const Sementes s{argv[1]};
   try {
     for (const char* alvo : {"banco", "bitmap", "ne", "fonte", "janela", "hlp", "save", "dados",
-                             "json", "manifesto", "referencias", "launcher"})
+                             "json", "manifesto", "referencias", "launcher", "menu"})
       fs::remove_all(s.raiz / alvo);
     banco(s);
     bitmap(s);
@@ -316,6 +322,7 @@ int main(int argc, char** argv) {
     manifesto(s);
     referencias(s);
     launcher(s);
+    menu(s);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "seeds: %s\n", e.what());
     return 1;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/sobre_config.hpp"
+#include "core/sobre/config.hpp"
 
 namespace engine::core::controles {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <tuple>
 
-#include "core/barra_menus.hpp"
+#include "core/barra_menus/texto.hpp"
 #include "core/menu_sistema/json.hpp"
 #include "formats/texto.hpp"
 

@@ -1,4 +1,4 @@
-#include "core/barra_menus.hpp"
+#include "core/barra_menus/texto.hpp"
 
 #include <algorithm>
 #include <cstddef>

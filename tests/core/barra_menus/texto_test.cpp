@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/barra_menus.hpp"
+#include "core/barra_menus/texto.hpp"
 #include "fixture/fonte_de_teste.hpp"
 #include "fixture/fontes.hpp"
 #include "formats/bytes.hpp"
