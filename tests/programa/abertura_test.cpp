@@ -22,6 +22,7 @@
 #include "core/paleta.hpp"
 #include "fixture/dados_do_projeto.hpp"
 #include "fixture/instalacao.hpp"
+#include "fixture/menu_exemplo.hpp"
 #include "fixture/modos.hpp"
 #include "fixture/pasta_telas.hpp"
 #include "fixture/pasta_temporaria.hpp"
@@ -130,8 +131,10 @@ class Abertura : public testing::Test {
   void SetUp() override {
     reter_video("offscreen");
     fixture::instalar_tela(inst_);
-    for (const char* nome : {"modos.json", "moldura_principal.json"})
+    for (const char* nome : {"modos.json", "moldura_principal.json", "barra_menus.json"})
       inst_.dado(nome, fixture::dado_distribuido(nome));
+    // pending: the installation's own menu object, from the fixture's menu writer.
+    inst_.mod("menu").objeto(6, 1, fixture::menu_de_117_bytes());
     auto r = inst_.recursos({"SHARED"});
     ASSERT_TRUE(r) << r.error();
     hub_.emplace(std::move(*r));
@@ -193,7 +196,7 @@ TEST_F(Abertura, EspacoFechaTituloNaoOEscolhedorQueRespondeABotaoETecla) {
   const auto saida = rodar(r);
   ASSERT_TRUE(saida) << saida.error();
   EXPECT_EQ(*saida, SaidaAbertura{Escolha{Escolha::rapido}});
-  EXPECT_EQ(saida_, "window: 640x442 at scale 1 (640x442 pixels)\n");
+  EXPECT_EQ(saida_, "window: 640x461 at scale 1 (640x461 pixels)\n");
 
   const struct {
     SDL_Keycode tecla;
@@ -216,7 +219,7 @@ TEST_F(Abertura, SequenciaVaziaTerminaDepoisDaJanela640x480) {
   const auto saida = rodar(r);
   ASSERT_TRUE(saida) << saida.error();
   EXPECT_EQ(*saida, SaidaAbertura{AberturaTerminada{}});
-  EXPECT_EQ(saida_, "window: 640x480 at scale 1 (640x480 pixels)\n");
+  EXPECT_EQ(saida_, "window: 640x499 at scale 1 (640x499 pixels)\n");
   EXPECT_FALSE(r.esgotado);
 }
 
@@ -237,7 +240,7 @@ TEST_F(Abertura, ComandoDoSistemaDasBarras) {
   EXPECT_EQ(*saida, SaidaAbertura{AberturaTerminada{}});
   EXPECT_FALSE(r.esgotado);
   EXPECT_EQ(saida_,
-            "window: 640x442 at scale 1 (640x442 pixels)\nsystem menu: Restaurar\n"
+            "window: 640x461 at scale 1 (640x461 pixels)\nsystem menu: Restaurar\n"
             "system menu: Fechar\n");
 }
 
@@ -301,7 +304,7 @@ TEST_F(ProgramaAbertura, MolduraRecusadaESaidaAposMs) {
                   "frame: the system does not accept the hit test (That operation is not "
                   "supported); the window keeps the system border"))
       << r.erro;
-  EXPECT_TRUE(tem(r.saida, "window: 640x442 at scale 1 (648x450 pixels)")) << r.saida;
+  EXPECT_TRUE(tem(r.saida, "window: 640x480 at scale 1 (648x488 pixels)")) << r.saida;
 }
 
 // The shipped data copied into `pasta`, with telas.json holding only `telas` (one JSON object per

@@ -204,7 +204,6 @@ TEST_F(Exportacao, ErrosAntesDeGravarOuNaTelaQueFalha) {
                 {},
                 "error: telas.json: screen : not a plain file name",
                 {}},
-           Caso{{tela("boa", 1)}, {"--moldura"}, "error: menu bar: not built yet", {}},
            // The screens before the failing one stay written.
            Caso{{tela("boa", 1), tela("sem", 1, ausente), tela("depois", 1)},
                 {},

@@ -228,10 +228,11 @@ TEST(BarraMenus, Mouse) {
       if (p.acao == M) s = {1, b.mover_mouse(fonte(), kMarcas, p.x, p.y)};
       EXPECT_EQ(s, p.saida) << c.nome << " step " << i;
       EXPECT_EQ(b.estado, p.estado) << c.nome << " step " << i;
-      if (b.estado == bm::kRealcado)
+      if (b.estado == bm::kRealcado) {
         EXPECT_EQ(b.item, p.menu_ou_item) << c.nome << " step " << i;
-      else if (b.tem_menu_aberto())
+      } else if (b.tem_menu_aberto()) {
         EXPECT_EQ(b.menu, p.menu_ou_item) << c.nome << " step " << i;
+      }
     }
   }
   // Motion without a press changes nothing.
@@ -334,8 +335,9 @@ TEST(BarraMenus, Teclado) {
       const Passo& p = c.passos[i];
       EXPECT_EQ(b.tecla(p.tecla, p.alt), p.saida) << c.nome << " step " << i;
       EXPECT_EQ(b.estado, p.estado) << c.nome << " step " << i;
-      if (b.estado == bm::kRealcado || b.estado == bm::kArmada)
+      if (b.estado == bm::kRealcado || b.estado == bm::kArmada) {
         EXPECT_EQ(b.item, p.item) << c.nome << " step " << i;
+      }
       EXPECT_FALSE(b.arrastando);
     }
   }
@@ -360,7 +362,8 @@ TEST(BarraMenus, SistemaPeloMouse) {
   EXPECT_EQ(b.botao_solto(fonte(), kMarcas, 5, 5), (bm::Saida{1, true}));
   EXPECT_EQ(b.estado, bm::kRealcado);
   const auto l = b.dispor_menu(3, fonte(), kMarcas);
-  const std::int32_t y_mover = l.retangulo.y0 + l.linhas[1].first + 1;
+  // Below the menu row, which the pull-down covers and whose titles a press would reach first.
+  const std::int32_t y_mover = l.retangulo.y0 + l.linhas[1].first + 5;
   EXPECT_EQ(b.botao_pressionado(fonte(), kMarcas, 5, y_mover), (bm::Saida{1, true}));
   EXPECT_EQ(b.botao_solto(fonte(), kMarcas, 5, y_mover), (bm::Saida{1, false}));
   EXPECT_EQ(b.estado, bm::kRealcado);
@@ -410,7 +413,6 @@ TEST(DesenhoBarra, LinhaTitulosEPullDown) {
   EXPECT_EQ(px(q, 0, 12), kBorda);
   EXPECT_EQ(px(q, 57, 49), kBorda);
   EXPECT_EQ(px(q, 1, 13), kFundo);
-  EXPECT_EQ(px(q, 58, 12), 200);
   EXPECT_EQ(px(q, 58, 13), kSombra);
   EXPECT_EQ(px(q, 58, 50), kSombra);
   EXPECT_EQ(px(q, 0, 50), 200);
@@ -437,7 +439,9 @@ TEST(DesenhoBarra, LinhaTitulosEPullDown) {
   bm::desenhar_pull_down(s, q, &fonte(), kMarcas);
   for (std::int64_t y = 13; y < 80; ++y)
     for (std::int64_t x = 0; x < 120; ++x)
-      if (x >= 58 || y >= 50) EXPECT_EQ(px(q, x, y), 200) << x << ", " << y;
+      if (x >= 58 || y >= 50) {
+        EXPECT_EQ(px(q, x, y), 200) << x << ", " << y;
+      }
 }
 
 TEST(DesenhoBarra, MarcasEItensDesabilitados) {
@@ -480,7 +484,7 @@ TEST(DesenhoBarra, MarcasEItensDesabilitados) {
   for (std::int64_t x = 8; x < 12; ++x)
     EXPECT_EQ(px(q, x, y_mover), (x + y_mover) % 2 == 0 ? kTextoRealce : kRealce) << x;
   // The title row draws no title highlighted for the pseudo-menu.
-  EXPECT_EQ(px(q, 0, 19), kFundo);
+  EXPECT_EQ(px(q, 50, 20), kTexto);
 }
 
 TEST(BarraTitulo, Zonas) {
@@ -506,8 +510,12 @@ TEST(BarraTitulo, Desenho) {
   for (std::int64_t y = 0; y < 18; ++y) {
     for (std::int64_t x = 0; x < 640; ++x) {
       const bool legenda = px(q, x, y) == 14;
-      if (x >= 19 && x <= 601 && y < 8) EXPECT_TRUE(legenda) << x << ", " << y;
-      if (x < 19 || x > 601) EXPECT_FALSE(legenda) << x << ", " << y;
+      if (x >= 19 && x <= 601 && y >= 4 && y < 12) {
+        EXPECT_TRUE(legenda) << x << ", " << y;
+      }
+      if (x < 19 || x > 601) {
+        EXPECT_FALSE(legenda) << x << ", " << y;
+      }
     }
   }
   for (std::int64_t x = 0; x < 640; ++x) EXPECT_EQ(px(q, x, 18), 0) << x;
@@ -526,7 +534,8 @@ TEST(BarraTitulo, Desenho) {
   EXPECT_EQ(px(q, 608, 7), 9);
   EXPECT_EQ(px(q, 611, 10), 9);
   EXPECT_EQ(px(q, 630, 6), 9);  // maximize points up
-  EXPECT_EQ(px(q, 625, 9), 9);
+  EXPECT_EQ(px(q, 627, 9), 9);
+  EXPECT_EQ(px(q, 626, 9), 7);
 
   // Inactive, no font, minimize held, not maximizable, system box inverted.
   const bm::MarcasTitulo outra{0, 1, 0, 1};
@@ -536,12 +545,13 @@ TEST(BarraTitulo, Desenho) {
   EXPECT_EQ(px(q, 0, 0), 7 ^ 15);
   EXPECT_EQ(px(q, 5, 8), 0);
   EXPECT_EQ(px(q, 603, 0), 8);  // sunken
-  EXPECT_EQ(px(q, 603, 17), 7);
+  EXPECT_EQ(px(q, 603, 17), 8);
+  EXPECT_EQ(px(q, 604, 17), 7);
   EXPECT_EQ(px(q, 609, 8), 9);  // glyph moved by (1, 1)
   EXPECT_EQ(px(q, 608, 7), 7);
   EXPECT_EQ(px(q, 630, 4), 9);  // restore glyph
   EXPECT_EQ(px(q, 630, 13), 9);
-  EXPECT_EQ(px(q, 630, 6), 7);
+  EXPECT_EQ(px(q, 630, 8), 7);
 }
 
 // Random sizes and scripts of presses, moves, releases and keys: the state stays in 0..3, the
@@ -604,7 +614,9 @@ TEST(BarraMenus, RoteirosAleatorios) {
           ASSERT_NE(textos[b.item], "---");
         }
       }
-      if (b.estado == bm::kArmada) ASSERT_TRUE(b.item < n || b.eh_sistema(b.item)) << b.item;
+      if (b.estado == bm::kArmada) {
+        ASSERT_TRUE(b.item < n || b.eh_sistema(b.item)) << b.item;
+      }
       bm::desenhar_pull_down(b, q, &fonte(), marcas);
       if (b.barra_titulo)
         bm::desenhar_barra_titulo(

@@ -43,8 +43,8 @@ TEST(ObjetoMenu, ExemploDe117Bytes) {
   EXPECT_EQ(bm::id_do_item(1, 0), 0xFD11);
   EXPECT_EQ(bm::id_do_item(1, 1), 0xFD12);
   EXPECT_EQ(bm::id_do_item(2, 3), 0xFD24);
-  EXPECT_EQ(bm::id_do_item(16, 255), 0xFE00);  // modulo 65536
-  EXPECT_EQ(bm::id_do_item(48, 0), 0x0001);
+  EXPECT_EQ(bm::id_do_item(16, 255), 0xFF00);
+  EXPECT_EQ(bm::id_do_item(48, 0), 0x0001);  // modulo 65536
 
   // A fourth top entry is ignored; one top entry less fails.
   Bytes mais = b;
@@ -228,7 +228,9 @@ TEST(ConfigBarraMenus, FormasEErros) {
   for (const auto& c : casos) {
     const auto r = bm::ConfigBarraMenus::ler_json(c.valor);
     ASSERT_FALSE(r) << c.nome;
-    if (!c.erro.empty()) EXPECT_EQ(r.error(), c.erro) << c.nome;
+    if (!c.erro.empty()) {
+      EXPECT_EQ(r.error(), c.erro) << c.nome;
+    }
   }
 
   // Defaults: no accelerators, no song, disabled colour 8, no shadow; {"pausa": null} reads.
