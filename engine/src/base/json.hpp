@@ -500,9 +500,7 @@ Leitura<T> ler_registro_lista(const Json& v) {
             return ok.has_value();
           }
           if constexpr (C::presenca != Presenca::padrao) {
-            // The position of the first field that cannot be left off: defaulted fields before
-            // it may have been left off too.
-            erro.emplace(erro_tamanho(k, com_elementos(Registro<T>::nome, N)).error());
+            erro.emplace(erro_tamanho(a.size(), com_elementos(Registro<T>::nome, N)).error());
             return false;
           }
           return true;

@@ -218,6 +218,10 @@ TEST(ConfigBarraMenus, FormasEErros) {
       {"objeto_menu -1", com("/objeto_menu", -1), ""},
       {"fraction", com("/altura_item", 16.0), ""},
       {"negative bar", com("/altura_barra", -1), "altura_barra must not be negative"},
+      {"short accelerator", com("/aceleradores", Json::array({Json::array({"S"})})),
+       "invalid length 3, expected struct AceleradorMenu with 4 elements"},
+      {"short colours", com("/cores", Json::array({1, 2, 3, 4})),
+       "invalid length 4, expected struct CoresMenu with 7 elements"},
       {"nine colony names",
        com("/status/objetos_colonia", Json::array({"a", "b", "c", "d", "e", "f", "g", "h", "i"})),
        "status.objetos_colonia: at most 8 names"},
@@ -261,6 +265,10 @@ TEST(ConfigBarraMenus, FormasEErros) {
     lista.push_back(base.at(k));
   EXPECT_TRUE(bm::ConfigBarraMenus::ler_json(lista));
   // A CoresMenu array may stop after `borda`.
+  EXPECT_EQ(bm::ConfigBarraMenus::ler_json(
+                com("/aceleradores", Json::array({Json::array({"S", true, false, "salvar"})})))
+                ->aceleradores[0],
+            (bm::AceleradorMenu{"S", true, false, bm::ComandoMenu::Salvar}));
   EXPECT_EQ(bm::ConfigBarraMenus::ler_json(com("/cores", Json::array({1, 2, 3, 4, 5})))->cores,
             (bm::CoresMenu{1, 2, 3, 4, 5, 8, std::nullopt}));
 }
