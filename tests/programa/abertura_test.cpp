@@ -21,6 +21,7 @@
 #include "core/modos.hpp"
 #include "core/paleta.hpp"
 #include "fixture/dados_do_projeto.hpp"
+#include "fixture/dourados_png.hpp"
 #include "fixture/instalacao.hpp"
 #include "fixture/menu_exemplo.hpp"
 #include "fixture/modos.hpp"
@@ -192,7 +193,9 @@ TEST_F(Abertura, EscapeTerminaEmQualquerTela) {
 TEST_F(Abertura, EspacoFechaTituloNaoOEscolhedorQueRespondeABotaoETecla) {
   const auto [x, y] = ponto_rapido();
   Roteiro r;
-  r.turnos = {{tecla(SDLK_SPACE)}, {tecla(SDLK_SPACE)}, {}, {clique(x, y)}};
+  // Events arrive in window coordinates, the screen below the menu bar's 19 rows (no frame); a
+  // click on the menu row never reaches the chooser.
+  r.turnos = {{tecla(SDLK_SPACE)}, {tecla(SDLK_SPACE)}, {clique(x, 10)}, {clique(x, y + 19)}};
   const auto saida = rodar(r);
   ASSERT_TRUE(saida) << saida.error();
   EXPECT_EQ(*saida, SaidaAbertura{Escolha{Escolha::rapido}});
@@ -432,8 +435,9 @@ TEST(JanelaX, AberturaRestaurarMaximizaJanelaComMoldura) {
   reter_video("x11");
   fixture::Instalacao inst;
   fixture::instalar_tela(inst);
-  for (const char* nome : {"modos.json", "moldura_principal.json"})
+  for (const char* nome : {"modos.json", "moldura_principal.json", "barra_menus.json"})
     inst.dado(nome, fixture::dado_distribuido(nome));
+  inst.mod("menu").objeto(6, 1, fixture::menu_de_117_bytes());
   auto hub = inst.recursos({"SHARED"});
   ASSERT_TRUE(hub) << hub.error();
   auto itf = Interface::carregar(*hub, 1);
@@ -472,6 +476,84 @@ TEST(JanelaX, AberturaRestaurarMaximizaJanelaComMoldura) {
   ASSERT_TRUE(antes && depois);
   EXPECT_EQ(*antes & SDL_WINDOW_MAXIMIZED, 0u);
   EXPECT_NE(*depois & SDL_WINDOW_MAXIMIZED, 0u);
+}
+
+// Under a real X server, the program's opening screens with the frame, the player's events pushed
+// into SDL's queue at window coordinates (the picture at (4, 4), scale 1).
+class JanelaXBarras : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::getenv("MYRKOL_TESTE_X") == nullptr) GTEST_SKIP() << "not under xvfb-run";
+    reter_video("x11");
+    ASSERT_TRUE(fixture::escrever_pasta_com_telas(pasta_.caminho() / "jogo"));
+    dados_com_telas(pasta_.caminho() / "dados",
+                    R"({"nome": "um", "largura": 1, "altura": 1, "fundo": 12, "bitmaps": [],)"
+                    R"( "janelas": [], "duracao_ticks": 4294967295, "fechar_com": []})");
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  }
+
+  static void empurrar(Uint32 tipo, int x, int y, Uint8 cliques = 1) {
+    SDL_Event e{};
+    e.type = tipo;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = tipo == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = cliques;
+    e.button.x = x;
+    e.button.y = y;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  }
+  static void empurrar_tecla(SDL_Keycode k) {
+    SDL_Event e = tecla(k);
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  }
+
+  // The opening run; its standard output's lines.
+  std::vector<std::string> rodar(std::optional<std::uint64_t> sair_apos_ms,
+                                 std::optional<fs::path> captura = {}) {
+    programa::Opcoes o;
+    o.jogo = pasta_.caminho() / "jogo";
+    o.dados = pasta_.caminho() / "dados";
+    o.mods = pasta_.caminho() / "mods";
+    o.moldura = true;
+    o.sair_apos_ms = sair_apos_ms;
+    o.capturar_janela = captura;
+    testing::internal::CaptureStdout();
+    const auto r = programa::iniciar_jogo(o, std::chrono::system_clock::now());
+    auto linhas = fixture::linhas(testing::internal::GetCapturedStdout());
+    EXPECT_TRUE(r) << r.error();
+    return linhas;
+  }
+
+  fixture::PastaTemporaria pasta_;
+};
+
+// Press and release on the system box, then Down: the system menu open with its second item
+// highlighted.
+TEST_F(JanelaXBarras, MenuDoSistemaAbertoComOSegundoItem) {
+  empurrar(SDL_MOUSEBUTTONDOWN, 10, 10);
+  empurrar(SDL_MOUSEBUTTONUP, 10, 10);
+  empurrar_tecla(SDLK_DOWN);
+  const auto captura = pasta_.caminho() / "cap.png";
+  (void)rodar(400, captura);
+  const std::string bytes = fixture::ler_texto(captura);
+  const auto png = engine::formats::png::decodificar(
+      {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+  ASSERT_TRUE(png) << png.error();
+  EXPECT_EQ(fixture::diferenca_do_dourado(*png, "abertura_menu_do_sistema"), std::nullopt);
+}
+
+// The minimize button pressed and released prints its command; a double click on the system box
+// ends the run.
+TEST_F(JanelaXBarras, MinimizarEDuploCliqueNaCaixa) {
+  empurrar(SDL_MOUSEBUTTONDOWN, 4 + 610, 4 + 5);
+  empurrar(SDL_MOUSEBUTTONUP, 4 + 612, 4 + 9);
+  empurrar(SDL_MOUSEBUTTONDOWN, 10, 10, 2);
+  const auto linhas = rodar(10'000);  // only if the double click is lost
+  EXPECT_NE(std::ranges::find(linhas, "system menu: Minimizar"), linhas.end())
+      << testing::PrintToString(linhas);
+  const auto fechar = std::ranges::find(linhas, "system menu: Fechar");
+  ASSERT_NE(fechar, linhas.end()) << testing::PrintToString(linhas);
 }
 
 }  // namespace

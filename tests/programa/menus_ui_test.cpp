@@ -12,10 +12,12 @@
 
 #include "base/json.hpp"
 #include "fixture/dados_do_projeto.hpp"
+#include "fixture/dourados_png.hpp"
 #include "fixture/fonte_de_teste.hpp"
 #include "fixture/pasta_telas.hpp"
 #include "fixture/pasta_temporaria.hpp"
 #include "fixture/processo.hpp"
+#include "formats/png.hpp"
 #include "menus_ui/menus_ui.hpp"
 
 namespace {
@@ -293,6 +295,26 @@ TEST_F(CarregarBarra, ErrosDoArquivoEDoObjeto) {
   const auto r = myrkol(com("/objeto_menu", 99));
   EXPECT_EQ(r.codigo, 1);
   EXPECT_EQ(r.erro, "error: object not found: type 6 id 99\n");
+}
+
+// The framed export of the synthetic installation's screens: 640 × 480, the bars' 38 rows above
+// each 442-row screen, as committed.
+TEST_F(CarregarBarra, ExportarComMolduraIgualAosDourados) {
+  const auto r = myrkol(engine::json::Json::parse(fixture::dado_distribuido("barra_menus.json")));
+  ASSERT_EQ(r.codigo, 0) << r.erro;
+  const auto linhas = fixture::linhas(r.saida);
+  ASSERT_EQ(linhas,
+            (std::vector<std::string>{"out/abertura.png", "out/creditos.png", "out/escolha.png"}));
+  for (const char* nome : {"abertura", "creditos", "escolha"}) {
+    const std::string bytes = fixture::ler_texto(raiz() / "out" / (std::string(nome) + ".png"));
+    const auto png = engine::formats::png::decodificar(
+        {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+    ASSERT_TRUE(png) << png.error();
+    EXPECT_EQ(png->largura, 640u);
+    EXPECT_EQ(png->altura, 480u);
+    EXPECT_EQ(fixture::diferenca_do_dourado(*png, std::string("exportar_moldura_") + nome),
+              std::nullopt);
+  }
 }
 
 }  // namespace
