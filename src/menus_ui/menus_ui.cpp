@@ -1,6 +1,7 @@
 #include "menus_ui/menus_ui.hpp"
 
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -175,17 +176,23 @@ engine::Bytes renderizar_barra(const bm::BarraMenus& bar, Fontes fontes,
   for (std::uint64_t linha = 0; linha < q.altura; ++linha) {
     const std::uint8_t* p = q.pixels.data() + linha * w;
     const std::uint8_t* f = linha >= y_bloco ? fundo.data() + (linha - y_bloco) * w * 3 : nullptr;
-    for (std::uint64_t x = 0; x < w; ++x, saida += 3) {
+    std::uint64_t x = 0;
+    while (x < w) {
       if (p[x] == 255 && f != nullptr) {
-        saida[0] = f[3 * x];
-        saida[1] = f[3 * x + 1];
-        saida[2] = f[3 * x + 2];
-      } else {
-        const auto& c = cores[p[x]];
-        saida[0] = c[0];
-        saida[1] = c[1];
-        saida[2] = c[2];
+        // A run of the picture showing through, copied whole.
+        std::uint64_t fim = x + 1;
+        while (fim < w && p[fim] == 255) ++fim;
+        std::memcpy(saida, f + 3 * x, 3 * (fim - x));
+        saida += 3 * (fim - x);
+        x = fim;
+        continue;
       }
+      const auto& c = cores[p[x]];
+      saida[0] = c[0];
+      saida[1] = c[1];
+      saida[2] = c[2];
+      saida += 3;
+      ++x;
     }
   }
   return rgb;

@@ -1,7 +1,9 @@
 // The bar's layout (title boxes, pull-downs) and its drawing.
 
 #include <algorithm>
+#include <array>
 
+#include "base/utf8.hpp"
 #include "core/barra_menus/barra.hpp"
 #include "core/barra_menus/interno.hpp"
 #include "core/barra_menus/texto.hpp"
@@ -10,10 +12,6 @@
 namespace engine::core::barra_menus {
 
 namespace {
-
-std::int64_t largura_sem_mnemonicos(const Fonte& fonte, std::string_view texto) {
-  return static_cast<std::int64_t>(fonte.largura(formats::texto::sem_mnemonicos(texto)));
-}
 
 // The label and the accelerator text: the parts before and after the first tab.
 std::pair<std::string_view, std::string_view> dividir(std::string_view texto) {
@@ -58,6 +56,25 @@ void desenhar_marca(Quadro& q, const BarraMenus& bar, std::int64_t x0, std::int6
 }
 
 }  // namespace
+
+std::int64_t largura_sem_mnemonicos(const Fonte& fonte, std::string_view texto) {
+  std::array<std::uint8_t, 128> buffer;
+  std::size_t n = 0;
+  std::size_t pos = 0;
+  while (pos < texto.size()) {
+    if (n == buffer.size())
+      return static_cast<std::int64_t>(fonte.largura(formats::texto::sem_mnemonicos(texto)));
+    const auto b = static_cast<unsigned char>(texto[pos]);
+    if (b < 0x80) {  // ASCII, the common case, without the decoder
+      ++pos;
+      if (b != '&') buffer[n++] = b;
+      continue;
+    }
+    const char32_t c = utf8::proximo(texto, pos);
+    buffer[n++] = c <= 0xFF ? static_cast<std::uint8_t>(c) : std::uint8_t{'?'};
+  }
+  return static_cast<std::int64_t>(fonte.largura(formats::Span(buffer.data(), n)));
+}
 
 std::vector<Retangulo> BarraMenus::retangulos_titulos(const Fonte& fonte) const {
   std::vector<Retangulo> r;
