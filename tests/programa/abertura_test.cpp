@@ -276,11 +276,13 @@ class ProgramaAbertura : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(fixture::escrever_pasta_com_telas(pasta_.caminho() / "jogo"));
+    fixture::mod_com_menu(pasta_.caminho() / "mods");
   }
   fixture::Execucao myrkol(const std::vector<std::string>& args) const {
     fixture::ProcessoFilho p;
     p.programa = MYRKOL_PROGRAMA;
-    p.argumentos = {"--sem-config", "--jogo", (pasta_.caminho() / "jogo").string()};
+    p.argumentos = {"--sem-config", "--jogo", (pasta_.caminho() / "jogo").string(), "--mods",
+                    (pasta_.caminho() / "mods").string()};
     p.argumentos.insert(p.argumentos.end(), args.begin(), args.end());
     p.ambiente["MYRKOL_DIR"] = std::nullopt;
     p.ambiente["SDL_VIDEODRIVER"] = "offscreen";
@@ -328,12 +330,14 @@ std::vector<engine::formats::png::Rgb> paleta_distribuida() {
 }
 
 // The program under a real X server with the frame, asked for a window of 1300 x 1080 and its
-// capture: the shipped border at the edges, the picture at scale 2 from (10, 98) with black
+// capture: the shipped border at the edges, the picture (the bars' 38 rows above the 442 of the
+// screen) at scale 2 from (10, 60), the screen from (10, 136), with black
 // around it.
 TEST(JanelaX, ProgramaComMolduraCapturaAJanela) {
   if (std::getenv("MYRKOL_TESTE_X") == nullptr) GTEST_SKIP() << "not under xvfb-run";
   fixture::PastaTemporaria pasta;
   ASSERT_TRUE(fixture::escrever_pasta_com_telas(pasta.caminho() / "jogo"));
+  fixture::mod_com_menu(pasta.caminho() / "mods");
   // One screen of background 12 with the eight-colour bitmap at its top-left corner.
   dados_com_telas(pasta.caminho() / "dados",
                   R"({"nome": "um", "largura": 1, "altura": 1, "fundo": 12, "bitmaps": [{"id": )" +
@@ -347,6 +351,8 @@ TEST(JanelaX, ProgramaComMolduraCapturaAJanela) {
                   (pasta.caminho() / "jogo").string(),
                   "--dados",
                   (pasta.caminho() / "dados").string(),
+                  "--mods",
+                  (pasta.caminho() / "mods").string(),
                   "--moldura",
                   "--janela",
                   "1300x1080",
@@ -386,19 +392,20 @@ TEST(JanelaX, ProgramaComMolduraCapturaAJanela) {
   EXPECT_EQ(png->pixel(1295, 540), cor);
   const engine::formats::png::Rgb preto{0, 0, 0};
   EXPECT_EQ(png->pixel(9, 540), preto);
-  EXPECT_EQ(png->pixel(9, 98), preto);
+  EXPECT_EQ(png->pixel(9, 136), preto);
+  EXPECT_EQ(png->pixel(10, 59), preto);
   // The bitmap's pixels, each a 2 x 2 block, then the background.
   const auto imagem = fixture::imagem_oito_cores();
   for (std::size_t y = 0; y < 2; ++y)
     for (std::size_t x = 0; x < 4; ++x)
       for (const std::size_t d : {0u, 1u})
-        EXPECT_EQ(png->pixel(10 + 2 * x + d, 98 + 2 * y + d), paleta[imagem.em(x, y)])
+        EXPECT_EQ(png->pixel(10 + 2 * x + d, 136 + 2 * y + d), paleta[imagem.em(x, y)])
             << x << ", " << y;
-  EXPECT_EQ(png->pixel(18, 98), paleta[12]);
-  EXPECT_EQ(png->pixel(10, 102), paleta[12]);
-  EXPECT_EQ(png->pixel(1289, 98 + 2 * 442 - 1), paleta[12]);
-  EXPECT_EQ(png->pixel(1290, 98 + 2 * 442 - 1), preto);
-  EXPECT_EQ(png->pixel(1289, 98 + 2 * 442), preto);
+  EXPECT_EQ(png->pixel(18, 136), paleta[12]);
+  EXPECT_EQ(png->pixel(10, 140), paleta[12]);
+  EXPECT_EQ(png->pixel(1289, 136 + 2 * 442 - 1), paleta[12]);
+  EXPECT_EQ(png->pixel(1290, 136 + 2 * 442 - 1), preto);
+  EXPECT_EQ(png->pixel(1289, 136 + 2 * 442), preto);
 }
 
 // The program's start with the opening screens: Q on the chooser picks `rapido`, which is printed,
@@ -486,6 +493,7 @@ class JanelaXBarras : public testing::Test {
     if (std::getenv("MYRKOL_TESTE_X") == nullptr) GTEST_SKIP() << "not under xvfb-run";
     reter_video("x11");
     ASSERT_TRUE(fixture::escrever_pasta_com_telas(pasta_.caminho() / "jogo"));
+    fixture::mod_com_menu(pasta_.caminho() / "mods");
     dados_com_telas(pasta_.caminho() / "dados",
                     R"({"nome": "um", "largura": 1, "altura": 1, "fundo": 12, "bitmaps": [],)"
                     R"( "janelas": [], "duracao_ticks": 4294967295, "fechar_com": []})");
