@@ -17,6 +17,7 @@
 #include "fixture/fontes.hpp"
 #include "fixture/imagens.hpp"
 #include "fixture/janelas.hpp"
+#include "fixture/menu.hpp"
 #include "fixture/menu_exemplo.hpp"
 #include "fixture/ne.hpp"
 #include "fixture/pasta_temporaria.hpp"
@@ -296,7 +297,10 @@ void referencias(const Sementes& s) {
 
 void menu(const Sementes& s) {
   s.por("menu", "exemplo_117", fixture::menu_de_117_bytes());
-  // pending: the synthetic installation's menu object, from the fixture's menu writer.
+  s.por("menu", "instalacao", fixture::objeto_menu_do_jogo().dados);
+  const auto malformados = fixture::menus_malformados();
+  for (std::size_t i = 0; i < malformados.size(); ++i)
+    s.por("menu", "malformado_" + std::to_string(i), malformados[i].bytes);
 }
 
 }  // namespace

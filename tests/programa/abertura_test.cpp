@@ -23,7 +23,7 @@
 #include "fixture/dados_do_projeto.hpp"
 #include "fixture/dourados_png.hpp"
 #include "fixture/instalacao.hpp"
-#include "fixture/menu_exemplo.hpp"
+#include "fixture/menu.hpp"
 #include "fixture/modos.hpp"
 #include "fixture/pasta_telas.hpp"
 #include "fixture/pasta_temporaria.hpp"
@@ -134,8 +134,8 @@ class Abertura : public testing::Test {
     fixture::instalar_tela(inst_);
     for (const char* nome : {"modos.json", "moldura_principal.json", "barra_menus.json"})
       inst_.dado(nome, fixture::dado_distribuido(nome));
-    // pending: the installation's own menu object, from the fixture's menu writer.
-    inst_.mod("menu").objeto(6, 1, fixture::menu_de_117_bytes());
+    // The screen description's bank holds no menu: the installation's one comes through a mod.
+    inst_.mod("menu").objeto(6, 1, fixture::objeto_menu_do_jogo().dados);
     auto r = inst_.recursos({"SHARED"});
     ASSERT_TRUE(r) << r.error();
     hub_.emplace(std::move(*r));
@@ -276,13 +276,11 @@ class ProgramaAbertura : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(fixture::escrever_pasta_com_telas(pasta_.caminho() / "jogo"));
-    fixture::mod_com_menu(pasta_.caminho() / "mods");
   }
   fixture::Execucao myrkol(const std::vector<std::string>& args) const {
     fixture::ProcessoFilho p;
     p.programa = MYRKOL_PROGRAMA;
-    p.argumentos = {"--sem-config", "--jogo", (pasta_.caminho() / "jogo").string(), "--mods",
-                    (pasta_.caminho() / "mods").string()};
+    p.argumentos = {"--sem-config", "--jogo", (pasta_.caminho() / "jogo").string()};
     p.argumentos.insert(p.argumentos.end(), args.begin(), args.end());
     p.ambiente["MYRKOL_DIR"] = std::nullopt;
     p.ambiente["SDL_VIDEODRIVER"] = "offscreen";
@@ -337,7 +335,6 @@ TEST(JanelaX, ProgramaComMolduraCapturaAJanela) {
   if (std::getenv("MYRKOL_TESTE_X") == nullptr) GTEST_SKIP() << "not under xvfb-run";
   fixture::PastaTemporaria pasta;
   ASSERT_TRUE(fixture::escrever_pasta_com_telas(pasta.caminho() / "jogo"));
-  fixture::mod_com_menu(pasta.caminho() / "mods");
   // One screen of background 12 with the eight-colour bitmap at its top-left corner.
   dados_com_telas(pasta.caminho() / "dados",
                   R"({"nome": "um", "largura": 1, "altura": 1, "fundo": 12, "bitmaps": [{"id": )" +
@@ -351,8 +348,6 @@ TEST(JanelaX, ProgramaComMolduraCapturaAJanela) {
                   (pasta.caminho() / "jogo").string(),
                   "--dados",
                   (pasta.caminho() / "dados").string(),
-                  "--mods",
-                  (pasta.caminho() / "mods").string(),
                   "--moldura",
                   "--janela",
                   "1300x1080",
@@ -444,7 +439,7 @@ TEST(JanelaX, AberturaRestaurarMaximizaJanelaComMoldura) {
   fixture::instalar_tela(inst);
   for (const char* nome : {"modos.json", "moldura_principal.json", "barra_menus.json"})
     inst.dado(nome, fixture::dado_distribuido(nome));
-  inst.mod("menu").objeto(6, 1, fixture::menu_de_117_bytes());
+  inst.mod("menu").objeto(6, 1, fixture::objeto_menu_do_jogo().dados);
   auto hub = inst.recursos({"SHARED"});
   ASSERT_TRUE(hub) << hub.error();
   auto itf = Interface::carregar(*hub, 1);
@@ -493,7 +488,6 @@ class JanelaXBarras : public testing::Test {
     if (std::getenv("MYRKOL_TESTE_X") == nullptr) GTEST_SKIP() << "not under xvfb-run";
     reter_video("x11");
     ASSERT_TRUE(fixture::escrever_pasta_com_telas(pasta_.caminho() / "jogo"));
-    fixture::mod_com_menu(pasta_.caminho() / "mods");
     dados_com_telas(pasta_.caminho() / "dados",
                     R"({"nome": "um", "largura": 1, "altura": 1, "fundo": 12, "bitmaps": [],)"
                     R"( "janelas": [], "duracao_ticks": 4294967295, "fechar_com": []})");

@@ -14,7 +14,6 @@
 #include "fixture/dados_do_projeto.hpp"
 #include "fixture/dourados_png.hpp"
 #include "fixture/fonte_de_teste.hpp"
-#include "fixture/menu_exemplo.hpp"
 #include "fixture/pasta_telas.hpp"
 #include "fixture/pasta_temporaria.hpp"
 #include "fixture/processo.hpp"
@@ -230,7 +229,6 @@ class CarregarBarra : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(fixture::escrever_pasta_com_telas(raiz() / "jogo"));
     fs::copy(fixture::pasta_data(), raiz() / "dados", fs::copy_options::recursive);
-    fixture::mod_com_menu(raiz() / "mods");
   }
   fs::path raiz() const { return pasta_.caminho(); }
   fs::path arquivo() const { return raiz() / "dados" / "barra_menus.json"; }
@@ -244,8 +242,6 @@ class CarregarBarra : public testing::Test {
                     (raiz() / "jogo").string(),
                     "--dados",
                     (raiz() / "dados").string(),
-                    "--mods",
-                    (raiz() / "mods").string(),
                     "--exportar-telas",
                     "out",
                     "--moldura"};
@@ -306,8 +302,7 @@ TEST_F(CarregarBarra, ErrosDoArquivoEDoObjeto) {
 TEST_F(CarregarBarra, ExportarComMolduraIgualAosDourados) {
   const auto r = myrkol(engine::json::Json::parse(fixture::dado_distribuido("barra_menus.json")));
   ASSERT_EQ(r.codigo, 0) << r.erro;
-  auto linhas = fixture::linhas(r.saida);
-  std::erase_if(linhas, [](const std::string& l) { return l.starts_with("mod loaded: "); });
+  const auto linhas = fixture::linhas(r.saida);
   ASSERT_EQ(linhas,
             (std::vector<std::string>{"out/abertura.png", "out/creditos.png", "out/escolha.png"}));
   for (const char* nome : {"abertura", "creditos", "escolha"}) {

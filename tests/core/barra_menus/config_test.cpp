@@ -13,6 +13,7 @@
 #include "core/barra_menus/objeto.hpp"
 #include "core/sobre/config.hpp"
 #include "fixture/dados_do_projeto.hpp"
+#include "fixture/menu.hpp"
 #include "fixture/menu_exemplo.hpp"
 
 namespace {
@@ -115,6 +116,12 @@ TEST(ObjetoMenu, Erros) {
     ASSERT_FALSE(r) << c.nome;
     EXPECT_EQ(r.error(), c.erro) << c.nome;
   }
+  // The fixture writer's malformed objects, each with its message.
+  for (const auto& m : fixture::menus_malformados()) {
+    const auto r = bm::ler_objeto_menu(m.bytes);
+    ASSERT_FALSE(r) << m.nome;
+    EXPECT_EQ(r.error(), m.erro) << m.nome;
+  }
   // No titles and no item lists: a bar without titles.
   const Bytes vazio = {4, 0, 0, 0, 0, 0, 0, 0};
   const auto r = bm::ler_objeto_menu(vazio);
@@ -187,6 +194,28 @@ TEST(ConfigBarraMenus, ArquivoDistribuido) {
   });
   ASSERT_NE(s, c->aceleradores.end());
   EXPECT_EQ(s->comando, bm::ComandoMenu::Salvar);
+}
+
+// The shipped file names the command of every item of the installation's menu, and the object
+// reads whole.
+TEST(ConfigBarraMenus, ComandosDoMenuDaInstalacao) {
+  const auto c = bm::ConfigBarraMenus::ler_json(distribuido());
+  ASSERT_TRUE(c) << c.error();
+  const auto o = bm::ler_objeto_menu(fixture::objeto_menu_do_jogo().dados);
+  ASSERT_TRUE(o) << o.error();
+  const auto& menu = fixture::menu_do_jogo();
+  ASSERT_EQ(o->titulos.size(), menu.size());
+  for (std::size_t m = 0; m < menu.size(); ++m) {
+    ASSERT_EQ(o->itens[m].size(), menu[m].itens.size());
+    for (std::size_t i = 0; i < menu[m].itens.size(); ++i) {
+      const auto nome = menu[m].itens[i].comando;
+      const auto esperado =
+          nome.empty() ? bm::kSemComando
+                       : static_cast<std::uint8_t>(std::ranges::find(bm::NOMES_COMANDOS, nome) -
+                                                   bm::NOMES_COMANDOS.begin());
+      EXPECT_EQ(c->comando_do_item(bm::id_do_item(m, i)), esperado) << menu[m].itens[i].texto;
+    }
+  }
 }
 
 TEST(ConfigBarraMenus, FormasEErros) {
