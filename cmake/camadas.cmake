@@ -24,8 +24,9 @@ set(MYRKOL_CAMADAS_PADROES
     "^engine/src/core/([^/]+/)?[^/]+$" core
     # The resource hub, data files with mod overlays, texts.
     "^engine/src/([^/]+/)?[^/]+$" hub
-    # The program, the launcher, the synthesizers and the mixer.
-    "^src/([^/]+/)?[^/]+$" programa)
+    # The program, the launcher, the synthesizers and the mixer; a module of several files may
+    # sit inside its subsystem's folder (src/som/sintetizador/).
+    "^src/([^/]+/)?([^/]+/)?[^/]+$" programa)
 
 # Headers that the build generates, not found in the source tree, with their layer.
 set(MYRKOL_CAMADAS_GERADOS
@@ -96,7 +97,7 @@ set(falhas)
 
 foreach(arquivo IN LISTS arquivos)
   myrkol_camada_de("${arquivo}" camada)
-  if(camada STREQUAL "")
+  if(NOT camada)
     list(APPEND falhas "no layer for ${arquivo}: place it in cmake/camadas.cmake")
     continue()
   endif()
@@ -118,14 +119,14 @@ foreach(arquivo IN LISTS arquivos)
     endforeach()
     if(alvo STREQUAL "")
       myrkol_camada_do_gerado("${incluido}" camada_alvo)
-      if(camada_alvo STREQUAL "")
+      if(NOT camada_alvo)
         list(APPEND falhas "${arquivo} includes \"${incluido}\", which is not in the tree")
         continue()
       endif()
       set(nome_alvo "${incluido} (generated)")
     else()
       myrkol_camada_de("${alvo}" camada_alvo)
-      if(camada_alvo STREQUAL "")
+      if(NOT camada_alvo)
         list(APPEND falhas "${arquivo} includes ${alvo}, which has no layer")
         continue()
       endif()

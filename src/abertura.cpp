@@ -13,6 +13,7 @@
 #include "exportar.hpp"
 #include "janela_principal.hpp"
 #include "menus_ui/menus_ui.hpp"
+#include "som/som.hpp"
 #include "video/video.hpp"
 
 namespace programa::main {
@@ -118,7 +119,13 @@ Resultado<SaidaAbertura> telas_de_abertura(const telas::Sequencia& sequencia,
   if (!config) return falha(std::move(config.error()));
   auto escolha = modos::JanelaModos::montar(std::move(*config), recursos, interface);
   if (!escolha) return falha(std::move(escolha.error()));
-  // pending: the opening song, with the sound subsystem; the loop runs silent.
+  // The opening song is asked for as soon as the device is open; the window's first activation
+  // does not hold it back.
+  som::Som som = som::abrir_audio(recursos, opcoes.som, ambiente.relogio);
+  if (som.config() && som.config()->musica_abertura) {
+    const som::PedidoSom pedido{som::PedidoSom::TOCAR_MUSICA, *som.config()->musica_abertura};
+    som.aplicar_pedidos({&pedido, 1});
+  }
 
   telas::SequenciaEmCurso seq{sequencia};
   const auto inicio = ambiente.relogio();
@@ -198,6 +205,8 @@ Resultado<SaidaAbertura> telas_de_abertura(const telas::Sequencia& sequencia,
     const auto bandeiras = SDL_GetWindowFlags(janela);
     const bool focada =
         (bandeiras & SDL_WINDOW_INPUT_FOCUS) != 0 && (bandeiras & SDL_WINDOW_MINIMIZED) == 0;
+
+    som.aplicar_pedidos(som.musica_ligada(focada, som.agora_ms()));
 
     // Whole milliseconds only; the fraction stays for the next turn.
     const auto agora = ambiente.relogio();

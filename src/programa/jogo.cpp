@@ -23,6 +23,7 @@
 #include "recursos/recursos.hpp"
 #include "rules/experimental/celulas.hpp"
 #include "sessao/pedidos.hpp"
+#include "som/exportar.hpp"
 #include "tutorial_arquivo.hpp"
 #include "video/config.hpp"
 
@@ -291,8 +292,7 @@ Resultado<void> iniciar_jogo(Opcoes o, std::chrono::system_clock::time_point ago
   auto dados = carregar_dados(o);
   if (!dados) return falha(std::move(dados.error()));
   Recursos& hub = dados->first;
-  // pending: the sound export, with the sound subsystem.
-  if (o.som.exportar_som) return falha(nao_construido("--exportar-som"));
+  if (o.som.exportar_som) return som::exportar_sons(hub, o.som, *o.som.exportar_som);
   if (auto v = video_e_resolucao(o, hub); !v) return falha(std::move(v.error()));
 
   if (!o.novo_jogo && !o.save) {

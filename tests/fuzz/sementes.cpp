@@ -2,6 +2,7 @@
 // emptied first), from the fixture's writers and the shipped data files, so that no seed is kept
 // in the repository and each one follows the writers as they change.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "fixture/janelas.hpp"
 #include "fixture/menu.hpp"
 #include "fixture/menu_exemplo.hpp"
+#include "fixture/midi.hpp"
 #include "fixture/ne.hpp"
 #include "fixture/pasta_temporaria.hpp"
 #include "fixture/senos.hpp"
@@ -303,6 +305,40 @@ void menu(const Sementes& s) {
     s.por("menu", "malformado_" + std::to_string(i), malformados[i].bytes);
 }
 
+// Hand-made songs and effects: a file of two tracks with a tempo change, running status, a sysex
+// and a one-byte message; an SMPTE file; a song header; two effects.
+void midi(const Sementes& s) {
+  // Tempo 500,000, program 5, note 60 on, off by velocity 0 a quarter later; then percussion, a
+  // sysex, and channel pressure after a two-byte delta.
+  const Bytes cabecalho{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 2, 0, 96};
+  const Bytes trilha0{0,    0xFF, 0x51, 3,    0x07, 0xA1, 0x20, 0,    0xC0, 5, 0,
+                      0x90, 60,   100,  0x60, 60,   0,    0,    0xFF, 0x2F, 0};
+  const Bytes trilha1{0, 0x99, 36, 90, 0, 0xF0, 1, 0xF7, 0x81, 0x00, 0xD9, 20, 0, 0xFF, 0x2F, 0};
+  const auto chunk = [](const Bytes& dados) {
+    Bytes b{'M', 'T', 'r', 'k', 0, 0, 0, static_cast<std::uint8_t>(dados.size())};
+    b.insert(b.end(), dados.begin(), dados.end());
+    return b;
+  };
+  s.por("midi", "duas_trilhas", juntar({cabecalho, chunk(trilha0), chunk(trilha1)}));
+  const Bytes smpte{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0xE7, 0x28};
+  s.por("midi", "smpte",
+        juntar({smpte, chunk({0, 0x91, 64, 80, 0x87, 0x68, 0xE1, 0, 0x40, 0, 0xB1, 7, 100})}));
+  s.por("midi", "cabecalho",
+        Bytes{0x27, 0x1A, 0, 0, 0, 0, 0xFF, 0xF4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  s.por("efeito", "quatro_amostras",
+        Bytes{0, 1, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x7F, 0x11, 0x12});
+  s.por("efeito", "so_tabela", Bytes(16, 3));
+  // And the fixture's: the song with every feature, each malformed file, a synthetic effect.
+  s.por("midi", "musica_completa",
+        fixture::escrever_smf(fixture::musica_do_jogo(fixture::kMusicaCompleta)));
+  for (const auto& m : fixture::smf_malformados()) {
+    std::string nome = "malformado_" + m.nome;
+    std::ranges::replace(nome, ' ', '_');
+    s.por("midi", nome, m.bytes);
+  }
+  s.por("efeito", "do_jogo", fixture::efeito_do_jogo(7));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -312,8 +348,9 @@ int main(int argc, char** argv) {
   }
   const Sementes s{argv[1]};
   try {
-    for (const char* alvo : {"banco", "bitmap", "ne", "fonte", "janela", "hlp", "save", "dados",
-                             "json", "manifesto", "referencias", "launcher", "menu"})
+    for (const char* alvo :
+         {"banco", "bitmap", "ne", "fonte", "janela", "hlp", "save", "dados", "json", "manifesto",
+          "referencias", "launcher", "menu", "midi", "efeito"})
       fs::remove_all(s.raiz / alvo);
     banco(s);
     bitmap(s);
@@ -327,6 +364,7 @@ int main(int argc, char** argv) {
     referencias(s);
     launcher(s);
     menu(s);
+    midi(s);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "seeds: %s\n", e.what());
     return 1;
