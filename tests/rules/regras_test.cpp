@@ -16,6 +16,7 @@
 
 #include "fixture/dados_do_projeto.hpp"
 #include "fixture/instalacao.hpp"
+#include "fixture/jogos_dourados.hpp"
 #include "fixture/passos.hpp"
 #include "recursos/recursos.hpp"
 #include "rules/rng.hpp"
@@ -540,6 +541,23 @@ TEST(Tick, DeterministaEmMuitosTicks) {
   const auto a = rodar(1234);
   EXPECT_EQ(a, rodar(1234));
   EXPECT_NE(a, rodar(4321));
+}
+
+// A rules bundle built in code, never loaded, is safe to tick: its records' defaults pass the
+// checks that loading makes (no zero divisor of a random draw).
+TEST(Tick, RegrasPadraoNaoDividemPorZero) {
+  for (const std::int16_t tipo : {std::int16_t{1}, std::int16_t{2}, std::int16_t{3}}) {
+    SCOPED_TRACE(fmt::format("kind {}", tipo));
+    auto jogo = fixture::jogo_novo(tipo, 7);
+    ASSERT_TRUE(jogo) << jogo.error();
+    regras::Regras padrao;
+    Estado& e = jogo->estado;
+    for (int i = 0; i < 2000; ++i) {
+      regras::tick(padrao, e);
+      e.eventos.clear();
+    }
+    EXPECT_EQ(e.GameTime, 2000u);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -62,7 +62,7 @@ struct MusicasAmarela {
   std::uint16_t liberar_metade = 0;
   std::uint16_t liberar_todas = 0;
   std::uint16_t morte_base = 0;
-  std::uint16_t morte_variacoes = 0;  // death songs morte_base + 0 .. morte_variacoes - 1
+  std::uint16_t morte_variacoes = 1;  // death songs morte_base + 0 .. morte_variacoes - 1
   std::uint16_t renascer = 0;
   std::uint16_t fundar_inicio = 0;
   std::uint16_t fundar_fim = 0;

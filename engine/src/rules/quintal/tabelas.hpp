@@ -140,27 +140,28 @@ struct SonsQuintal {
   friend bool operator==(const SonsQuintal&, const SonsQuintal&) = default;
 };
 
-// The yard's rule numbers. The six divisors of random draws are checked to be at least 1.
+// The yard's rule numbers. The six divisors of random draws are checked to be at least 1; the
+// defaults pass the load checks, so that a record built in code never divides by zero.
 struct RegrasDados {
   std::int64_t mac_por_tick = 0;
   std::int16_t chuva_tecla = 0;
-  std::int16_t chuva_chance_1 = 0;
-  std::int16_t chuva_chance_2 = 0;
+  std::int16_t chuva_chance_1 = 1;
+  std::int16_t chuva_chance_2 = 1;
   std::int16_t chuva_duracao_min = 0;
-  std::uint16_t chuva_duracao_sorteio = 0;
+  std::uint16_t chuva_duracao_sorteio = 1;
   std::int32_t msg_menino_duracao = 0;
   std::int16_t msg_menino_limite = 0;
   std::int32_t gato_atraso = 0;
   std::int32_t gato_atraso_fugiu = 0;
-  std::uint16_t gato_chance = 0;
+  std::uint16_t gato_chance = 2;
   std::int16_t gato_tecla = 0;
   std::int32_t passaro_atraso = 0;
   std::int32_t passaro_atraso_saiu = 0;
   std::int32_t latido_atraso = 0;
-  std::uint16_t latido_sorteio = 0;
+  std::uint16_t latido_sorteio = 1;
   std::int32_t colonia_teto = 0;
-  std::uint16_t colonia_chance_reproduzir = 0;
-  std::uint16_t colonia_espalhar = 0;
+  std::uint16_t colonia_chance_reproduzir = 1;
+  std::uint16_t colonia_espalhar = 1;
   std::int16_t casa_limite = 0;
   std::uint8_t nova_vermelha = 0;
   std::int16_t enxame_atraso_min = 0;

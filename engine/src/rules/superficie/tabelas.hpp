@@ -39,7 +39,7 @@ struct RegrasSuperficieDados {
   std::int16_t revoada_vermelha_contagem = 0;
   std::int16_t malvadeza_minima_populacao = 0;
   std::int16_t malvadeza_base = 0;
-  std::uint16_t malvadeza_sorteio = 0;
+  std::uint16_t malvadeza_sorteio = 1;
   std::uint16_t musica_ataque_vermelho = 0;
   mensagem_faixa::MensagemFaixa mensagem_ataque_vermelho;
 
