@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "apoio.hpp"
+#include "fixture/jogos_dourados.hpp"
 #include "rules/estado/estado.hpp"
 #include "rules/estado/save.hpp"
+#include "rules/regras.hpp"
 
 namespace {
 
@@ -342,6 +344,31 @@ TEST(EstadoSave, OcupantesReconstruidos) {
   EXPECT_EQ(e.ninho_preto.LifeMap.ler(4, 7), 0x12);
   EXPECT_EQ(e.ninho_vermelho.LifeMap.ler(10, 20), 255);
   EXPECT_EQ(std::ranges::count(e.LifeMapA.dados(), 0), 128 * 64);
+}
+
+// Saves taken along a played game reload with every live ant on its cell: the free slots that
+// the game leaves among the live ones never clear the cell of an ant standing where they last
+// stood.
+TEST(EstadoSave, RecarregadoGuardaAsCelulasDasVivas) {
+  auto jogo = fixture::jogo_novo(1, 1);
+  ASSERT_TRUE(jogo) << jogo.error();
+  Estado& e = jogo->estado;
+  for (int t = 1; t <= 3000; ++t) {
+    engine::rules::regras::tick(jogo->regras, e);
+    e.eventos.clear();
+    if (t % 250 != 0) continue;
+    auto imagem = e.gravar_save(jogo->layout);
+    ASSERT_TRUE(imagem) << imagem.error();
+    const Estado lido = carregar(*imagem);
+    for (const std::int32_t plano : {1, 2, 3}) {
+      for (const es::EntradaFormiga& f : lido.formigas(plano)) {
+        if (f.T == 0) continue;
+        EXPECT_NE(lido.ocupantes(plano)->ler(f.X, f.Y), std::uint8_t{0})
+            << "tick " << t << ", plane " << plano << ": ant " << int{f.T} << " at (" << int{f.X}
+            << ", " << int{f.Y} << ")";
+      }
+    }
+  }
 }
 
 // Transfers of single blocks, with the state's wording.

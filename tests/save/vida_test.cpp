@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "formats/save.hpp"
 #include "rules/vida.hpp"
 
@@ -95,6 +97,29 @@ TEST(Vida, Listas) {
   EXPECT_EQ(r.avisos, (std::vector<std::string>{"list B [1]: (63, 64) outside the map",
                                                 "list B [0]: (100, 1) outside the map"}));
   EXPECT_EQ(std::ranges::count(r.vida.ninho_preto, 0), 4095);
+}
+
+// A free slot (T 0) keeps the cell it last stood on; laying it would erase the live ant that
+// stands there now, wherever the two slots lie in the list.
+TEST(Vida, VagaLivreNaoApagaFormigaViva) {
+  struct Caso {
+    Lista lista;
+    std::size_t livre, viva;
+  };
+  for (const Caso c : {Caso{Lista::A, 0, 2}, Caso{Lista::B, 1, 5}, Caso{Lista::R, 6, 3}}) {
+    SCOPED_TRACE(fmt::format("list {} free slot {}", save::letra(c.lista), c.livre));
+    Imagem im(10);
+    im.formiga(c.lista, c.livre, 9, 9, 0);
+    im.formiga(c.lista, c.viva, 9, 9, 0x2A);
+    im.formiga(c.lista, 7, 200, 200, 0);  // a free slot off the map says nothing either
+    im.i16(save::nome_indice_lista(c.lista), 8);
+    const Vida::Construida r = im.construir();
+    const Bytes& camada = c.lista == Lista::A   ? r.vida.superficie
+                          : c.lista == Lista::B ? r.vida.ninho_preto
+                                                : r.vida.ninho_vermelho;
+    EXPECT_EQ(em(camada, 9, 9), 0x2A);
+    EXPECT_EQ(r.avisos, std::vector<std::string>{});
+  }
 }
 
 TEST(Vida, ContagemNaCapacidade) {

@@ -70,6 +70,8 @@ Resultado<void> deitar_lista(const ImagemSave& imagem, Lista lista, Vida& vida,
   Bytes& destino = camada(vida, lista);
   const std::size_t w = largura(lista);
   for (std::size_t k = n; k-- > 0;) {
+    // A free slot keeps the cell it last stood on, which a live ant may hold now.
+    if (ts[k] == 0) continue;
     const std::uint8_t x = xs[k];
     const std::uint8_t y = ys[k];
     if (x < w && y < ALTURA) {

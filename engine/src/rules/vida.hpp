@@ -26,7 +26,8 @@ struct Vida {
 
   // The layers and the inconsistencies met, in the order they arose; the error of the first image
   // read that fails. A list's ListIndex is the count of slots in use: slots min(count, capacity)
-  // - 1 down to 0 are laid, so a lower slot wins a shared cell; a negative count skips the list.
+  // - 1 down to 0 are laid, so a lower slot wins a shared cell; a free slot (T 0) lays nothing;
+  // a negative count skips the list.
   static Resultado<Construida> construir(const formats::save::ImagemSave& imagem);
 
   // Marks the yellow ant at MeLocX, MeLocY of MePlane, and the second cell of a queen body
