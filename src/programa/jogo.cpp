@@ -37,10 +37,10 @@ using engine::recursos::Recursos;
 namespace pt = engine::core::partida;
 namespace pl = engine::core::paleta;
 
-// The frame period a windowless run plays a map animation with, and the most periods one may
-// take (some 15 minutes of game clock).
+// The frame period a windowless run plays a leftover map animation with, and the most periods
+// the notices and such an animation may take after one tick.
 constexpr std::uint64_t PERIODO_QUADRO_MS = 55;
-constexpr std::uint32_t LIMITE_QUADROS = 16'384;
+constexpr std::uint32_t LIMITE_PERIODOS = 16'384;
 
 // A line of the run on standard output, flushed so that it keeps its place among the others.
 template <class... A>
@@ -260,17 +260,19 @@ std::pair<std::uint16_t, std::uint32_t> palavras_da_semente(std::uint32_t sement
 }
 
 std::pair<std::uint32_t, std::uint32_t> rodar_ticks(pt::Partida& partida, const Recursos& recursos,
-                                                    std::uint64_t ticks) {
+                                                    std::uint64_t ticks, std::FILE* registro) {
   const std::uint32_t antes = partida.estado.GameTime;
-  // No player watches a windowless run: each notice is closed as it opens and a map animation
-  // plays out at once, frame period by frame period; either would otherwise hold the rules'
-  // events back, piling them up without end. The last end of the game closed so is put back
-  // afterwards, so that the run still reports it.
+  // No player watches a windowless run: map animations are dropped as they come and each notice
+  // is closed as it opens; either would otherwise hold the rules' events back, piling them up
+  // without end. The last end of the game closed so is put back afterwards, so that the run still
+  // reports it. The requests leave after every tick, so that a long run keeps nothing of them.
+  const bool sem_janela = std::exchange(partida.sessao.sem_janela, true);
   std::optional<engine::core::avisos::Aviso> fim;
   for (std::uint64_t i = 0; i < ticks; ++i) {
     partida.tick();
+    // Only an animation queued before the run began still plays, frame period by frame period.
     for (std::uint32_t n = 0; !partida.mapa.animacoes.empty() || partida.avisos.atual(); ++n) {
-      if (n == LIMITE_QUADROS) engine::erro_interno("a notice or map animation that never ends");
+      if (n == LIMITE_PERIODOS) engine::erro_interno("a notice or map animation that never ends");
       if (const auto* aviso = partida.avisos.atual()) {
         if (aviso->como<engine::core::avisos::Aviso::FimDeJogo>()) fim = *aviso;
         partida.fechar_aviso();
@@ -278,9 +280,10 @@ std::pair<std::uint32_t, std::uint32_t> rodar_ticks(pt::Partida& partida, const 
         partida.avancar(PERIODO_QUADRO_MS);
       }
     }
+    sessao::drenar_pedidos(partida, recursos, registro);
   }
+  partida.sessao.sem_janela = sem_janela;
   if (fim) partida.avisos.fila.push_front(*fim);
-  sessao::drenar_pedidos(partida, recursos);
   return {antes, partida.estado.GameTime};
 }
 

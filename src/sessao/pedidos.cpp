@@ -26,16 +26,17 @@ std::string texto_da_mensagem(const engine::recursos::Recursos& recursos, std::u
 
 }  // namespace
 
-std::vector<Evento> drenar_pedidos(pt::Partida& partida,
-                                   const engine::recursos::Recursos& recursos) {
+std::vector<Evento> drenar_pedidos(pt::Partida& partida, const engine::recursos::Recursos& recursos,
+                                   std::FILE* registro) {
   std::vector<Evento> pedidos = partida.tirar_pedidos_interface();
+  if (registro == nullptr || pedidos.empty()) return pedidos;
   const std::uint32_t tempo = partida.estado.GameTime;
   for (const Evento& p : pedidos) {
     const bool mensagem = p.de_tipo(engine::rules::estado::TipoEvento::mensagem);
     const std::string texto = mensagem ? texto_da_mensagem(recursos, p.valor1) : std::string{};
-    if (const auto linha = pt::linha_pedido(p, tempo, texto)) fmt::print("{}\n", *linha);
+    if (const auto linha = pt::linha_pedido(p, tempo, texto)) fmt::print(registro, "{}\n", *linha);
   }
-  std::fflush(stdout);
+  std::fflush(registro);
   return pedidos;
 }
 

@@ -2,6 +2,7 @@
 // The rules' requests taken out of the running game after every advance, each traced by one run
 // log line on standard output.
 
+#include <cstdio>
 #include <vector>
 
 #include "core/partida/partida.hpp"
@@ -10,10 +11,12 @@
 
 namespace programa::sessao {
 
-// The requests in the order they were raised, each logged with the game time of the draining.
+// The requests in the order they were raised, each logged to `registro` (nothing when null) with
+// the game time of the draining.
 // pending: takes the session once it exists, and first logs the scripts' printed texts
 // ("[script] ...") with the mod runtime.
 std::vector<engine::rules::estado::Evento> drenar_pedidos(
-    engine::core::partida::Partida& partida, const engine::recursos::Recursos& recursos);
+    engine::core::partida::Partida& partida, const engine::recursos::Recursos& recursos,
+    std::FILE* registro = stdout);
 
 }  // namespace programa::sessao

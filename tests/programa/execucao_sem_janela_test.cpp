@@ -149,6 +149,22 @@ TEST_F(Instalacao, NovoJogoComTicksImprimeSuasLinhasESempreAsMesmas) {
   EXPECT_EQ(outra.saida, r.saida);
 }
 
+// A long run keeps none of its requests: each line leaves with the tick that raised it.
+TEST_F(Instalacao, PedidosSaemACadaTick) {
+  const auto r = myrkol({"--novo-jogo", "--tipo", "rapido", "--semente", "7", "--ticks", "5000"});
+  ASSERT_EQ(r.codigo, 0) << r.erro;
+  std::vector<std::uint64_t> ticks;
+  for (const auto& l : fixture::linhas(r.saida)) {
+    std::smatch m;
+    if (std::regex_search(l, m, std::regex("^\\[tick (\\d+)\\] ")))
+      ticks.push_back(std::stoull(m[1]));
+  }
+  ASSERT_GE(ticks.size(), 2u) << r.saida;
+  EXPECT_TRUE(std::ranges::is_sorted(ticks)) << r.saida;
+  EXPECT_LT(ticks.front(), ticks.back()) << r.saida;
+  EXPECT_LE(ticks.back(), 5000u);
+}
+
 TEST_F(Instalacao, SementeInteiraImpressaSoOsDezesseisBitsBaixosGeramOJogo) {
   const auto com = [&](const std::string& semente, const std::string& saida) {
     return myrkol({"--novo-jogo", "--tipo", "completo", "--semente", semente, "--ticks", "100",

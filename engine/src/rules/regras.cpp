@@ -149,6 +149,7 @@ void tick(PassosTick& passos, Estado& e) {
   passos.conselhos(e);
 
   if (e.IsGameOver != 0) e.empurrar_evento(estado::Evento::fim_de_jogo());
+  e.fim_anunciado = e.IsGameOver != 0;
   e.alterado = true;
 
   if (e.contexto_tick) e.contexto_tick->no_tick = false;

@@ -666,6 +666,17 @@ INSTANTIATE_TEST_SUITE_P(
                     Evento::musica(11021), Evento::mensagem(10012), Evento::mensagem(10013)},
                    1,
                    1},
+        // The game ended before this census: the later loss is news, not a new outcome.
+        CasoRainha{"vermelha perde depois do fim",
+                   [](Estado& e) {
+                     sem_rainhas(e, 1);
+                     e.ninho_vermelho.ListIndex = 0;
+                     e.IsGameOver = 1;
+                     e.BlackWon = 0;
+                   },
+                   {Evento::musica(11021), Evento::mensagem(10012)},
+                   1,
+                   0},
         CasoRainha{"logo depois de carregar ou trocar de patch",
                    [](Estado& e) {
                      sem_rainhas(e, 1);

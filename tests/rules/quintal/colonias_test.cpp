@@ -427,6 +427,22 @@ TEST(QuintalColonias, FimDoJogoCompleto) {
       EXPECT_EQ(e.eventos, eventos({{'s', 7}, {'m', 1}, {'s', 9}, {'m', 6}, {'a', 0}}));
     }
   }
+  {
+    // A game lost before: taking the house is news, the outcome stays.
+    SCOPED_TRACE("casa tomada depois do fim");
+    Estado e = estado_teste();
+    e.CurGameType = 2;
+    e.ultimo_total_vermelhas = 1;
+    e.IsGameOver = 1;
+    e.BlackWon = 0;
+    preta(e, 0, 3) = 3;
+    preta(e, 1, 3) = 3;
+    preta(e, 3, 2) = 3;
+    atualizar(e, t);
+    EXPECT_EQ(e.eventos, eventos({{'s', 7}, {'m', 1}, {'m', 4}, {'s', 8}, {'m', 3}}));
+    EXPECT_EQ(e.IsGameOver, 1);
+    EXPECT_EQ(e.BlackWon, 0);
+  }
   for (const int tipo_i : {0, 1, 3}) {
     const auto tipo = static_cast<std::int16_t>(tipo_i);
     SCOPED_TRACE(tipo);
@@ -449,6 +465,11 @@ TEST(QuintalColonias, FimDoJogoCompleto) {
     EXPECT_EQ(e.eventos, eventos({{'m', 5}}));
     EXPECT_EQ(e.IsGameOver, 1);
     EXPECT_EQ(e.BlackWon, 0);
+    // An ended game says it once: the next update finds the same defeat and stays silent.
+    e.eventos.clear();
+    e.YardCycle = 32;
+    atualizar(e, t);
+    EXPECT_TRUE(e.eventos.empty());
     for (const std::size_t c : {0, 3, 4, 5}) {
       Estado f = estado_teste();
       f.CurGameType = 2;

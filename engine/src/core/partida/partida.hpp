@@ -174,6 +174,8 @@ struct FatosSessao {
   bool mensagem_chegou = false;
   bool retencao = false;
   bool mini_mapa = false;
+  // A windowless run: nothing can show a map animation, so its frames are dropped on arrival.
+  bool sem_janela = false;
 };
 
 // What the session must redraw; it reads and clears these.
@@ -356,6 +358,8 @@ struct Partida {
   void animar_baloes();
   // No notice, animation or colony choice holds the pending events back.
   bool livre() const;
+  // The animation joins the queue without passing its frame limit (an empty queue takes any).
+  bool cabe_animacao(const AnimacaoMapa& animacao) const;
   // The refusal beep of the yellow-ant tables, when configured.
   void bipar_recusa();
   // A literal strip text timed for `duracao` units.

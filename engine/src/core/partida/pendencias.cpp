@@ -17,6 +17,11 @@ using rules::estado::TipoEvento;
 
 constexpr std::int16_t VAZIO = -1;  // kind 0xFFFF
 
+// Frames a map animation queue holds at most: one sequence of the longest the tables allow
+// always fits, more sequences only while their frames stay within it. Each frame is a whole
+// plane's copy; a game ticked by a caller that never plays the animations must not pile them up.
+constexpr std::uint64_t LIMITE_QUADROS_NA_FILA = rules::amarela::QUADROS_MAXIMOS;
+
 constexpr std::int16_t tipo(TipoEvento t) {
   return static_cast<std::int16_t>(t);
 }
@@ -29,6 +34,12 @@ std::vector<avisos::LicaoAviso> Partida::licoes_dos_avisos() const {
   r.reserve(licoes.size());
   for (const auto& l : licoes) r.push_back({l.texto, l.texto_se_temp, l.imagem});
   return r;
+}
+
+bool Partida::cabe_animacao(const AnimacaoMapa& a) const {
+  std::uint64_t n = a.quadros.size();
+  for (const AnimacaoMapa& fila : mapa.animacoes) n += fila.quadros.size();
+  return mapa.animacoes.empty() || n <= LIMITE_QUADROS_NA_FILA;
 }
 
 bool Partida::livre() const {
@@ -107,7 +118,9 @@ void Partida::executar_pendencia(Evento e) {
       break;
     case tipo(TipoEvento::animacao): {
       const AnimacaoMapa* a = e.animacao_carregada();
-      if (mods.executando_pedidos || a == nullptr || a->quadros.empty()) break;
+      if (mods.executando_pedidos || sessao.sem_janela || a == nullptr || a->quadros.empty() ||
+          !cabe_animacao(*a))
+        break;
       ritmo.inicio_animacao_ms = ritmo.relogio_ms;
       ritmo.espera_ms += static_cast<std::uint64_t>(a->quadros.size() - 1) * a->espera_ms;
       mapa.animacoes.push_back(*a);

@@ -124,6 +124,7 @@ void receber_comida(Estado& estado, const TabelasAmarela& tabelas) {
 
 void mover_amarela_para(Estado& estado, const TabelasAmarela& tabelas, std::int32_t x,
                         std::int32_t y, std::int32_t d) {
+  if (fora_de_jogo(estado)) return;
   const std::size_t k = indice(d);
   const std::int32_t nx = estado::soma32(x, tabelas.dx8[k]);
   const std::int32_t ny = estado::soma32(y, tabelas.dy8[k]);

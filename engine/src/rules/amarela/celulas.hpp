@@ -18,6 +18,14 @@ inline constexpr std::uint8_t MARCA_AMARELA = 255;
 inline constexpr std::uint8_t MARCA_CAUDA = 254;
 inline constexpr std::int16_t TIPO_RAINHA = 96;  // two cells: head and tail
 
+// Once a tick has announced the game's end, the yellow ant takes no part in the rules any more:
+// its steps, fights, feeding and death do nothing. The running game stops ticking at the end; a
+// run that goes on ticking must neither kill the bodiless yellow ant again on every tick nor let
+// it change the outcome. The tick that ends the game runs to its end as before.
+inline bool fora_de_jogo(const Estado& estado) {
+  return estado.IsGameOver != 0 && estado.fim_anunciado;
+}
+
 // 128 for planes 0 and 1, 64 for 2 and 3, 0 for any other plane.
 std::int32_t largura_do_plano(std::int32_t plano);
 // Plane 0..3 and 0 <= x < its width, 0 <= y < 64.

@@ -32,7 +32,7 @@ std::span<estado::EntradaFormiga> lista_inteira(Estado& e, std::int32_t plano) {
 void lutar_com_amarela(Estado& estado, const TabelasAmarela& tabelas, std::int32_t plano,
                        std::int32_t slot, const DesfechoLuta& desfecho) {
   const auto lista = lista_inteira(estado, plano);
-  if (slot < 0 || static_cast<std::size_t>(slot) >= lista.size()) return;
+  if (fora_de_jogo(estado) || slot < 0 || static_cast<std::size_t>(slot) >= lista.size()) return;
   estado::EntradaFormiga& oponente = lista[static_cast<std::size_t>(slot)];
   const std::int32_t ox = oponente.X;
   const std::int32_t oy = oponente.Y;

@@ -410,6 +410,7 @@ void animar_quadros(Estado& e, const TabelasAmarela& t, const OperacoesMorte& op
 
 void matar_amarela(Estado& e, const TabelasAmarela& t, const OperacoesMorte& ops,
                    std::int32_t codigo) {
+  if (fora_de_jogo(e)) return;
   BlocoAmarela& a = e.amarela;
   if (e.CurGameTool == 10 || e.CurGameTool == 11) e.CurGameTool = -1;
 

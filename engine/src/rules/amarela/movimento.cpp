@@ -508,7 +508,7 @@ std::int32_t agir_no_alvo(Estado& estado, const TabelasAmarela& tabelas, std::in
 
 void passo_movimento_amarela(Estado& estado, const TabelasAmarela& tabelas) {
   auto& a = estado.amarela;
-  if (a.MeMoveMe == 0) return;
+  if (a.MeMoveMe == 0 || fora_de_jogo(estado)) return;
   const Andamento andamento = andar(estado, tabelas);
   const std::int32_t r = andamento.r;
 

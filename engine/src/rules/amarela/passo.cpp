@@ -96,7 +96,7 @@ void comer(Estado& e, const TabelasAmarela& t, std::int16_t tipo) {
 
 void passo_amarela(Estado& e, const TabelasAmarela& t) {
   auto& a = e.amarela;
-  if (a.MeMode != 0) return;
+  if (a.MeMode != 0 || fora_de_jogo(e)) return;
   remarcar_amarela(e, t);
   if (e.Cycle % 64 == 0) perder_vida(e, t, 1);
   const bool no_ninho = a.MePlane == PLANO_NINHO_PRETO || a.MePlane == PLANO_NINHO_VERMELHO;

@@ -378,6 +378,7 @@ std::int16_t censo(Estado& estado) {
   }
   estado.censo = n;
 
+  const bool acabado = estado.IsGameOver != 0;
   for (std::size_t c = 0; c < 2; ++c) {
     BlocoColonia& bloco = estado.colonia(static_cast<std::int32_t>(c));
     const std::span<const std::uint16_t> g = std::span(n).subspan(16 * c, 16);
@@ -392,7 +393,8 @@ std::int16_t censo(Estado& estado) {
       const PerdaRainha& p = PERDAS[c];
       estado.empurrar_evento(Evento::musica(p.musica));
       estado.empurrar_evento(Evento::mensagem(p.mensagem));
-      if (estado.CurGameType <= 1) {
+      // An ended game keeps its outcome: a queen lost after the end ends nothing.
+      if (estado.CurGameType <= 1 && !acabado) {
         estado.empurrar_evento(Evento::mensagem(p.mensagem_fim));
         estado.IsGameOver = 1;
         estado.BlackWon = p.preta_venceu;

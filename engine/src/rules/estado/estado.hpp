@@ -764,7 +764,10 @@ struct Estado {
   std::uint8_t tick_feito = 0;
   std::uint8_t QuadroAranha = 0;  // frame 0..3 of the spider's drawing
 
-  bool alterado = false;                 // changed since last saved
+  bool alterado = false;  // changed since last saved
+  // The tick has pushed the end-of-game event for the game over it holds (not saved): from the
+  // next tick on, the game is over for the rules that ask.
+  bool fim_anunciado = false;
   std::int16_t modo_mapa_quintal = 0;    // yard map: 0 yard, 1 house, 2 strategic, 3 graph
   std::int16_t rainhas_automaticas = 0;  // 0 or 1
 

@@ -115,6 +115,8 @@ void fim_de_jogo(Estado& e, const TabelasQuintal& t, std::int16_t anterior) {
     e.empurrar_evento(Evento::mensagem(m.casa_tomada));
     if (vermelhas != 0) e.empurrar_evento(Evento::mensagem(m.falta_vermelhas));
   }
+  // An ended game keeps its outcome, and its end is announced once.
+  if (e.IsGameOver != 0) return;
   if (e.ForSaleState != 0 && vermelhas == 0) {
     e.empurrar_evento(Evento::musica(m.musica_vitoria));
     e.empurrar_evento(Evento::mensagem(m.vitoria));
