@@ -8,7 +8,7 @@
 
 #include "fixture/ajuda.hpp"
 #include "formats/bytes.hpp"
-#include "formats/hlp.hpp"
+#include "formats/hlp/modelo.hpp"
 
 namespace hlp = engine::formats::hlp;
 using engine::Bytes;

@@ -1,4 +1,4 @@
-#include "formats/hlp.hpp"
+#include "formats/hlp/modelo.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "alvo.hpp"
-#include "formats/hlp.hpp"
+#include "formats/hlp/modelo.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
   using namespace engine::formats;

@@ -16,7 +16,7 @@
 
 #include "base/json.hpp"
 #include "base/utf8.hpp"
-#include "formats/hlp.hpp"
+#include "formats/hlp/hlp.hpp"
 #include "formats/janela/janela.hpp"
 #include "formats/ne.hpp"
 #include "formats/texto.hpp"

@@ -1,8 +1,9 @@
 #pragma once
 // Reader of WinHelp help files made by the Windows 3.0 help compiler: the container (file header,
 // internal directory, internal-file headers), the shared value readers, and the small internal
-// files read before the topics (|SYSTEM, |Phrases, |FONT). Nothing here trusts a size or offset
-// taken from the file: every position is computed in 64 bits and checked before it is read.
+// files read before the topics (|SYSTEM, |Phrases, |FONT). The topics are topicos.hpp's, the
+// whole file and its maps modelo.hpp's, the pictures imagens.hpp's. Nothing here trusts a size or
+// offset taken from the file: every position is computed in 64 bits and checked before it is read.
 
 #include <array>
 #include <cstddef>
@@ -44,23 +45,8 @@ struct FonteHlp {
   friend bool operator==(const FonteHlp&, const FonteHlp&) = default;
 };
 
-// The parsed help file. The container fills `dados` and `diretorio`; the readers of the internal
-// files fill the rest.
-struct ArquivoHlp {
-  std::string titulo;
-  std::vector<FonteHlp> fontes;
-
-  // The whole file, kept so that internal files are handed out as views into it.
-  Bytes dados;
-  Diretorio diretorio;
-
-  // The data of the named internal file as a view into `bytes`, or
-  // "internal file {name} does not exist", "HLP truncated" or "{name} truncated".
-  static Resultado<Span> arquivo_interno(Span bytes, const Diretorio& diretorio,
-                                         std::string_view nome);
-  // The same over this file's own bytes and directory.
-  Resultado<Span> arquivo_interno(std::string_view nome) const;
-};
+// The parsed help file (modelo.hpp); the readers of the small internal files look theirs up in it.
+struct ArquivoHlp;
 
 // Compressed values: the low bit of the first byte chooses the short or the long form. On success
 // the cursor moves past the value; on "HLP truncated" it stays where it was.

@@ -1,4 +1,4 @@
-#include "formats/hlp.hpp"
+#include "formats/hlp/hlp.hpp"
 
 #include <algorithm>
 #include <bitset>
@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/utf8.hpp"
+#include "formats/hlp/modelo.hpp"
 
 namespace engine::formats::hlp {
 
