@@ -11,6 +11,8 @@
 #include "alvo.hpp"
 #include "base/embutido.hpp"
 #include "base/json.hpp"
+#include "core/ajuda/config.hpp"
+#include "core/ajuda/contexto.hpp"
 #include "core/avisos/config.hpp"
 #include "core/barra_menus/config.hpp"
 #include "core/interface.hpp"
@@ -114,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
   static const Json inimigos_distribuida = analisado(fixture::dado_distribuido("inimigos.json"));
 
   auto valor = json::analisar(texto);
-  switch (dados[0] % 23) {
+  switch (dados[0] % 26) {
     case 0:  // jogo.json
       if (valor) (void)jogo_config::ConfigJogo::ler_json(*valor);
       break;
@@ -213,6 +215,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
       if (valor)
         if (auto c = core::barra_menus::ConfigBarraMenus::ler_json(*valor))
           (void)c->comando_do_item(0xFD01);
+      break;
+    case 24:  // ajuda.json
+      if (valor) (void)core::ajuda::ConfigAjuda::ler_json(*valor);
+      break;
+    case 25:  // ajuda_contexto.json, and a look-up through whatever it holds
+      if (valor) {
+        if (auto c = core::ajuda::ConfigAjudaContexto::ler_json(*valor)) {
+          const std::uint16_t funcoes[] = {0, 3, 65535};
+          for (const int objeto : {0, 0x0105, 0x0A05, 0xFFFF})
+            (void)core::ajuda::ConfigAjudaContexto::contexto_do_objeto(
+                *c, static_cast<std::uint16_t>(objeto), funcoes);
+        }
+      }
       break;
     default:  // idiomas/<code>.json, and the English table merged over the built-in one
       if (valor) {

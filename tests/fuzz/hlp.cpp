@@ -1,25 +1,78 @@
-// Help files: the title alone, then the container, directory and the small internal files
-// (|SYSTEM, |Phrases, |FONT) through the hlp readers, as the help window opens a file.
+// Help files: the title alone, then the whole file as the help opens it (container, small
+// internal files, topics, maps), its keywords, every picture it holds, and the help runtime
+// built over it with the shipped configuration.
 
 #include <string_view>
+#include <utility>
 
 #include "alvo.hpp"
+#include "base/json.hpp"
+#include "core/ajuda/ajuda.hpp"
+#include "fixture/dados_do_projeto.hpp"
+#include "formats/hlp/imagens.hpp"
 #include "formats/hlp/modelo.hpp"
+
+namespace {
+
+using namespace engine;
+
+const core::ajuda::ConfigAjuda& config() {
+  static const core::ajuda::ConfigAjuda c = [] {
+    auto valor = json::analisar(fixture::dado_distribuido("ajuda.json"));
+    auto lido = valor ? core::ajuda::ConfigAjuda::ler_json(*valor)
+                      : Resultado<core::ajuda::ConfigAjuda>(falha(valor.error()));
+    return lido.value_or(core::ajuda::ConfigAjuda{});
+  }();
+  return c;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
   using namespace engine::formats;
   const Span entrada(dados, tamanho);
   (void)hlp::ler_titulo(entrada);
 
-  auto diretorio = hlp::ler_conteiner(entrada);
-  if (!diretorio) return 0;
-  hlp::ArquivoHlp arquivo;
-  arquivo.dados.assign(entrada.begin(), entrada.end());
-  arquivo.diretorio = std::move(*diretorio);
-  for (const std::string_view nome : {"|SYSTEM", "|Phrases", "|FONT", "|TOPIC", "|CONTEXT"})
-    (void)arquivo.arquivo_interno(nome);
-  if (auto system = arquivo.arquivo_interno("|SYSTEM")) (void)hlp::ler_system(*system);
-  (void)hlp::ler_frases(arquivo);
-  (void)hlp::ler_fontes(arquivo);
+  // The small internal files on their own, even when the whole file fails later.
+  if (auto diretorio = hlp::ler_conteiner(entrada)) {
+    hlp::ArquivoHlp arquivo;
+    arquivo.dados.assign(entrada.begin(), entrada.end());
+    arquivo.diretorio = std::move(*diretorio);
+    (void)hlp::ler_frases(arquivo);
+    (void)hlp::ler_fontes(arquivo);
+  }
+
+  auto arquivo = hlp::abrir(Bytes(entrada.begin(), entrada.end()));
+  if (!arquivo) return 0;
+  (void)hlp::ler_palavras_chave(*arquivo);
+  hlp::OrcamentoImagens orcamento;
+  for (const auto& [nome, offset] : arquivo->diretorio) {
+    if (nome.size() < 3 || nome.size() > 7 || !nome.starts_with("bm")) continue;
+    std::uint32_t numero = 0;
+    bool decimal = true;
+    for (const char c : std::string_view(nome).substr(2)) {
+      decimal = decimal && c >= '0' && c <= '9';
+      numero = numero * 10 + static_cast<std::uint32_t>(c - '0');
+    }
+    if (!decimal || numero > 0xFFFF) continue;
+    (void)hlp::ler_imagem_indexada(*arquivo, static_cast<std::uint16_t>(numero), orcamento);
+  }
+  const std::vector<hlp::Rgb> paleta = {{0, 0, 0}, {255, 255, 255}, {0, 128, 0}};
+  auto ajuda = core::ajuda::Ajuda::montar(config(), std::move(*arquivo), paleta);
+  if (!ajuda) return 0;
+  // The navigation over whatever topics and maps the file holds.
+  using core::ajuda::AcaoBotao;
+  for (const auto acao : {AcaoBotao::seguinte, AcaoBotao::anterior, AcaoBotao::conteudo,
+                          AcaoBotao::voltar, AcaoBotao::busca, AcaoBotao::historico})
+    ajuda->executar_botao(acao);
+  for (std::uint32_t c = 0; c < 4; ++c) (void)ajuda->ir_para_contexto(c);
+  // A few keyword positions, as the search dialog shows one keyword's at a time.
+  int restam = 4096;
+  for (const auto& palavra : ajuda->palavras) {
+    for (const std::uint32_t p : palavra.posicoes) {
+      if (restam-- == 0) return 0;
+      if (const auto t = ajuda->arquivo_hlp.topico_da_posicao(p)) ajuda->saltar_para(*t);
+    }
+  }
   return 0;
 }

@@ -42,7 +42,8 @@ constexpr std::string_view ARQUIVOS[] = {
     "save_layout.json", "idiomas/idiomas.json", "idiomas/en.json",        "feromonios.json",
     "ninho.json",       "superficie.json",      "inimigos.json",          "desenho_aranha.json",
     "quintal.json",     "codigos_trapaca.json", "experimental.json",      "resolucao.json",
-    "interface.json",   "janelas.json",         "moldura_principal.json", "barra_menus.json"};
+    "interface.json",   "janelas.json",         "moldura_principal.json", "barra_menus.json",
+    "ajuda.json",       "ajuda_contexto.json"};
 
 struct Sementes {
   fs::path raiz;
