@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -208,6 +209,99 @@ TEST(HlpHostis, LacoDeFolhasLeCadaPaginaUmaVez) {
   ASSERT_TRUE(palavras) << palavras.error();
   ASSERT_EQ(palavras->size(), 500U);
   EXPECT_EQ((*palavras)[499].posicoes.size(), 0xFFFFU);
+}
+
+// A file with something of every part: phrases, fonts, topics with every command, both maps,
+// a two-level keyword tree and pictures of every packing and depth.
+Bytes completo() {
+  Escrita c;
+  c.u8(0x80).u16(1).u8(0x81).u8(0xE3).u32(1).u8(0x89).u8(0xE2).u32(2).u8(0x83).u8(0x89);
+  c.u8(0x8B).u8(0xC8).u16(2).u16(7).u8(0xEA).u16(1).u8(0);
+  for (std::uint16_t n = 1; n <= 4; ++n) c.u8(0x86).u8(3).i32c(4).u16(0).u16(n);
+  c.u8(0x87).u8(0x22).i32c(5).u16c(1).u16(0).u16(1).u8(9).u8(0x82).u8(0xFF);
+  Escrita campos;
+  campos.i16c(3).u16c(40).u16c(0x4000 | 80).u16c(1).u16c(120);
+  RegistroTopico comprimido = texto(c.b, {});
+  comprimido.ld2 = {'a', 0x01, 0x03, 0, 0x02, 0x00, 'b', 0, 'c', 0, 0, 'd', 0, 'e', 0, 'f'};
+  comprimido.expandido = 200;
+  std::vector<std::uint32_t> p;
+  const Bytes t =
+      topico({cabecalho("Contents (id=main)", -1, 1), comprimido, cabecalho("Ant", 0, 2),
+              texto({0x82, 0x82}, {"x", "y"}, 0x0A7E,
+                    Escrita().i16c(1).i16c(2).i16c(3).i16c(4).i16c(5).i16c(6).bytes(campos.b).b),
+              cabecalho("Queen", 1, -1)},
+             &p);
+  const std::vector<std::array<std::uint8_t, 3>> quatro = {
+      {0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+  Internos internos{
+      {"|SYSTEM", dados_system(15, "Complete \xE9")},
+      {"|Phrases", frases({"the ", "ant ", "colony"})},
+      {"|FONT",
+       fonte({"Helv", "Tms Rmn"}, 10, {{1, 20, 2, 0, {0, 0, 0}}, {0, 16, 1, 1, {1, 2, 3}}})},
+      {"|TOPIC", t},
+      {"|CTXOMAP", ctxomap({{1, p[0]}, {2, p[2]}, {0x0A05, p[4]}})},
+      {"|TOMAP", tomap({p[0], p[2], p[4]})},
+      {"|KWBTREE",
+       kwbtree({.paginas = {folha_palavras({{"queen", 1, 8}}, -1), indice(2),
+                            folha_palavras({{"ant", 4, 0}, {"Antlion", 0, 0}, {"\xE9", 1, 4}}, 0)},
+                .raiz = 1,
+                .niveis = 2})},
+      {"|KWDATA", tomap({p[0], p[0], p[2], p[0]})},
+      {"bm1", imagem({.bits = 1,
+                      .largura = 9,
+                      .altura = 2,
+                      .paleta = {quatro[1], quatro[2]},
+                      .dados = {0xAA, 0x80, 0, 0, 0x55, 0x00, 0, 0}})},
+      {"bm2", imagem({.empacotamento = 1,
+                      .bits = 4,
+                      .largura = 3,
+                      .altura = 2,
+                      .cores_usadas = 4,
+                      .paleta = quatro,
+                      .dados = {0x84, 0x12, 0x30, 0, 0, 0x02, 0x20}})},
+      {"bm3", imagem({.empacotamento = 2,
+                      .largura = 2,
+                      .altura = 2,
+                      .cores_usadas = 4,
+                      .paleta = quatro,
+                      .dados = {0x10, 1, 2, 0, 0, 0x03, 0x30}})},
+      {"bm4", imagem({.empacotamento = 3,
+                      .largura = 2,
+                      .altura = 2,
+                      .cores_usadas = 4,
+                      .paleta = quatro,
+                      .dados = {0x00, 0x04, 0x03, 0x84, 1, 2, 3, 0}})},
+  };
+  return arquivo_simples(internos);
+}
+
+TEST(HlpHostis, ArquivoCompletoLidoInteiro) {
+  const Bytes b = completo();
+  ASSERT_EQ(ler_tudo(b), "");
+  auto a = hlp::abrir(b);
+  ASSERT_EQ(a->topicos.size(), 3U);
+  EXPECT_EQ(a->topico_do_contexto(0x0A05), 2U);
+  EXPECT_EQ(hlp::ler_palavras_chave(*a)->size(), 4U);
+}
+
+TEST(HlpHostis, CadaPrefixoEBytesTrocados) {
+  const Bytes b = completo();
+  for (std::size_t n = 0; n < b.size(); ++n) (void)ler_tudo(Bytes(b.begin(), b.begin() + n));
+  std::mt19937 gerador(4301);
+  std::uniform_int_distribution<std::size_t> posicao(0, b.size() - 1);
+  std::uniform_int_distribution<int> byte(1, 255);
+  for (int rodada = 0; rodada < 4000; ++rodada) {
+    Bytes t = b;
+    for (int k = 0; k < 3; ++k) t[posicao(gerador)] ^= static_cast<std::uint8_t>(byte(gerador));
+    (void)ler_tudo(t);
+  }
+  for (std::size_t pos = 0; pos + 4 <= b.size(); ++pos) {
+    for (const std::uint32_t v : {0u, 0x7FFFu, 0xFFFFu, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
+      Bytes t = b;
+      for (int k = 0; k < 4; ++k) t[pos + k] = static_cast<std::uint8_t>(v >> (8 * k));
+      (void)ler_tudo(t);
+    }
+  }
 }
 
 TEST(HlpHostis, DISABLED_Escrever) {
