@@ -3,6 +3,8 @@
 // palette and its keywords, and the navigation state (current topic, scroll, back stack, history,
 // what is open over the help window). Built on the first request for help and kept for the rest
 // of the session; the help windows' layout, drawing and input read and change it.
+// pending: the session's help request (help mode and its help key) loads it, places its window
+// and asks it for contexts; the help windows draw it and route input to it.
 
 #include <cstddef>
 #include <cstdint>
