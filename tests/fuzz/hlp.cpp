@@ -45,7 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
   auto arquivo = hlp::abrir(Bytes(entrada.begin(), entrada.end()));
   if (!arquivo) return 0;
   (void)hlp::ler_palavras_chave(*arquivo);
-  hlp::OrcamentoImagens orcamento;
+  // Every picture file, those no topic shows too, within one picture's worth of pixels: the
+  // runtime below reads the shown ones with the whole budget.
+  hlp::OrcamentoImagens orcamento{.pixels = std::uint64_t{hlp::kLadoMaximoImagem} *
+                                            hlp::kLadoMaximoImagem};
   for (const auto& [nome, offset] : arquivo->diretorio) {
     if (nome.size() < 3 || nome.size() > 7 || !nome.starts_with("bm")) continue;
     std::uint32_t numero = 0;

@@ -34,6 +34,16 @@ Bytes figura(std::uint32_t lado) {
       {.bits = 1, .largura = lado, .altura = lado, .paleta = {kVerde, kVermelho}, .dados = dados});
 }
 
+// A picture `lado` pixels square whose packed data holds no whole row: every pixel green.
+Bytes figura_sem_linhas(std::uint32_t lado) {
+  return imagem({.empacotamento = 1,
+                 .bits = 1,
+                 .largura = lado,
+                 .altura = lado,
+                 .paleta = {kVerde, kVermelho},
+                 .dados = {0x02, 0x00}});
+}
+
 // A text record that shows the pictures `numeros` and a jump.
 RegistroTopico com_figuras(const std::vector<std::uint16_t>& numeros) {
   Escrita c;
@@ -120,11 +130,12 @@ TEST(Ajuda, MontarComecaNoConteudo) {
 TEST(Ajuda, FiguraUsadaDezVezesLidaUmaVez) {
   // Ten uses of a 4096 x 4096 picture fit the per-file budget only if it is read once.
   Arquivo dez;
-  dez.figuras = {{"bm1", figura(4096)}};
+  dez.figuras = {{"bm1", figura_sem_linhas(4096)}};
   EXPECT_EQ(erro_ao_montar(dez), "");
   Arquivo cinco;
   cinco.figuras_do_conteudo = {1, 2, 3, 4, 5};
-  for (int i = 1; i <= 5; ++i) cinco.figuras.emplace_back(fmt::format("bm{}", i), figura(4096));
+  for (int i = 1; i <= 5; ++i)
+    cinco.figuras.emplace_back(fmt::format("bm{}", i), figura_sem_linhas(4096));
   EXPECT_EQ(erro_ao_montar(cinco), "bm5: picture too large");
 }
 

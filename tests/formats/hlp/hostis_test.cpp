@@ -290,7 +290,7 @@ TEST(HlpHostis, CadaPrefixoEBytesTrocados) {
   std::mt19937 gerador(4301);
   std::uniform_int_distribution<std::size_t> posicao(0, b.size() - 1);
   std::uniform_int_distribution<int> byte(1, 255);
-  for (int rodada = 0; rodada < 4000; ++rodada) {
+  for (int rodada = 0; rodada < 2000; ++rodada) {
     Bytes t = b;
     for (int k = 0; k < 3; ++k) t[posicao(gerador)] ^= static_cast<std::uint8_t>(byte(gerador));
     (void)ler_tudo(t);

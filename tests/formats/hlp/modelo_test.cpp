@@ -126,22 +126,19 @@ Bytes kwdata() {
   return tomap({100, 200, 300, 400});
 }
 
-Resultado<std::vector<hlp::PalavraChaveHlp>> palavras(const Bytes& arvore,
-                                                      std::optional<Bytes> dados = kwdata()) {
+using Pares = std::vector<std::pair<std::string, std::vector<std::uint32_t>>>;
+
+// The keywords with their positions copied while the file they view is still there.
+Resultado<Pares> palavras(const Bytes& arvore, std::optional<Bytes> dados = kwdata()) {
   Internos internos{{"|SYSTEM", dados_system(15, "T")}, {"|KWBTREE", arvore}};
   if (dados) internos.emplace_back("|KWDATA", *dados);
   const hlp::ArquivoHlp a = arquivo_de(arquivo_simples(internos));
-  return hlp::ler_palavras_chave(a);
-}
-
-std::vector<std::pair<std::string, std::vector<std::uint32_t>>> em_pares(
-    const std::vector<hlp::PalavraChaveHlp>& ps) {
-  std::vector<std::pair<std::string, std::vector<std::uint32_t>>> r;
-  for (const auto& p : ps) r.emplace_back(p.palavra, p.posicoes.copia());
+  auto lidas = hlp::ler_palavras_chave(a);
+  if (!lidas) return std::unexpected(lidas.error());
+  Pares r;
+  for (const auto& p : *lidas) r.emplace_back(p.palavra, p.posicoes.copia());
   return r;
 }
-
-using Pares = std::vector<std::pair<std::string, std::vector<std::uint32_t>>>;
 
 TEST(HlpPalavras, UmNivelEDoisNiveis) {
   const Pares esperado = {{"ant", {100, 200, 300}},
@@ -154,7 +151,7 @@ TEST(HlpPalavras, UmNivelEDoisNiveis) {
                         folha_palavras({{"caf\xE9", 1, 4}, {"none", 0, 0}, {"queen", 3, 0}}, -1)}};
   auto r = palavras(kwbtree(um));
   ASSERT_TRUE(r) << r.error();
-  EXPECT_EQ(em_pares(*r), esperado);
+  EXPECT_EQ(*r, esperado);
   // Two levels: only the root's first child is followed, then the chain; stored out of order.
   Arvore dois{.paginas = {folha_palavras({{"caf\xE9", 1, 4}, {"none", 0, 0}, {"queen", 3, 0}}, -1),
                           indice(2), folha_palavras({{"ant", 3, 0}, {"Antlion", 1, 12}}, 0)},
@@ -162,10 +159,7 @@ TEST(HlpPalavras, UmNivelEDoisNiveis) {
               .niveis = 2};
   auto r2 = palavras(kwbtree(dois));
   ASSERT_TRUE(r2) << r2.error();
-  EXPECT_EQ(em_pares(*r2), esperado);
-  // "ant" and "queen" share their positions' bytes.
-  EXPECT_EQ((*r2)[0].posicoes.size(), 3U);
-  EXPECT_EQ((*r2)[0].posicoes[2], 300U);
+  EXPECT_EQ(*r2, esperado);
 }
 
 TEST(HlpPalavras, SemArvoreOuSemDadosNaoHaPalavras) {
@@ -179,7 +173,7 @@ TEST(HlpPalavras, CadeiaEmLacoParaNaFolhaJaLida) {
   Arvore laco{.paginas = {folha_palavras({{"a", 1, 0}}, 1), folha_palavras({{"b", 1, 4}}, 0)}};
   auto r = palavras(kwbtree(laco));
   ASSERT_TRUE(r) << r.error();
-  EXPECT_EQ(em_pares(*r), (Pares{{"a", {100}}, {"b", {200}}}));
+  EXPECT_EQ(*r, (Pares{{"a", {100}}, {"b", {200}}}));
 }
 
 TEST(HlpPalavras, Erros) {

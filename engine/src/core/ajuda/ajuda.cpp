@@ -12,16 +12,21 @@ namespace hlp = formats::hlp;
 
 namespace {
 
-// The picture in the screen palette: each of its colour values is matched once.
+// The picture in the screen palette: each value it uses is matched once. A picture's distinct
+// values are bytes of its packed data, so the matching stays in proportion to the file.
 ImagemAjuda na_paleta(hlp::ImagemIndexadaHlp imagem, std::span<const Rgb> paleta) {
-  std::array<std::optional<std::uint8_t>, 256> mapa{};
-  for (std::uint8_t& v : imagem.valores) {
-    auto& m = mapa[v];
-    if (!m) {
-      const auto proxima = formats::paleta::cor_mais_proxima(paleta, imagem.cores[v]);
-      m = static_cast<std::uint8_t>(proxima ? proxima->indice : 0);
+  constexpr std::int16_t kSemCor = -1;
+  std::array<std::int16_t, 256> mapa;
+  mapa.fill(kSemCor);
+  std::uint8_t* p = imagem.valores.data();
+  const std::size_t n = imagem.valores.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    std::int16_t& m = mapa[p[i]];
+    if (m == kSemCor) {
+      const auto proxima = formats::paleta::cor_mais_proxima(paleta, imagem.cores[p[i]]);
+      m = static_cast<std::int16_t>(proxima ? proxima->indice & 0xFF : 0);
     }
-    v = *m;
+    p[i] = static_cast<std::uint8_t>(m);
   }
   return {imagem.largura, imagem.altura, std::move(imagem.valores)};
 }

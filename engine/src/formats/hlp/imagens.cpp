@@ -1,6 +1,7 @@
 #include "formats/hlp/imagens.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -14,15 +15,21 @@ std::unexpected<std::string> truncado() {
   return falha("HLP truncated");
 }
 
-// The value of pixel `x` of a row of `bits` bits per pixel.
-std::uint8_t valor_do_pixel(Span linha, std::uint32_t x, std::uint16_t bits) {
+// One row of `largura` values from stored bits of the given depth (1, 4 or 8).
+void ler_linha(const std::uint8_t* linha, std::uint32_t largura, std::uint16_t bits,
+               std::uint8_t* saida) {
   switch (bits) {
     case 1:
-      return (linha[x / 8] >> (7 - (x % 8))) & 1;
+      for (std::uint32_t x = 0; x < largura; ++x)
+        saida[x] = static_cast<std::uint8_t>((linha[x / 8] >> (7 - (x % 8))) & 1);
+      break;
     case 4:
-      return (x % 2 == 0) ? linha[x / 2] >> 4 : linha[x / 2] & 0x0F;
+      for (std::uint32_t x = 0; x < largura; ++x)
+        saida[x] = static_cast<std::uint8_t>(x % 2 == 0 ? linha[x / 2] >> 4 : linha[x / 2] & 0x0F);
+      break;
     default:
-      return linha[x];
+      std::memcpy(saida, linha, largura);
+      break;
   }
 }
 
@@ -133,9 +140,8 @@ Resultado<ImagemIndexadaHlp> ler_imagem_indexada(const ArquivoHlp& arquivo, std:
   for (std::uint32_t y = 0; y < altura; ++y) {
     const std::uint64_t inicio = (std::uint64_t{altura} - 1 - y) * bytes_linha;
     if (!cabe(linhas, inicio, bytes_linha)) continue;
-    const Span linha = linhas.subspan(static_cast<std::size_t>(inicio));
-    std::uint8_t* saida = imagem.valores.data() + std::size_t{y} * largura;
-    for (std::uint32_t x = 0; x < largura; ++x) saida[x] = valor_do_pixel(linha, x, bits);
+    ler_linha(linhas.data() + inicio, largura, bits,
+              imagem.valores.data() + std::size_t{y} * largura);
   }
   return imagem;
 }
