@@ -12,7 +12,7 @@
 
 #include "fixture/ajuda.hpp"
 #include "fixture/menu.hpp"
-#include "formats/hlp.hpp"
+#include "formats/hlp/modelo.hpp"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "fixture/menu.hpp"
 #include "fixture/pasta_temporaria.hpp"
 #include "fixture/som.hpp"
-#include "formats/hlp.hpp"
+#include "formats/hlp/hlp.hpp"
 #include "recursos/recursos.hpp"
 
 namespace {

@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "core/ajuda/contexto.hpp"
 #include "core/ajuda/json.hpp"
 #include "fixture/dados_do_projeto.hpp"
 #include "fixture/instalacao.hpp"
+#include "fixture/jogos_dourados.hpp"
+#include "fixture/pasta_temporaria.hpp"
 #include "formats/hlp/escrita_hlp.hpp"
 
 namespace {
@@ -324,6 +327,41 @@ TEST(Ajuda, CarregarDaInstalacaoOuDeUmMod) {
   ASSERT_TRUE(hub2) << hub2.error();
   EXPECT_EQ(Ajuda::carregar(*hub2, kPaleta).error(),
             "unsafe file name \"../MYRKOL.HLP\": it must stay inside its folder");
+}
+
+TEST(Ajuda, InstalacaoSintetica) {
+  fixture::PastaTemporaria pasta;
+  ASSERT_TRUE(fixture::escrever_pasta_do_jogo(pasta.caminho()));
+  auto hub = engine::recursos::Recursos::novo(pasta.caminho(), {}, fixture::pasta_data(),
+                                              std::nullopt, {});
+  ASSERT_TRUE(hub) << hub.error();
+  auto a = Ajuda::carregar(*hub, kPaleta);
+  ASSERT_TRUE(a) << a.error();
+  EXPECT_EQ(a->topico_atual()->titulo, "Contents");
+  EXPECT_EQ(a->imagens.size(), 4U);
+  EXPECT_FALSE(a->palavras.empty());
+
+  // Every context the shipped contexts file gives an object is in the file.
+  auto contextos = ajuda::ConfigAjudaContexto::carregar(*hub, ajuda::kArquivoContexto);
+  ASSERT_TRUE(contextos) << contextos.error();
+  const std::vector<std::uint16_t> funcoes = {0, 1, 2, 3};
+  int achados = 0;
+  for (std::uint32_t objeto = 0; objeto <= 0xFFFF; ++objeto) {
+    const auto c = ajuda::ConfigAjudaContexto::contexto_do_objeto(
+        *contextos, static_cast<std::uint16_t>(objeto), funcoes);
+    if (!c) continue;
+    EXPECT_TRUE(a->ir_para_contexto(*c)) << objeto << " " << *c;
+    ++achados;
+  }
+  EXPECT_GT(achados, 0);
+  for (const auto& b : contextos->botoes_ajuda) EXPECT_TRUE(a->ir_para_contexto(b.contexto));
+  for (const auto& [objeto, c] : contextos->botoes_janela) EXPECT_TRUE(a->ir_para_contexto(c));
+  EXPECT_TRUE(a->ir_para_contexto(contextos->contexto_indice));
+  EXPECT_EQ(a->topico_atual()->titulo, "Contents");
+  // A context the file lacks: the session then shows the contents.
+  EXPECT_FALSE(a->ir_para_contexto(0x7FFFFFF0));
+  EXPECT_TRUE(a->ir_para_indice());
+  EXPECT_EQ(a->topico, 0U);
 }
 
 }  // namespace
