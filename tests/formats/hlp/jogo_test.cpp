@@ -127,7 +127,11 @@ TEST(HlpArquivoDoJogo, CadaContextoDosDadosTemTopico) {
 TEST(HlpArquivoDoJogo, CortadoEmQualquerComprimento) {
   const Bytes& b = arquivo_do_jogo();
   for (std::size_t n = 0; n < b.size(); ++n) {
-    auto a = hlp::abrir(Bytes(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(n)));
+    const engine::formats::Span prefixo(b.data(), n);
+    // Most prefixes end before the directory, at the end of the file: the opening would stop at
+    // the same check.
+    if (!hlp::ler_conteiner(prefixo)) continue;
+    auto a = hlp::abrir(Bytes(prefixo.begin(), prefixo.end()));
     if (!a) continue;
     (void)hlp::ler_palavras_chave(*a);
     (void)ler_imagens(*a);
@@ -135,8 +139,8 @@ TEST(HlpArquivoDoJogo, CortadoEmQualquerComprimento) {
 }
 
 TEST(HlpArquivoDoJogo, CadaArquivoInternoCortado) {
-  // Every internal file of the synthetic file cut short in turn, the others whole; up to 256 cuts
-  // a file.
+  // Every internal file of the synthetic file cut short in turn, the others whole: at each of its
+  // first 48 lengths, then at 48 lengths spread over the rest.
   auto a = hlp::abrir(arquivo_do_jogo());
   ASSERT_TRUE(a) << a.error();
   teste_hlp::Internos internos;
@@ -145,8 +149,8 @@ TEST(HlpArquivoDoJogo, CadaArquivoInternoCortado) {
         nome, Bytes(a->arquivo_interno(nome)->begin(), a->arquivo_interno(nome)->end()));
   for (std::size_t i = 0; i < internos.size(); ++i) {
     const Bytes inteiro = internos[i].second;
-    const std::size_t passo = std::max<std::size_t>(1, inteiro.size() / 256);
-    for (std::size_t n = 0; n < inteiro.size(); n += passo) {
+    const std::size_t passo = std::max<std::size_t>(1, inteiro.size() / 48);
+    for (std::size_t n = 0; n < inteiro.size(); n += (n < 48 ? 1 : passo)) {
       auto cortados = internos;
       cortados[i].second.resize(n);
       auto lido = hlp::abrir(teste_hlp::arquivo_simples(cortados));

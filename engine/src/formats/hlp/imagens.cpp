@@ -137,7 +137,8 @@ Resultado<ImagemIndexadaHlp> ler_imagem_indexada(const ArquivoHlp& arquivo, std:
   }
 
   imagem.valores.assign(static_cast<std::size_t>(pixels), 0);
-  for (std::uint32_t y = 0; y < altura; ++y) {
+  // An empty picture has no rows to copy (nor anywhere to copy them).
+  for (std::uint32_t y = 0; pixels > 0 && y < altura; ++y) {
     const std::uint64_t inicio = (std::uint64_t{altura} - 1 - y) * bytes_linha;
     if (!cabe(linhas, inicio, bytes_linha)) continue;
     ler_linha(linhas.data() + inicio, largura, bits,
