@@ -24,13 +24,29 @@ bool caminho_simples(std::string_view entrada) {
   return entrada.substr(0, fim) != ".";
 }
 
+// The mod's folder joined with the entry's pieces: "/" and a backslash both separate them, and
+// empty and
+// "." pieces are skipped.
+fs::path caminho_no_mod(const fs::path& pasta, std::string_view entrada) {
+  fs::path caminho = pasta;
+  std::size_t inicio = 0;
+  while (inicio <= entrada.size()) {
+    std::size_t fim = inicio;
+    while (fim < entrada.size() && !eh_separador(entrada[fim])) ++fim;
+    const std::string_view peca = entrada.substr(inicio, fim - inicio);
+    if (!peca.empty() && peca != ".") caminho /= recursos::caminho_de(peca);
+    inicio = fim + 1;
+  }
+  return caminho;
+}
+
 }  // namespace
 
 Resultado<Script> ler_script(const recursos::ModCarregado& mod, std::string_view entrada) {
   if (entrada.size() < 4 || !entrada.ends_with(".lua") || !caminho_simples(entrada)) {
     return falha(recursos::texto_ui("mods.caminho_de_script", {{"arquivo", entrada}}));
   }
-  const fs::path caminho = mod.pasta / recursos::caminho_de(entrada);
+  const fs::path caminho = caminho_no_mod(mod.pasta, entrada);
   auto bytes = ler_arquivo_inteiro(caminho);
   if (!bytes) {
     return falha("{}: {}", recursos::texto_do_caminho(caminho), bytes.error().message());

@@ -28,6 +28,12 @@ std::string texto_da_mensagem(const engine::recursos::Recursos& recursos, std::u
 
 std::vector<Evento> drenar_pedidos(pt::Partida& partida, const engine::recursos::Recursos& recursos,
                                    std::FILE* registro) {
+  if (registro != nullptr) {
+    for (const std::string& linha : partida.filas.linhas_mods) {
+      fmt::print(registro, "[script] {}\n", linha);
+    }
+  }
+  partida.filas.linhas_mods.clear();
   std::vector<Evento> pedidos = partida.tirar_pedidos_interface();
   if (registro == nullptr || pedidos.empty()) return pedidos;
   const std::uint32_t tempo = partida.estado.GameTime;

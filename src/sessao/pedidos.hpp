@@ -11,10 +11,10 @@
 
 namespace programa::sessao {
 
-// The requests in the order they were raised, each logged to `registro` (nothing when null) with
-// the game time of the draining.
-// pending: takes the session once it exists, and first logs the scripts' printed texts
-// ("[script] ...") with the mod runtime.
+// The mods' log lines first, each as "[script] {line}", then the requests in the order they were
+// raised, each logged with the game time of the draining; the lines go to `registro` (nowhere
+// when null).
+// pending: takes the session once it exists.
 std::vector<engine::rules::estado::Evento> drenar_pedidos(
     engine::core::partida::Partida& partida, const engine::recursos::Recursos& recursos,
     std::FILE* registro = stdout);

@@ -121,7 +121,7 @@ void Partida::aplicar_acoes_mods() {
     const std::optional<std::string> motivo = mods.motor->executar(*this, a.acao);
     if (!motivo) continue;
     const std::string descricao = mods.motor->descrever(a.acao);
-    filas.linhas_registro.push_back(fmt::format(
+    filas.linhas_mods.push_back(fmt::format(
         "[{}] {}", a.mod, texto("mods.recusado", {{"acao", descricao}, {"motivo", *motivo}})));
     avisos.definir_texto_faixa(avisos::TextoFaixa::Literal{fmt::format("{}: {}", a.mod, *motivo)},
                                avisos.config.faixa.duracao_conselho, contagem_ticks().first);
@@ -133,7 +133,7 @@ void Partida::aplicar_acoes_mods() {
 void Partida::recolher_saidas_mods() {
   if (!mods.scripts) return;
   ScriptsMods& s = *mods.scripts;
-  for (std::string& linha : s.registros) filas.linhas_registro.push_back(std::move(linha));
+  for (std::string& linha : s.registros) filas.linhas_mods.push_back(std::move(linha));
   s.registros.clear();
   if (s.mensagens.empty()) return;
   const std::uint64_t agora = contagem_ticks().first;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/partida/partida.hpp"
+#include "fixture/mods.hpp"
 #include "fixture/passos.hpp"
 
 namespace apoio_partida {
@@ -54,16 +55,18 @@ inline pt::Partida partida(es::Estado e = es::Estado::novo(),
                            std::move(a));
 }
 
-// Steps that forward to the rules; `depois_amarela` runs after the yellow-ant step.
-inline std::shared_ptr<fixture::Passos> passos(std::function<void(es::Estado&)> depois_amarela) {
-  auto p = std::make_shared<fixture::Passos>(
-      [f = std::move(depois_amarela)](fixture::Passos&, const fixture::ChamadaPasso& c,
-                                      es::Estado& e) {
-        if (c.passo == "amarela" && f) f(e);
-      });
-  p->regras.emplace(fixture::regras_embutidas());
-  p->gravar = false;
-  return p;
+// A mod whose depois_amarela hook runs `f` (through the fake runtime), so that each tick of `p`
+// goes through the mods' steps and `f` acts right after the yellow-ant step.
+inline void depois_da_amarela(pt::Partida& p, std::function<void(es::Estado&)> f) {
+  constexpr auto gancho = engine::scripts::gancho_depois(9);
+  auto motor = std::make_shared<fixture::MotorModsFalso>();
+  motor->ao_chamar = [f = std::move(f)](engine::scripts::ScriptsMods&, engine::scripts::Gancho g,
+                                        es::Estado& e) {
+    if (g == gancho) f(e);
+  };
+  p.mods.scripts = engine::scripts::ScriptsMods{
+      fixture::lista_scripts(fixture::script_mod("passos", {gancho})), {}, {}, {}};
+  p.mods.motor = std::move(motor);
 }
 
 inline std::optional<engine::core::avisos::TextoFaixa> faixa(std::uint16_t lista,

@@ -37,8 +37,9 @@ struct Jogo {
   std::shared_ptr<fixture::MotorModsFalso> motor = std::make_shared<fixture::MotorModsFalso>();
 
   // Scripts taken over without running ao_iniciar, for the tests that start elsewhere.
-  void com_scripts(std::vector<sc::ScriptMod> scripts) {
-    p.mods.scripts = sc::ScriptsMods{std::move(scripts), {}, {}, {}};
+  template <class... S>
+  void com_scripts(S... scripts) {
+    p.mods.scripts = sc::ScriptsMods{fixture::lista_scripts(std::move(scripts)...), {}, {}, {}};
     p.mods.motor = motor;
   }
   void enfileirar(std::string mod, sc::AcaoMod acao) {
@@ -65,9 +66,14 @@ TEST(ModsPartida, IniciarChamaAoIniciarDescobreDeNovoEAplica) {
     s.mensagens.push_back({"a started", std::nullopt});
     s.acoes.push_back({"a", sc::AvancarTicks{7}});
   };
-  std::vector<sc::ScriptMod> scripts{fixture::script_mod("a"), fixture::script_mod("b"), desligado};
   j.p.tela.redesenhar = false;
-  j.p.iniciar_mods(sc::ScriptsMods{std::move(scripts), {}, {}, {}}, j.motor);
+  j.p.iniciar_mods(
+      sc::ScriptsMods{fixture::lista_scripts(fixture::script_mod("a"), fixture::script_mod("b"),
+                                             std::move(desligado)),
+                      {},
+                      {},
+                      {}},
+      j.motor);
 
   // ao_iniciar runs whatever the flags say; only enabled scripts are looked at again.
   EXPECT_EQ(j.motor->chamadas,
@@ -75,7 +81,7 @@ TEST(ModsPartida, IniciarChamaAoIniciarDescobreDeNovoEAplica) {
   EXPECT_TRUE(j.p.mods.scripts->scripts[1].tem(Gancho::depois_do_tick));
   EXPECT_FALSE(j.p.mods.scripts->scripts[2].tem(Gancho::depois_do_tick));
   EXPECT_EQ(j.p.mods.ticks_pedidos, 7u);
-  EXPECT_EQ(j.p.filas.linhas_registro, (std::vector<std::string>{"[a] hello"}));
+  EXPECT_EQ(j.p.filas.linhas_mods, (std::vector<std::string>{"[a] hello"}));
   EXPECT_EQ(
       j.p.avisos.texto_faixa_atual,
       engine::core::avisos::TextoFaixa{engine::core::avisos::TextoFaixa::Literal{"a started"}});
@@ -119,7 +125,7 @@ TEST(ModsPartida, GanchosDoTickSoComScriptAtivoQueOsDefine) {
     sc::ScriptMod s = fixture::script_mod("a");
     for (const Gancho g : c.ganchos) s.ganchos[static_cast<std::size_t>(g)] = true;
     s.ativo = c.ativo;
-    j.com_scripts({s});
+    j.com_scripts(std::move(s));
     j.p.tick();
     EXPECT_EQ(j.motor->chamadas, c.chamadas);
   }
@@ -127,7 +133,7 @@ TEST(ModsPartida, GanchosDoTickSoComScriptAtivoQueOsDefine) {
 
 TEST(ModsPartida, AntesDoTickAgeAntesDasRegrasDepoisDoTickAntesDasPendencias) {
   Jogo j;
-  j.com_scripts({fixture::script_mod("a", {Gancho::antes_do_tick, Gancho::depois_do_tick})});
+  j.com_scripts(fixture::script_mod("a", {Gancho::antes_do_tick, Gancho::depois_do_tick}));
   std::vector<std::uint32_t> tempos;
   std::vector<std::size_t> pendentes;
   j.motor->ao_chamar = [&](sc::ScriptsMods& s, Gancho g, es::Estado& e) {
@@ -148,7 +154,7 @@ TEST(ModsPartida, AntesDoTickAgeAntesDasRegrasDepoisDoTickAntesDasPendencias) {
 
 TEST(ModsPartida, AoEventoAntesDeCadaEventoExecutado) {
   Jogo j;
-  j.com_scripts({fixture::script_mod("a", {Gancho::ao_evento})});
+  j.com_scripts(fixture::script_mod("a", {Gancho::ao_evento}));
   // Each call's action waits for the end of the run of pending events.
   std::vector<std::uint32_t> vistos;
   j.motor->ao_chamar = [&](sc::ScriptsMods& s, Gancho, es::Estado&) {
@@ -173,7 +179,7 @@ TEST(ModsPartida, MenuDeModChamaAoMenuEAplica) {
   Jogo j;
   j.p.chamar_menu_mod("m", 2);  // no scripts: nothing
   EXPECT_TRUE(j.motor->chamadas.empty());
-  j.com_scripts({fixture::script_mod("m", {Gancho::ao_menu})});
+  j.com_scripts(fixture::script_mod("m", {Gancho::ao_menu}));
   j.motor->ao_chamar = [](sc::ScriptsMods& s, Gancho, es::Estado&) {
     s.acoes.push_back({"m", sc::AvancarTicks{3}});
   };
@@ -197,7 +203,7 @@ TEST(ModsPartida, AvancarTicksSaturaEPararZera) {
   };
   for (const Caso& c : casos) {
     Jogo j;
-    j.com_scripts({fixture::script_mod("a")});
+    j.com_scripts(fixture::script_mod("a"));
     for (const auto& a : c.acoes) j.enfileirar("a", a);
     j.p.aplicar_acoes_mods();
     EXPECT_EQ(j.p.mods.ticks_pedidos, c.ticks);
@@ -208,7 +214,7 @@ TEST(ModsPartida, AvancarTicksSaturaEPararZera) {
 
 TEST(ModsPartida, AcaoRecusadaRegistraEMostraNaFaixa) {
   Jogo j;
-  j.com_scripts({fixture::script_mod("m"), fixture::script_mod("n")});
+  j.com_scripts(fixture::script_mod("m"), fixture::script_mod("n"));
   // As the patch change does, the refusal leaves the yard map's remembered point behind.
   j.motor->recusa = [](pt::Partida& p, const sc::AcaoMod& a) -> std::optional<std::string> {
     const auto& t = std::get<sc::TrocarPatch>(a);
@@ -224,7 +230,7 @@ TEST(ModsPartida, AcaoRecusadaRegistraEMostraNaFaixa) {
   EXPECT_EQ(j.motor->chamadas, (std::vector<std::string>{"executar(TrocarPatch { x: 3, y: 4 })",
                                                          "executar(TrocarPatch { x: 1, y: 1 })"}));
   EXPECT_EQ(
-      j.p.filas.linhas_registro,
+      j.p.filas.linhas_mods,
       (std::vector<std::string>{"[m] TrocarPatch { x: 3, y: 4 } refused: already in this patch"}));
   EXPECT_EQ(j.p.avisos.texto_faixa_atual,
             engine::core::avisos::TextoFaixa{
@@ -250,7 +256,7 @@ TEST(ModsPartida, MensagensDosScriptsNaFaixaAUltimaVence) {
   };
   for (const Caso& c : casos) {
     Jogo j;
-    j.com_scripts({fixture::script_mod("a")});
+    j.com_scripts(fixture::script_mod("a"));
     j.p.ritmo.relogio_ms = 550;
     j.p.mods.scripts->mensagens = c.mensagens;
     j.p.mods.scripts->registros = {"[a] one", "[a] two"};
@@ -259,7 +265,7 @@ TEST(ModsPartida, MensagensDosScriptsNaFaixaAUltimaVence) {
     EXPECT_EQ(j.p.avisos.texto_faixa_atual,
               engine::core::avisos::TextoFaixa{engine::core::avisos::TextoFaixa::Literal{c.texto}});
     EXPECT_EQ(j.p.avisos.prazo_faixa, c.prazo);
-    EXPECT_EQ(j.p.filas.linhas_registro, (std::vector<std::string>{"[a] one", "[a] two"}));
+    EXPECT_EQ(j.p.filas.linhas_mods, (std::vector<std::string>{"[a] one", "[a] two"}));
     EXPECT_TRUE(j.p.tela.redesenhar);
   }
 }
@@ -272,7 +278,7 @@ struct Arquivo : Jogo {
   fs::path save = pasta.caminho() / "jogo.MYK";
   fs::path lateral = pasta.caminho() / "jogo.MYK.mods.json";
   Arquivo() {
-    com_scripts({fixture::script_mod("b"), fixture::script_mod("a")});
+    com_scripts(fixture::script_mod("b"), fixture::script_mod("a"));
     p.estado.GameTime = 299;
   }
   std::vector<std::string> ler_e_linhas(std::string_view conteudo) {
@@ -441,13 +447,14 @@ TEST(EstadoMods, AoIniciarAntesDeAoCarregarEAcoesDoCarregamentoAplicadas) {
       s.registros.push_back("[a] loaded");
     }
   };
-  f.p.iniciar_mods(sc::ScriptsMods{{fixture::script_mod("a")}, {}, {}, {}}, f.motor);
+  f.p.iniciar_mods(sc::ScriptsMods{fixture::lista_scripts(fixture::script_mod("a")), {}, {}, {}},
+                   f.motor);
   f.p.tela.redesenhar = false;
   f.p.ler_estado_mods(f.save);
   EXPECT_EQ(f.motor->chamadas,
             (std::vector<std::string>{"ao_iniciar", "descobrir(a)", "ao_carregar"}));
   EXPECT_EQ(f.p.mods.ticks_pedidos, 9u);
-  EXPECT_EQ(f.p.filas.linhas_registro, (std::vector<std::string>{"[a] loaded"}));
+  EXPECT_EQ(f.p.filas.linhas_mods, (std::vector<std::string>{"[a] loaded"}));
   EXPECT_TRUE(f.p.tela.redesenhar);
 }
 

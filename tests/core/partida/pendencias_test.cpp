@@ -229,7 +229,7 @@ struct EscolhaFixture {
   EscolhaFixture() {
     p.estado.CurGameType = 2;
     p.estado.colonia_preta.ColonyTotal = 2;
-    p.mods.passos_substitutos = passos([this](es::Estado& e) {
+    depois_da_amarela(p, [this](es::Estado& e) {
       if (auto* pedido = e.contexto_troca.como<engine::rules::troca_patch::PedidoTrocaPatch>()) {
         pedido->resultado = TROCOU;
         e.empurrar_evento(Evento::som(1));  // delivered by the first run

@@ -195,8 +195,8 @@ TEST_F(CliqueQuintal, TransferenciaPendenteSemTickParado) {
 
 // The yellow-ant step of this game stands for its death with no body left (as the rules do it):
 // the transfer from the state's request when there is one, else the colony choice at tick 3.
-std::shared_ptr<fixture::Passos> morte_no_tick_3() {
-  return passos([](es::Estado& e) {
+void morte_no_tick_3(pt::Partida& p) {
+  depois_da_amarela(p, [](es::Estado& e) {
     if (tp::transferir_no_tick(e)) return;
     if (e.GameTime == 3) e.empurrar_evento(Evento::escolher_colonia());
   });
@@ -204,7 +204,7 @@ std::shared_ptr<fixture::Passos> morte_no_tick_3() {
 
 TEST_F(CliqueQuintal, TickCortadoRepetidoComOPatchEscolhido) {
   pt::Partida p = nova_partida();
-  p.mods.passos_substitutos = morte_no_tick_3();
+  morte_no_tick_3(p);
   for (int i = 0; i < 4 && !p.andamento.escolha_pendente; ++i) p.tick();
   ASSERT_TRUE(p.andamento.escolha_pendente);
   ASSERT_TRUE(p.andamento.copia_pre_tick);
@@ -239,7 +239,7 @@ TEST_F(CliqueQuintal, TickCortadoRepetidoComOPatchEscolhido) {
 
 TEST_F(CliqueQuintal, TickRepetidoRecusadoDentroDoTick) {
   pt::Partida p = nova_partida();
-  p.mods.passos_substitutos = morte_no_tick_3();
+  morte_no_tick_3(p);
   for (int i = 0; i < 4 && !p.andamento.escolha_pendente; ++i) p.tick();
   ASSERT_TRUE(p.andamento.copia_pre_tick);
   // The copy kept before the tick has no colony at (6, 9): the check outside passes, the one

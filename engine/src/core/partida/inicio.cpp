@@ -4,12 +4,14 @@
 
 #include "core/avisos/config.hpp"
 #include "core/edicao/edicao.hpp"
+#include "core/motor_mods_lua.hpp"
 #include "core/partida/novo.hpp"
 #include "partida_config.hpp"
 #include "rules/geracao/geracao.hpp"
 #include "rules/regras.hpp"
 #include "rules/simulacao.hpp"
 #include "rules/trapacas/trapacas.hpp"
+#include "scripts/carregar.hpp"
 #include "tutorial_arquivo.hpp"
 
 namespace engine::core::partida {
@@ -117,7 +119,12 @@ Resultado<PartidaMontada> montar_partida(const recursos::Recursos& recursos,
   // pending: the notices take a copy of the screen description's driver profile, with the
   // screen description.
   if (inicio.tipo == TipoInicio::Carregar || inicio.tipo == TipoInicio::Tutorial) p.iniciar();
-  // pending: the mods' scripts and their start hook, with the mod runtime.
+  // The mods' scripts start with the game, windowless runs included.
+  auto carregados =
+      ::engine::scripts::carregar_scripts(recursos, ::engine::scripts::LIMITES_PADRAO);
+  if (!carregados) return falha(std::move(carregados.error()));
+  if (*carregados) p.iniciar_mods(std::move(**carregados), std::make_shared<MotorModsLua>());
+  if (inicio.tipo == TipoInicio::Carregar) p.ler_estado_mods(inicio.caminho);
   return PartidaMontada{std::move(p), std::move(*layout)};
 }
 

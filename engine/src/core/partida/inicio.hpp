@@ -45,8 +45,9 @@ struct PartidaMontada {
 
 // Builds the game of `inicio`: simulacao.json and partida.json, save_layout.json of
 // `pasta_dados` itself (no mod copy), the generation tables, the state by the start's kind, the
-// starting view, the rules, mensagens.json, the `Partida`, its cheat table, and for a loaded game
-// or the tutorial its opening refresh. The first failing step's text is the result.
+// starting view, the rules, mensagens.json, the `Partida`, its cheat table, for a loaded game or
+// the tutorial its opening refresh, then the mods' scripts with their start hooks (and, for a
+// loaded game, the mods' state file). The first failing step's text is the result.
 Resultado<PartidaMontada> montar_partida(const recursos::Recursos& recursos,
                                          const std::filesystem::path& pasta_dados,
                                          const InicioSessao& inicio);

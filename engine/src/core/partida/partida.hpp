@@ -116,11 +116,14 @@ struct Comandos {
   std::uint16_t estado_comando_amarela = 0;
 };
 
-// Events waiting to run, requests waiting for the session, and log lines.
+// Events waiting to run, requests waiting for the session, and log lines: the game's own, and
+// the mods' (their scripts' texts, switch-offs and refused actions), which the run log shows as
+// "[script] " lines.
 struct Filas {
   std::deque<Evento> pendencias;
   std::deque<Evento> pedidos;
   std::vector<std::string> linhas_registro;
+  std::vector<std::string> linhas_mods;
 };
 
 // What the edit view shows instead of the live plane: map animations and the instant frame.
@@ -131,15 +134,11 @@ struct ExibicaoMapa {
   std::optional<std::pair<std::uint64_t, std::uint64_t>> quadro_mostrado;
 };
 
-// The mods' share of the game: scripts, the wrapped steps and the ticks they ask for.
+// The mods' share of the game: scripts, their runtime and the ticks they ask for.
 struct Mods {
   std::optional<ScriptsMods> scripts;  // absent: no mod has scripts
   // The runtime behind the scripts; set with them.
   std::shared_ptr<MotorMods> motor;
-  // The step implementation used in place of `regras` when set.
-  // pending: the mods' wrapper of the steps with their hooks (`RegrasComMods`), with the mod
-  // runtime.
-  std::shared_ptr<PassosTick> passos_substitutos;
   std::uint32_t ticks_pedidos = 0;
   bool executando_pedidos = false;
 };
@@ -204,6 +203,7 @@ struct Partida {
   Estado estado = Estado::novo();
   Avisos avisos{ConfigAvisos{}};
   Trapacas trapacas;
+  std::uint8_t ultimo_misterio = 0;  // the effect of the last Mystery a mod drew
 
   // Configuration
   ConfigPartida config;
@@ -257,7 +257,7 @@ struct Partida {
   void iniciar_mods(ScriptsMods scripts, std::shared_ptr<MotorMods> motor);
   // Carries out the queued actions in order; a refusal is logged and shown in the strip.
   void aplicar_acoes_mods();
-  // The queued log lines into linhas_registro and the strip messages into the strip.
+  // The queued log lines into linhas_mods and the strip messages into the strip.
   void recolher_saidas_mods();
   // Writes the mods' state file of the save at `caminho_do_save` (replacing it atomically), or
   // removes it when no mod returned data. `escrever` stages a failing write in tests.

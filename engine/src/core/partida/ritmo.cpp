@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "core/partida/partida.hpp"
+#include "core/regras_com_mods.hpp"
 #include "rules/troca_patch.hpp"
 
 namespace engine::core::partida {
@@ -35,8 +36,11 @@ std::uint64_t Partida::periodo_ms() const {
 }
 
 void Partida::rodar_regras() {
-  if (mods.passos_substitutos) {
-    rules::regras::tick(*mods.passos_substitutos, estado);
+  // The step hooks cost nothing unless an enabled mod defines one; the choice holds for the
+  // whole tick, even when its hooks switch the mod off.
+  if (mods.scripts && mods.motor && mods.scripts->algum_ativo_com_passo()) {
+    RegrasComMods passos(regras, *mods.scripts, *mods.motor);
+    rules::regras::tick(passos, estado);
     aplicar_acoes_mods();
   } else {
     rules::regras::tick(regras, estado);
