@@ -214,8 +214,10 @@ std::expected<std::string_view, std::string> converter_texto(lua_State* L, int i
   const char* s = lua_tolstring(L, indice, &n);
   const std::string_view texto(s, n);
   if (const auto i = utf8::primeiro_invalido(texto)) {
+    std::size_t fim = *i;
+    utf8::proximo(texto, fim);
     std::string bytes;
-    for (std::size_t k = *i; k < texto.size() && k < *i + 4; ++k) {
+    for (std::size_t k = *i; k < fim; ++k) {
       bytes += fmt::format("\\x{:02X}", static_cast<unsigned char>(texto[k]));
     }
     return std::unexpected(fmt::format(
