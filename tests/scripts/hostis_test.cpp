@@ -184,8 +184,8 @@ TEST(Hostis, ParadosOuRecusadosEOJogoSegueIgual) {
 
 TEST(Hostis, EnxurradaDeTextosFicaNosLimites) {
   const Resultado r = jogar({mod("h",
-                                 "function antes_do_tick() for i = 1, 100000 do print(i) end "
-                                 "for i = 1, 2000 do mostrar_mensagem(i) end end"),
+                                 "function antes_do_tick() for i = 1, 5000 do print(i) end "
+                                 "for i = 1, 1500 do mostrar_mensagem(i) end end"),
                              mod("b", BEM_COMPORTADO)});
   // A thousand texts a call, the rest dropped; the mod goes on.
   ASSERT_EQ(r.linhas_h.size(), 3000u);

@@ -51,28 +51,38 @@ std::string_view com_tostring(lua_State* L, int indice) {
   return {s, n};
 }
 
+// Appends at most `restam` characters of `parte` (an ill-formed byte counts as one), lowering
+// `restam`; whether any byte beyond ASCII was appended.
+bool anexar_cortado(std::string& texto, std::string_view parte, std::size_t& restam) {
+  std::size_t pos = 0;
+  bool alem_de_ascii = false;
+  while (pos < parte.size() && restam > 0) {
+    if (static_cast<unsigned char>(parte[pos]) < 0x80) {
+      ++pos;
+    } else {
+      alem_de_ascii = true;
+      utf8::proximo(parte, pos);
+    }
+    --restam;
+  }
+  texto.append(parte.substr(0, pos));
+  return alem_de_ascii;
+}
+
 // registrar and print: the arguments through tostring, joined by tabs, cut to 4096 characters.
 int registrar(lua_State* L) {
   DadosScript& d = dados(L);
   const int n = lua_gettop(L);
   std::string texto;
   std::size_t restam = MAXIMO_CARACTERES_TEXTO;
-  const auto juntar = [&](std::string_view parte) {
-    const std::string_view cortada = cortar_caracteres(parte, restam);
-    std::size_t pos = 0;
-    while (pos < cortada.size()) {
-      utf8::proximo(cortada, pos);
-      --restam;
-    }
-    texto += cortada;
-  };
+  bool corrigir = false;
   for (int i = 1; i <= n; ++i) {
     const std::string_view parte = com_tostring(L, i);
-    if (i > 1) juntar("\t");
-    juntar(parte);
+    if (i > 1) anexar_cortado(texto, "\t", restam);
+    corrigir = anexar_cortado(texto, parte, restam) || corrigir;
     lua_pop(L, 1);
   }
-  texto = utf8::corrigir(texto);
+  if (corrigir) texto = utf8::corrigir(texto);
   if (d.textos.size() < MAXIMO_TEXTOS && d.bytes_textos + texto.size() <= MAXIMO_BYTES_TEXTOS) {
     d.bytes_textos += texto.size();
     d.textos.push_back(std::move(texto));

@@ -246,7 +246,13 @@ std::string_view ler_texto(lua_State* L, int indice, std::string_view funcao) {
 
 std::string_view cortar_caracteres(std::string_view texto, std::size_t maximo) {
   std::size_t pos = 0;
-  for (std::size_t n = 0; n < maximo && pos < texto.size(); ++n) utf8::proximo(texto, pos);
+  for (std::size_t n = 0; n < maximo && pos < texto.size(); ++n) {
+    if (static_cast<unsigned char>(texto[pos]) < 0x80) {
+      ++pos;
+    } else {
+      utf8::proximo(texto, pos);
+    }
+  }
   return texto.substr(0, pos);
 }
 
