@@ -168,13 +168,16 @@ std::unexpected<ErroLeitura> erro_campo_ausente(std::string_view nome) {
   return std::unexpected(ErroLeitura(fmt::format("missing field `{}`", nome)));
 }
 
-std::unexpected<ErroLeitura> erro_variante(std::string_view nome,
-                                           std::span<const std::string_view> nomes) {
+namespace {
+
+// "unknown <o_que> `<nome>`, expected `a`", "`a` or `b`", "one of `a`, `b`, `c`".
+std::unexpected<ErroLeitura> erro_desconhecido(std::string_view o_que, std::string_view nome,
+                                               std::span<const std::string_view> nomes) {
   std::string lista;
   switch (nomes.size()) {
     case 0:
       return std::unexpected(
-          ErroLeitura(fmt::format("unknown variant `{}`, there are no variants", nome)));
+          ErroLeitura(fmt::format("unknown {} `{}`, there are no {}s", o_que, nome, o_que)));
     case 1:
       lista = fmt::format("`{}`", nomes[0]);
       break;
@@ -187,7 +190,19 @@ std::unexpected<ErroLeitura> erro_variante(std::string_view nome,
         lista += fmt::format("{}`{}`", i == 0 ? "" : ", ", nomes[i]);
   }
   return std::unexpected(
-      ErroLeitura(fmt::format("unknown variant `{}`, expected {}", nome, lista)));
+      ErroLeitura(fmt::format("unknown {} `{}`, expected {}", o_que, nome, lista)));
+}
+
+}  // namespace
+
+std::unexpected<ErroLeitura> erro_campo_desconhecido(std::string_view nome,
+                                                     std::span<const std::string_view> nomes) {
+  return erro_desconhecido("field", nome, nomes);
+}
+
+std::unexpected<ErroLeitura> erro_variante(std::string_view nome,
+                                           std::span<const std::string_view> nomes) {
+  return erro_desconhecido("variant", nome, nomes);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -161,6 +161,13 @@ concept RegistroDeclarado = requires {
   Registro<T>::campos;
 };
 
+// A record declared with `static constexpr bool estrito = true` refuses every undeclared member,
+// "_" comments included, where other records ignore them.
+template <class T>
+concept RegistroEstrito = RegistroDeclarado<T> && requires {
+  requires Registro<T>::estrito;
+};
+
 template <class E>
 concept EnumeracaoDeclarada = requires {
   Enumeracao<E>::nomes;
@@ -449,7 +456,11 @@ Leitura<T> ler_registro_objeto(const Json& v) {
   std::array<bool, N> presente{};
   for (const auto& membro : v.get_ref<const Json::object_t&>()) {
     const auto i = campo_de_nome<T>(membro.first);
-    if (!i) continue;  // undeclared members are ignored unexamined
+    if (!i) {
+      if constexpr (RegistroEstrito<T>)
+        return erro_campo_desconhecido(membro.first, nomes_de_campos<T>);
+      continue;  // undeclared members are ignored unexamined
+    }
     presente[*i] = true;
     if constexpr (N > 0) {
       auto ok = com_indice<N>(*i, [&](auto I) {

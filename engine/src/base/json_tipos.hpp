@@ -61,6 +61,9 @@ std::unexpected<ErroLeitura> erro_valor(std::string_view achado, std::string_vie
 std::unexpected<ErroLeitura> erro_tamanho(std::size_t n, std::string_view esperado);
 // "missing field `<nome>`"
 std::unexpected<ErroLeitura> erro_campo_ausente(std::string_view nome);
+// "unknown field `<nome>`, expected ..." listing `nomes`, the record's declared fields.
+std::unexpected<ErroLeitura> erro_campo_desconhecido(std::string_view nome,
+                                                     std::span<const std::string_view> nomes);
 // "unknown variant `<nome>`, expected ..." listing `nomes`.
 std::unexpected<ErroLeitura> erro_variante(std::string_view nome,
                                            std::span<const std::string_view> nomes);
@@ -77,7 +80,7 @@ Resultado<Json> analisar(std::string_view texto);
 
 // Specialise for a record: `nome` (for messages) and `campos`, a tuple of `obrigatorio`,
 // `opcional` and `padrao` in the order that fixes the array form. The struct's default member
-// initializers are the defaults.
+// initializers are the defaults. `estrito = true` makes an undeclared member an error.
 template <class T>
 struct Registro {};
 

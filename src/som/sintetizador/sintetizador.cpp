@@ -8,7 +8,11 @@
 #include <fmt/format.h>
 
 #include "idiomas/idiomas.hpp"
+#include "som/banco_fm/banco_fm.hpp"
+#include "som/fm/fm.hpp"
+#include "som/sintetizador/arquivo.hpp"
 #include "som/sintetizador/simples.hpp"
+#include "som/sintetizador/soundfont.hpp"
 
 namespace programa::sintetizador {
 
@@ -28,19 +32,37 @@ std::optional<std::string> caminho_soundfont(const ConfigSom& config, const Opco
   return config.soundfont;
 }
 
-// pending: the SoundFont adapter over a SoundFont 2 synthesizer component (open the file, load
-// it, create the synthesizer, print jogo.som.soundfont); until it exists every attempt falls back.
-Resultado<std::unique_ptr<Sintetizador>> tentar_soundfont(const std::string& /*caminho*/,
-                                                          std::uint32_t /*taxa*/) {
-  return engine::falha("SoundFont synthesizer: not built yet");
+Resultado<std::unique_ptr<Sintetizador>> tentar_soundfont(const std::string& caminho,
+                                                          std::uint32_t taxa) {
+  auto s = SintetizadorSoundFont::criar(caminho, taxa);
+  if (!s) return engine::falha(std::move(s.error()));
+  return std::unique_ptr<Sintetizador>(std::move(*s));
 }
 
-// pending: the FM synthesizer and its instrument bank (banco_op2, else the JSON bank, validated);
-// until they exist every attempt falls back.
-Resultado<std::unique_ptr<Sintetizador>> tentar_fm(const engine::recursos::Recursos& /*recursos*/,
-                                                   const ConfigSom& /*config*/,
-                                                   std::uint32_t /*taxa*/) {
-  return engine::falha("FM synthesizer: not built yet");
+// An .op2 bank is 11,908 bytes; anything much larger is not one.
+constexpr std::uint64_t LIMITE_OP2 = 1 << 20;
+
+Resultado<banco_fm::Banco> banco_do_fm(const engine::recursos::Recursos& recursos,
+                                       const ConfigFm& fm) {
+  if (fm.banco_op2) {
+    auto arquivo = ArquivoRegular::abrir(*fm.banco_op2);
+    if (!arquivo) return engine::falha(std::move(arquivo.error()));
+    auto bytes = arquivo->ler_tudo(LIMITE_OP2);
+    if (!bytes) return engine::falha(std::move(bytes.error()));
+    return banco_fm::ler_op2(*bytes);
+  }
+  auto banco = banco_fm::carregar_banco_json(recursos, fm.banco);
+  if (!banco) return banco;
+  if (auto ok = banco_fm::validar_banco(*banco); !ok) return engine::falha(std::move(ok.error()));
+  return banco;
+}
+
+Resultado<std::unique_ptr<Sintetizador>> tentar_fm(const engine::recursos::Recursos& recursos,
+                                                   const ConfigSom& config, std::uint32_t taxa) {
+  auto banco = banco_do_fm(recursos, config.fm);
+  if (!banco) return engine::falha(std::move(banco.error()));
+  return std::unique_ptr<Sintetizador>(
+      std::make_unique<fm::SintetizadorFm>(*banco, taxa, config.fm.ganho, config.canal_percussao));
 }
 
 }  // namespace
