@@ -18,29 +18,22 @@ namespace {
 
 constexpr std::size_t TAMANHO_BUFFER = 8192;
 
-// FluidSynth's log is global: its messages are gathered only while a SoundFont loads on this
-// thread, to form the error text, and dropped at every other time (the audio thread included).
-thread_local std::vector<std::string>* coletor = nullptr;
-
-void registrar(int nivel, const char* mensagem, void* /*dados*/) {
-  if (coletor != nullptr && (nivel == FLUID_PANIC || nivel == FLUID_ERR) && mensagem != nullptr)
-    coletor->emplace_back(mensagem);
-}
-
-void instalar_registro() {
-  static std::once_flag uma_vez;
-  std::call_once(uma_vez, [] {
-    for (int nivel : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-      fluid_set_log_function(nivel, registrar, nullptr);
-  });
-}
-
+// FluidSynth's log is global: its messages are gathered only while a synthesizer is set up or a
+// SoundFont loads on this thread, to form the error text, and dropped at every other time (the
+// audio thread included). While loading, only the messages between our reader's opening and its
+// closing count: the other loaders that FluidSynth tries afterwards cannot open the token and
+// would only add noise.
 class Coleta {
  public:
-  Coleta() : anterior_(std::exchange(coletor, &mensagens_)) {}
-  ~Coleta() { coletor = anterior_; }
+  explicit Coleta(bool ativa);
+  ~Coleta();
   Coleta(const Coleta&) = delete;
   Coleta& operator=(const Coleta&) = delete;
+
+  void ativar(bool ativa) { ativa_ = ativa; }
+  void anotar(const char* mensagem) {
+    if (ativa_) mensagens_.emplace_back(mensagem);
+  }
   // The messages joined, or `padrao` when FluidSynth said nothing.
   std::string texto(std::string_view padrao) const {
     if (mensagens_.empty()) return std::string(padrao);
@@ -51,8 +44,29 @@ class Coleta {
 
  private:
   std::vector<std::string> mensagens_;
-  std::vector<std::string>* anterior_;
+  bool ativa_;
+  Coleta* anterior_;
 };
+
+thread_local Coleta* coletor = nullptr;
+
+Coleta::Coleta(bool ativa) : ativa_(ativa), anterior_(std::exchange(coletor, this)) {}
+Coleta::~Coleta() {
+  coletor = anterior_;
+}
+
+void registrar(int nivel, const char* mensagem, void* /*dados*/) {
+  if (coletor != nullptr && (nivel == FLUID_PANIC || nivel == FLUID_ERR) && mensagem != nullptr)
+    coletor->anotar(mensagem);
+}
+
+void instalar_registro() {
+  static std::once_flag uma_vez;
+  std::call_once(uma_vez, [] {
+    for (int nivel : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+      fluid_set_log_function(nivel, registrar, nullptr);
+  });
+}
 
 // The opened file behind FluidSynth's file callbacks, read through an 8,192-byte buffer.
 class LeitorBufferizado {
@@ -123,6 +137,7 @@ void* abrir_cb(const char* nome) {
   const auto it = leitores.find(nome == nullptr ? std::string_view{} : std::string_view(nome));
   if (it == leitores.end()) return nullptr;
   it->second->voltar_ao_inicio();
+  if (coletor != nullptr) coletor->ativar(true);
   return it->second;
 }
 int ler_cb(void* destino, fluid_long_long_t n, void* leitor) {
@@ -135,6 +150,7 @@ fluid_long_long_t posicao_cb(void* leitor) {
   return static_cast<LeitorBufferizado*>(leitor)->posicao();
 }
 int fechar_cb(void* /*leitor*/) {
+  if (coletor != nullptr) coletor->ativar(false);
   return FLUID_OK;  // the file is closed by its owner once loading is over
 }
 
@@ -175,7 +191,7 @@ engine::Resultado<std::unique_ptr<SintetizadorSoundFont>> SintetizadorSoundFont:
 
   auto c = std::make_unique<Componente>();
   {
-    Coleta coleta;
+    Coleta coleta(true);
     c->ajustes = new_fluid_settings();
     if (c->ajustes == nullptr)
       return engine::falha("FluidSynth: {}", coleta.texto("settings not created"));
@@ -200,7 +216,7 @@ engine::Resultado<std::unique_ptr<SintetizadorSoundFont>> SintetizadorSoundFont:
   LeitorBufferizado leitor(*arquivo);
   const Registro registro(fmt::format("myrkol-soundfont:{}", static_cast<void*>(&leitor)), &leitor);
   {
-    Coleta coleta;
+    Coleta coleta(false);
     fluid_sfloader_t* carregador = new_fluid_defsfloader(c->ajustes);
     if (carregador == nullptr)
       return engine::falha("{}: {}", caminho, coleta.texto("loader not created"));

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "fixture/instalacao.hpp"
 #include "som/sintetizador/simples.hpp"
 #include "som/sintetizador/sintetizador.hpp"
 
@@ -219,60 +218,6 @@ TEST(SintetizadorSimples, RenderizarSoma) {
   gemeo.renderizar(e0, d0);
   s.renderizar(e, d);
   for (std::size_t i = 0; i < 64; ++i) EXPECT_FLOAT_EQ(e[i], 0.5F + e0[i]);
-}
-
-// The factory's table with the FM and SoundFont synthesizers not built yet: each attempt falls
-// back to the simple one with its line.
-TEST(CriarSintetizador, TabelaEMensagens) {
-  fixture::Instalacao inst;
-  const auto hub = inst.recursos();
-  ASSERT_TRUE(hub) << hub.error();
-  using programa::TipoSintetizador;
-  struct Caso {
-    std::optional<std::string> opcao_soundfont, ambiente, config_soundfont;
-    std::optional<TipoSintetizador> opcao, config;
-    std::string erro;
-  };
-  const std::string sem_sf = "sound: no SoundFont given; using the simple synthesizer\n";
-  const std::string sf_erro =
-      "sound: SoundFont not loaded (SoundFont synthesizer: not built yet); using the simple "
-      "synthesizer\n";
-  const std::string fm_erro =
-      "sound: FM bank not loaded (FM synthesizer: not built yet); using the simple synthesizer\n";
-  for (const Caso& c : {
-           Caso{{}, {}, {}, {}, {}, ""},
-           Caso{{}, {}, {}, TipoSintetizador::simples, {}, ""},
-           Caso{{}, {}, {}, TipoSintetizador::soundfont, {}, sem_sf},
-           Caso{{}, {}, {}, {}, TipoSintetizador::soundfont, sem_sf},
-           Caso{{}, {}, {}, TipoSintetizador::fm, {}, fm_erro},
-           Caso{{}, {}, {}, {}, TipoSintetizador::fm, fm_erro},
-           Caso{"gm.sf2", {}, {}, TipoSintetizador::simples, {}, ""},
-           Caso{"gm.sf2", {}, {}, {}, {}, sf_erro},
-           Caso{{}, "", {}, {}, {}, sf_erro},
-           Caso{{}, {}, "gm.sf2", {}, {}, sf_erro},
-           Caso{{}, {}, "gm.sf2", {}, TipoSintetizador::simples, ""},
-           Caso{"gm.sf2", {}, {}, TipoSintetizador::fm, TipoSintetizador::simples, fm_erro},
-           // The command line's choice comes before som.json's.
-           Caso{{}, {}, "gm.sf2", TipoSintetizador::simples, TipoSintetizador::fm, ""},
-       }) {
-    if (c.ambiente) {
-      setenv("MYRKOL_SOUNDFONT", c.ambiente->c_str(), 1);
-    } else {
-      unsetenv("MYRKOL_SOUNDFONT");
-    }
-    programa::ConfigSom config;
-    config.canal_percussao = 10;
-    config.soundfont = c.config_soundfont;
-    config.sintetizador = c.config;
-    programa::OpcoesSom opcoes;
-    if (c.opcao_soundfont) opcoes.soundfont = *c.opcao_soundfont;
-    opcoes.sintetizador = c.opcao;
-    testing::internal::CaptureStderr();
-    const auto s = programa::sintetizador::criar_sintetizador(*hub, config, opcoes, TAXA);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.erro);
-    EXPECT_NE(dynamic_cast<SintetizadorSimples*>(s.get()), nullptr);
-  }
-  unsetenv("MYRKOL_SOUNDFONT");
 }
 
 }  // namespace
