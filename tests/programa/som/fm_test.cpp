@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "programa/som/apoio_fm.hpp"
+#include "apoio_fm.hpp"
 #include "som/fm/fm.hpp"
 #include "som/mixer.hpp"
 
