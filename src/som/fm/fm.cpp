@@ -45,13 +45,11 @@ struct Tabelas {
   }
 };
 
-const Tabelas& tabelas() {
-  static const Tabelas t;
-  return t;
-}
+// Built before main, so the audio thread never meets a guard or a first construction.
+const Tabelas TABELAS;
 
 // The fractional part without a library call; values beyond 2^62 (and NaN) take the long way.
-inline double fracao(double x) {
+[[gnu::always_inline]] inline double fracao(double x) {
   if (!(std::fabs(x) < 0x1p62)) return x - std::floor(x);
   double t = static_cast<double>(static_cast<std::int64_t>(x));
   if (t > x) t -= 1;
@@ -60,12 +58,12 @@ inline double fracao(double x) {
 
 // sin(2 pi x) for 0 <= x <= 1.
 template <bool Exato>
-inline double seno(double x) {
+[[gnu::always_inline]] inline double seno(double x) {
   if constexpr (Exato) {
     return std::sin(2 * std::numbers::pi * x);
   } else {
     if (!(x >= 0 && x <= 1)) return std::sin(2 * std::numbers::pi * x);  // only NaN or inf
-    const auto& t = tabelas();
+    const Tabelas& t = TABELAS;
     const double y = x * Tabelas::N_SENO;
     const auto i = static_cast<int>(y);
     const double f = y - i;
@@ -75,13 +73,13 @@ inline double seno(double x) {
 
 // 2^-y for y >= 0.
 template <bool Exato>
-inline double potencia_2_neg(double y) {
+[[gnu::always_inline]] inline double potencia_2_neg(double y) {
   if constexpr (Exato) {
     return std::pow(2.0, -y);
   } else {
     // Beyond every register's reach (or NaN): the library.
     if (!(y >= 0 && y < Tabelas::OITAVAS)) return std::exp2(-y);
-    const auto& t = tabelas();
+    const Tabelas& t = TABELAS;
     const auto k = static_cast<int>(y);
     const double z = (y - k) * Tabelas::N_OITAVA;
     const auto j = static_cast<int>(z);
@@ -92,7 +90,7 @@ inline double potencia_2_neg(double y) {
 
 // The level of an attenuation below 511 units.
 template <bool Exato>
-inline double nivel(double a) {
+[[gnu::always_inline]] inline double nivel(double a) {
   if constexpr (Exato) {
     return std::pow(10.0, -UNIDADE_DB * a / 20.0);
   } else {
@@ -103,7 +101,7 @@ inline double nivel(double a) {
 
 // The waveform `onda` at phase 0 <= x < 1.
 template <bool Exato>
-inline double forma(std::uint8_t onda, double x) {
+[[gnu::always_inline]] inline double forma(std::uint8_t onda, double x) {
   switch (onda) {
     case 0:
       return seno<Exato>(x);
@@ -129,7 +127,7 @@ inline double forma(std::uint8_t onda, double x) {
 }
 
 template <bool Exato>
-inline double envolver(double x) {
+[[gnu::always_inline]] inline double envolver(double x) {
   if constexpr (Exato) {
     const double r = std::fmod(x, 1.0);
     return r < 0 ? r + 1 : r;
@@ -140,7 +138,7 @@ inline double envolver(double x) {
 
 // One operator's phase and envelope step after its output.
 template <bool Exato>
-inline void avancar(EstadoOperador& op, double vibrato) {
+[[gnu::always_inline]] inline void avancar(EstadoOperador& op, double vibrato) {
   const double passo = op.registros.vib ? op.passo_fase * vibrato : op.passo_fase;
   if constexpr (Exato) {
     const double x = op.fase + passo;
@@ -244,7 +242,6 @@ SintetizadorFm::SintetizadorFm(const banco_fm::Banco& banco, std::uint32_t taxa,
       taxa_(taxa == 0 ? 1.0 : static_cast<double>(taxa)),
       canal_percussao_(canal_percussao),
       calculo_(calculo) {
-  (void)tabelas();  // built here, never first on the audio thread
   for (std::uint8_t c = 0; c < 16; ++c) atualizar_pan(c);
 }
 
