@@ -19,7 +19,7 @@ set(MYRKOL_CAMADAS_PADROES
     # The state and the rules, a folder per module of several files.
     "^engine/src/rules/([^/]+/)?[^/]+$" rules
     # The Lua runtime sits beside the rules.
-    "^engine/src/scripts/[^/]+$" rules
+    "^engine/src/scripts/([^/]+/)?[^/]+$" rules
     # Windows, views, menus, dialogs, notices, help, the running game.
     "^engine/src/core/([^/]+/)?[^/]+$" core
     # The resource hub, data files with mod overlays, texts.

@@ -25,6 +25,16 @@ inline std::shared_ptr<const sc::TabelasScripts> tabelas() {
   return t;
 }
 
+// The text of a caught error as a script prints it, without the traceback that follows it.
+inline std::string sem_rastro(std::string linha) {
+  if (const auto i = linha.find("\nstack traceback:\n"); i != std::string::npos) linha.resize(i);
+  return linha;
+}
+inline std::vector<std::string> sem_rastro(std::vector<std::string> linhas) {
+  for (std::string& l : linhas) l = sem_rastro(std::move(l));
+  return linhas;
+}
+
 // A mod named `nome` whose scripts are the (entry, source) pairs.
 inline sc::ScriptsDoMod mod(std::string nome, std::vector<sc::Script> scripts) {
   return sc::ScriptsDoMod{std::move(nome), std::move(scripts)};

@@ -138,7 +138,8 @@ TEST(Ganchos, ObjetoDoEstadoValeSoNoEmprestimo) {
   // A script keeps its object in vain: a later call hands a new one, the old one unreachable,
   // and the metatable is out of the script's reach.
   Jogo g({mod("m",
-              "function antes_do_tick(e) if guardado then print(guardado == e) end guardado = e "
+              "function antes_do_tick(e) if guardado then print(rawequal(guardado, e)) end "
+              "guardado = e "
               "print(getmetatable(e)) end")});
   EXPECT_EQ(g.chamar(Gancho::antes_do_tick), (std::vector<std::string>{"[m] false"}));
   EXPECT_EQ(g.chamar(Gancho::antes_do_tick), (std::vector<std::string>{"[m] false", "[m] false"}));

@@ -24,7 +24,7 @@ void conferir(const std::vector<Caso>& casos) {
   for (const Caso& c : casos) {
     std::vector<std::string> esperado;
     for (const std::string& l : c.linhas) esperado.push_back("[m] " + l);
-    EXPECT_EQ(registros(c.fonte), esperado) << c.fonte;
+    EXPECT_EQ(sem_rastro(registros(c.fonte)), esperado) << c.fonte;
   }
 }
 

@@ -79,9 +79,17 @@ int estourou(lua_State* L) {
   return 1;
 }
 
+// tostring of the error object: its text, then a line feed and the traceback when it has one
+// (the limit error, made in advance, has none).
 int texto_de_erro(lua_State* L) {
-  // pending: the traceback after the text, with the Lua game API.
   lua_getiuservalue(L, 1, 1);
+  if (lua_getiuservalue(L, 1, 2) != LUA_TSTRING) {
+    lua_pop(L, 1);
+    return 1;
+  }
+  lua_pushliteral(L, "\n");
+  lua_insert(L, -2);
+  lua_concat(L, 3);
   return 1;
 }
 
@@ -140,6 +148,7 @@ Resultado<EstadoLua> novo_estado_lua(std::string_view nome,
   lua_State* L = lua_newstate(alocar, ponteiro);
   if (L == nullptr) return falha("not enough memory");
   std::memcpy(lua_getextraspace(L), &ponteiro, sizeof ponteiro);
+  ponteiro->lua = L;
   EstadoLua estado(L, std::move(c));
 
   auto preparar = [&](lua_State* E) -> int {

@@ -24,11 +24,14 @@ ContextoLua* contexto(lua_State* L) {
 
 namespace {
 
-// Pushes the error object of `texto`.
+// Pushes the error object of `texto`, with the traceback of the script from the caller of the
+// raising function.
 void empurrar_erro(lua_State* L, std::string_view texto) {
-  lua_newuserdatauv(L, 0, 1);
+  lua_newuserdatauv(L, 0, 2);
   lua_pushlstring(L, texto.data(), texto.size());
   lua_setiuservalue(L, -2, 1);
+  luaL_traceback(L, L, nullptr, 1);
+  lua_setiuservalue(L, -2, 2);
   lua_rawgetp(L, LUA_REGISTRYINDEX, &registro::CHAVE_ERRO);
   lua_setmetatable(L, -2);
 }

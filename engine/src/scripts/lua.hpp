@@ -66,7 +66,8 @@ struct DadosScript {
 
 // The native side of a state.
 struct ContextoLua {
-  std::string nome;  // the mod's name
+  lua_State* lua = nullptr;  // the state this is the native side of
+  std::string nome;          // the mod's name
   LimitesScript limites;
   std::shared_ptr<OrcamentoChamada> orcamento;
   DadosScript dados;
