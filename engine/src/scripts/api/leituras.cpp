@@ -220,18 +220,30 @@ int formigas(Chamada& c) {
   const std::span<const es::EntradaFormiga> lista = api::formigas(c.estado, area);
   // The native work counts against the call's budget, one unit per slot visited.
   cobrar(L, lista.size());
+  // The keys and colour names pushed once, then copied into every ant's table.
+  static constexpr std::array<std::string_view, 9> TEXTOS{
+      "x", "y", "tipo", "modo", "cor", "grupo", "direcao", "preta", "vermelha"};
+  const int base = lua_gettop(L);
+  for (const std::string_view t : TEXTOS) lua_pushlstring(L, t.data(), t.size());
+  const auto campo = [&](int chave, lua_Integer valor) {
+    lua_pushvalue(L, base + 1 + chave);
+    lua_pushinteger(L, valor);
+    lua_rawset(L, -3);
+  };
   lua_createtable(L, static_cast<int>(lista.size()), 0);
   lua_Integer n = 0;
   for (const es::EntradaFormiga& f : lista) {
     if (f.T == 0) continue;
     lua_createtable(L, 0, 7);
-    inteiro(L, "x", f.X);
-    inteiro(L, "y", f.Y);
-    inteiro(L, "tipo", f.T);
-    inteiro(L, "modo", f.M);
-    texto(L, "cor", nome_cor(es::e_vermelha(f.T)));
-    inteiro(L, "grupo", es::grupo(f.T));
-    inteiro(L, "direcao", es::direcao(f.T));
+    campo(0, f.X);
+    campo(1, f.Y);
+    campo(2, f.T);
+    campo(3, f.M);
+    lua_pushvalue(L, base + 5);
+    lua_pushvalue(L, base + (es::e_vermelha(f.T) ? 9 : 8));
+    lua_rawset(L, -3);
+    campo(5, es::grupo(f.T));
+    campo(6, es::direcao(f.T));
     lua_rawseti(L, -2, ++n);
   }
   return 1;
