@@ -80,9 +80,13 @@ Resultado<std::pair<Recursos, pl::TabelaRgb>> carregar_dados(Opcoes& o) {
   }
   if (auto ritmo = opcoes::ler_ritmo(o.velocidades, o.sem_foco))
     hub->sobrepor_dado("partida.json", std::move(*ritmo));
+  for (const auto& aviso : hub->avisos_mods()) fmt::print(stderr, "\twarning: {}\n", aviso);
+  std::fflush(stderr);
   for (const auto& mod : hub->mods()) {
     linha("{}", engine::idiomas::atual()->traduzir_com(
-                    "programa.mod_carregado", {{"nome", mod.nome}, {"versao", mod.versao}}));
+                    "programa.mod_carregado",
+                    {{"nome", engine::recursos::nome_para_registro(mod.nome)},
+                     {"versao", engine::recursos::nome_para_registro(mod.versao)}}));
   }
   auto paleta = pl::carregar(*hub);
   if (!paleta) return falha(std::move(paleta.error()));

@@ -161,6 +161,7 @@ const std::vector<ChaveUi> chaves_ui = {
     {"mods.script_desligado_em", {"gancho", "erro"}},
     {"mods.caminho_de_script", {"arquivo"}},
     {"mods.duplicado", {"nome"}},
+    {"mods.nome_com_controle", {"pasta"}},
     {"mods.dependencia_desligada", {"nome", "dependencia"}},
     {"mods.dependencia_ausente", {"nome", "dependencia"}},
     {"mods.dependencia_circular", {"mods"}},
@@ -239,7 +240,7 @@ std::set<std::string> nomes_de_parametros(std::string_view t) {
 }
 
 TEST(TabelaIngles, CadaChaveTemSeuTextoComSeusParametros) {
-  ASSERT_EQ(chaves_ui.size(), 194u);
+  ASSERT_EQ(chaves_ui.size(), 195u);
   const auto ingles = idiomas::Idioma::ingles();
   testing::internal::CaptureStderr();
   for (const auto& [chave, parametros] : chaves_ui) {
@@ -260,7 +261,7 @@ TEST(TabelaIngles, ArquivoEmbutidoEhUmObjetoPlanoDeTextos) {
   ASSERT_TRUE(doc.has_value()) << doc.error();
   const json::Json& valor = doc->valor();
   ASSERT_TRUE(valor.is_object());
-  EXPECT_EQ(valor.size(), 195u);
+  EXPECT_EQ(valor.size(), 196u);
   ASSERT_TRUE(valor.contains("_comentario"));
   std::set<std::string> esperadas;
   for (const auto& c : chaves_ui) esperadas.emplace(c.chave);

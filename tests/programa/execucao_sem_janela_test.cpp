@@ -165,6 +165,30 @@ TEST_F(Instalacao, PedidosSaemACadaTick) {
   EXPECT_LE(ticks.back(), 5000u);
 }
 
+// A mod's name cannot write a line of the run log: such a mod stays off with one warning line,
+// and the other mods' lines come out with their names and versions escaped.
+TEST_F(Instalacao, NomeDeModNaoForjaLinhasDoRegistro) {
+  const auto mod = [&](const std::string& pasta, const std::string& manifesto) {
+    fs::create_directories(raiz() / "mods" / pasta);
+    std::ofstream(raiz() / "mods" / pasta / "mod.json") << manifesto;
+  };
+  mod("a", R"({"nome": "a", "versao": "1\n[script] [b] b tick 2"})");
+  mod("b", R"({"nome": "b\n[script] [controle] controle tick 2", "versao": "1"})");
+  const auto r = myrkol(
+      {"--mods", (raiz() / "mods").string(), "--novo-jogo", "--semente", "3", "--ticks", "1"});
+  ASSERT_EQ(r.codigo, 0) << r.erro;
+  const auto ls = fixture::linhas(r.saida);
+  ASSERT_GE(ls.size(), 2u) << r.saida;
+  EXPECT_EQ(ls[0], "mod loaded: a 1\\n[script] [b] b tick 2");
+  EXPECT_TRUE(std::ranges::none_of(ls, [](const std::string& l) {
+    return l.starts_with("[script]");
+  })) << r.saida;
+  EXPECT_EQ(r.erro, fmt::format("\twarning: the mod in \"{}\" is not loaded: its name holds a "
+                                "control character\n",
+                                engine::recursos::nome_para_registro(
+                                    engine::recursos::texto_do_caminho(raiz() / "mods" / "b"))));
+}
+
 TEST_F(Instalacao, SementeInteiraImpressaSoOsDezesseisBitsBaixosGeramOJogo) {
   const auto com = [&](const std::string& semente, const std::string& saida) {
     return myrkol({"--novo-jogo", "--tipo", "completo", "--semente", semente, "--ticks", "100",

@@ -1,5 +1,6 @@
 // The mod list: manifests, switched-off mods, dependencies and the load order.
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -84,6 +85,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   {},
                   "mod a depends on b, which is not installed"},
+        // A name from a manifest never breaks the message's line.
+        CasoOrdem{"dependencia_ausente_com_quebra",
+                  {{"a", "a", {"b\n[script] c"}}},
+                  {},
+                  {},
+                  "mod a depends on b\\n[script] c, which is not installed"},
         CasoOrdem{"ciclo",
                   {{"a", "a", {"b"}}, {"b", "b", {"a"}}, {"c", "c", {}}},
                   {},
@@ -185,6 +192,35 @@ TEST(Mods, ManifestoQueNaoEhUtf8) {
   auto r = listar_mods(inst.pasta_mods(), {});
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error(), "stream did not contain valid UTF-8");
+}
+
+// A name holding a control character could write lines of the run log as another mod: that mod
+// stays off with one warning line naming its folder, and the others load.
+TEST(Mods, NomeComCaractereDeControleFicaDesligado) {
+  for (const std::string& nome :
+       {std::string("b\n[script] [a] a tick 2"), std::string("b\r"), std::string("b\x7f"),
+        std::string("b\u0085c"), std::string("\t")}) {
+    SCOPED_TRACE(engine::recursos::nome_para_registro(nome));
+    Instalacao inst;
+    inst.mod("a", "a");
+    inst.mod("b\x01x", nome);
+    inst.mod("c", "c");
+    std::vector<std::string> avisos;
+    auto r = listar_mods(inst.pasta_mods(), {}, &avisos);
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_EQ(nomes(*r), (std::vector<std::string>{"a", "c"}));
+    const std::string pasta = engine::recursos::texto_do_caminho(inst.pasta_mods() / "b\x01x");
+    EXPECT_EQ(avisos, std::vector<std::string>{"the mod in \"" +
+                                               engine::recursos::nome_para_registro(pasta) +
+                                               "\" is not loaded: its name holds a control "
+                                               "character"});
+  }
+}
+
+TEST(Mods, NomeParaRegistroEscapaOsControles) {
+  EXPECT_EQ(engine::recursos::nome_para_registro("a\"b\\c\nd\te\x01"
+                                                 "f\u0085g ok é"),
+            "a\"b\\\\c\\nd\\te\\u{1}f\\u{85}g ok é");
 }
 
 TEST(Mods, MensagemDeCicloEscapaOsNomes) {

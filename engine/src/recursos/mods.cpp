@@ -30,41 +30,62 @@ bool contem(std::span<const std::string> nomes, std::string_view nome) {
   return std::find(nomes.begin(), nomes.end(), nome) != nomes.end();
 }
 
-// A name as a quoted string: quotes and backslashes escaped, control characters as \u escapes.
-void anexar_citado(std::string& saida, std::string_view nome) {
-  saida += '"';
-  for (const char c : nome) {
-    const auto b = static_cast<unsigned char>(c);
+// Unicode's control characters (category Cc): C0, DEL and C1.
+bool controle(char32_t c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
+// A name with its control characters as escapes; `citado` also escapes double quotes.
+void anexar_escapado(std::string& saida, std::string_view nome, bool citado) {
+  utf8::para_cada(nome, [&](char32_t c) {
     switch (c) {
-      case '"':
-        saida += "\\\"";
+      case U'"':
+        saida += citado ? "\\\"" : "\"";
         break;
-      case '\\':
+      case U'\\':
         saida += "\\\\";
         break;
-      case '\n':
+      case U'\n':
         saida += "\\n";
         break;
-      case '\r':
+      case U'\r':
         saida += "\\r";
         break;
-      case '\t':
+      case U'\t':
         saida += "\\t";
         break;
       default:
-        if (b < 0x20 || b == 0x7F)
-          saida += fmt::format("\\u{{{:x}}}", b);
+        if (controle(c))
+          saida += fmt::format("\\u{{{:x}}}", static_cast<std::uint32_t>(c));
         else
-          saida += c;
+          utf8::anexar(saida, c);
     }
-  }
+  });
+}
+
+// A name as a quoted string: quotes and backslashes escaped, control characters as \u escapes.
+void anexar_citado(std::string& saida, std::string_view nome) {
   saida += '"';
+  anexar_escapado(saida, nome, true);
+  saida += '"';
+}
+
+bool tem_controle(std::string_view nome) {
+  bool achou = false;
+  utf8::para_cada(nome, [&](char32_t c) { achou = achou || controle(c); });
+  return achou;
 }
 
 }  // namespace
 
 Resultado<Manifesto> ler_manifesto(std::string_view texto) {
   return json::ler_texto<Manifesto>(texto);
+}
+
+std::string nome_para_registro(std::string_view nome) {
+  std::string r;
+  anexar_escapado(r, nome, false);
+  return r;
 }
 
 std::string mensagem_dependencia_circular(std::span<const std::string> nomes) {
@@ -78,7 +99,8 @@ std::string mensagem_dependencia_circular(std::span<const std::string> nomes) {
 }
 
 Resultado<std::vector<ModCarregado>> listar_mods(const fs::path& pasta_mods,
-                                                 std::span<const std::string> mods_desligados) {
+                                                 std::span<const std::string> mods_desligados,
+                                                 std::vector<std::string>* avisos) {
   std::error_code ec;
   fs::directory_iterator it(pasta_mods, ec);
   if (ec) return falha("{}: {}", texto_do_caminho(pasta_mods), ec.message());
@@ -102,8 +124,16 @@ Resultado<std::vector<ModCarregado>> listar_mods(const fs::path& pasta_mods,
     if (!utf8::valido(texto)) return falha("stream did not contain valid UTF-8");
     auto manifesto = ler_manifesto(texto);
     if (!manifesto) return falha("{}: {}", texto_do_caminho(arquivo), manifesto.error());
+    // A line break in a name would let the mod write lines of the run log in others' names.
+    if (tem_controle(manifesto->nome)) {
+      std::string pasta_citada;
+      anexar_citado(pasta_citada, texto_do_caminho(pasta));
+      if (avisos != nullptr)
+        avisos->push_back(texto_ui("mods.nome_com_controle", {{"pasta", pasta_citada}}));
+      continue;
+    }
     if (tomados.contains(manifesto->nome)) {
-      return falha(texto_ui("mods.duplicado", {{"nome", manifesto->nome}}));
+      return falha(texto_ui("mods.duplicado", {{"nome", nome_para_registro(manifesto->nome)}}));
     }
     if (contem(mods_desligados, manifesto->nome)) continue;
     std::string nome = manifesto->nome;
@@ -116,12 +146,14 @@ Resultado<std::vector<ModCarregado>> listar_mods(const fs::path& pasta_mods,
   for (const auto& [nome, mod] : tomados) {
     for (const auto& dependencia : mod.dependencias) {
       if (contem(mods_desligados, dependencia)) {
-        return falha(
-            texto_ui("mods.dependencia_desligada", {{"nome", nome}, {"dependencia", dependencia}}));
+        return falha(texto_ui("mods.dependencia_desligada",
+                              {{"nome", nome_para_registro(nome)},
+                               {"dependencia", nome_para_registro(dependencia)}}));
       }
       if (!tomados.contains(dependencia)) {
-        return falha(
-            texto_ui("mods.dependencia_ausente", {{"nome", nome}, {"dependencia", dependencia}}));
+        return falha(texto_ui("mods.dependencia_ausente",
+                              {{"nome", nome_para_registro(nome)},
+                               {"dependencia", nome_para_registro(dependencia)}}));
       }
     }
   }

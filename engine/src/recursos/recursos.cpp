@@ -78,7 +78,7 @@ Resultado<Recursos> Recursos::novo(fs::path pasta_jogo,
   }
   std::error_code ec;
   if (pasta_mods && fs::is_directory(*pasta_mods, ec) && !ec) {
-    auto mods = listar_mods(*pasta_mods, mods_desligados);
+    auto mods = listar_mods(*pasta_mods, mods_desligados, &r.avisos_mods_);
     if (!mods) return falha(std::move(mods.error()));
     r.mods_ = std::move(*mods);
   }

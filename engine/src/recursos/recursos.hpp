@@ -48,15 +48,22 @@ struct ModCarregado {
 };
 
 // The enabled mods of `pasta_mods` in load order: every mod after the mods it depends on, ties
-// broken by name. A mod named in `mods_desligados` is dropped.
+// broken by name. A mod named in `mods_desligados` is dropped, and so is one whose name holds a
+// control character, with a warning naming its folder added to `avisos` (when given).
 Resultado<std::vector<ModCarregado>> listar_mods(const std::filesystem::path& pasta_mods,
-                                                 std::span<const std::string> mods_desligados);
+                                                 std::span<const std::string> mods_desligados,
+                                                 std::vector<std::string>* avisos = nullptr);
 
 // Reads mod.json's text strictly: a repeated key or trailing text is an error.
 Resultado<Manifesto> ler_manifesto(std::string_view texto);
 
 // "circular dependency between mods: [\"a\", \"b\"]"
 std::string mensagem_dependencia_circular(std::span<const std::string> nomes);
+
+// A mod's name (or version) as a log line may hold it: the control characters (Unicode Cc)
+// written as escapes (\n, \r, \t, \u{..}) and the backslash doubled, so that no name can break a
+// line or pass for another.
+std::string nome_para_registro(std::string_view nome);
 
 }  // namespace engine::recursos
 
@@ -283,6 +290,8 @@ class Recursos {
   const std::filesystem::path& pasta_jogo() const { return pasta_jogo_; }
   const std::filesystem::path& pasta_dados() const { return pasta_dados_; }
   const std::vector<ModCarregado>& mods() const { return mods_; }
+  // What the mod listing refused without failing (one text a mod); the program prints them.
+  const std::vector<std::string>& avisos_mods() const { return avisos_mods_; }
   const std::vector<std::pair<std::string, json::Json>>& sobreposicoes() const {
     return sobreposicoes_;
   }
@@ -303,6 +312,7 @@ class Recursos {
   std::filesystem::path pasta_jogo_;
   std::filesystem::path pasta_dados_;
   std::vector<ModCarregado> mods_;
+  std::vector<std::string> avisos_mods_;
   std::vector<std::pair<std::string, json::Json>> sobreposicoes_;
   std::unique_ptr<Cache> cache_ = std::make_unique<Cache>();
 };
