@@ -149,7 +149,8 @@ TEST_F(Instalacao, NovoJogoComTicksImprimeSuasLinhasESempreAsMesmas) {
   EXPECT_EQ(outra.saida, r.saida);
 }
 
-// A long run keeps none of its requests: each line leaves with the tick that raised it.
+// A long run keeps none of its requests: each line leaves with the tick that raised it, and a
+// message line carries its text.
 TEST_F(Instalacao, PedidosSaemACadaTick) {
   const auto r = myrkol({"--novo-jogo", "--tipo", "rapido", "--semente", "7", "--ticks", "5000"});
   ASSERT_EQ(r.codigo, 0) << r.erro;
@@ -158,6 +159,10 @@ TEST_F(Instalacao, PedidosSaemACadaTick) {
     std::smatch m;
     if (std::regex_search(l, m, std::regex("^\\[tick (\\d+)\\] ")))
       ticks.push_back(std::stoull(m[1]));
+    // The synthetic installation has a text for every message the data files name.
+    if (std::regex_search(l, m, std::regex("\\] message \\d+: (.*)$"))) {
+      EXPECT_FALSE(m[1].str().empty()) << l;
+    }
   }
   ASSERT_GE(ticks.size(), 2u) << r.saida;
   EXPECT_TRUE(std::ranges::is_sorted(ticks)) << r.saida;
