@@ -299,7 +299,7 @@ TEST(TabelaIngles, TextosDados) {
             "traduzir: the parameters must be a table with text keys ({nome = valor})");
   const std::string ajuda = ingles->traduzir_com("cli.ajuda", {{"versao", "1.0.0"}});
   EXPECT_TRUE(ajuda.starts_with("Myrkol Vantel 1.0.0")) << ajuda;
-  EXPECT_TRUE(ajuda.ends_with("README.md and docs/.")) << ajuda;
+  EXPECT_TRUE(ajuda.ends_with("Languages and mods: see README.md.")) << ajuda;
 }
 
 }  // namespace

@@ -87,6 +87,9 @@ TEST(OpcoesDoPrograma, AjudaEErrosDasOpcoesProprias) {
   };
   const std::string ajuda =
       engine::idiomas::Idioma::ingles()->traduzir_com("cli.ajuda", {{"versao", "1.0.0"}}) + "\n";
+  // The help sends the reader only where there is something to read.
+  EXPECT_TRUE(ajuda.ends_with("\nLanguages and mods: see README.md.\n"));
+  EXPECT_TRUE(fs::is_regular_file(fixture::pasta_data().parent_path() / "README.md"));
   for (const std::string a : {"--help", "-h", "/?"}) {
     fixture::ProcessoFilho p;
     p.programa = MYRKOL_PROGRAMA;
