@@ -2,6 +2,7 @@
 
 #include "base/json.hpp"
 #include "core/acoes_mods.hpp"
+#include "scripts/dados_mods.hpp"
 #include "scripts/ganchos.hpp"
 
 namespace engine::core {
@@ -21,15 +22,15 @@ void MotorModsLua::ao_menu(scripts::ScriptsMods& scripts, std::string_view mod, 
   scripts::ao_menu(scripts, mod, item, estado);
 }
 
-// pending: the ao_salvar and ao_carregar passes and the conversions of the mods' data, with the
-// mods' saved data; until then no mod saves data and none is handed back.
-std::vector<partida::DadosMod> MotorModsLua::ao_salvar(scripts::ScriptsMods& /*scripts*/,
-                                                       rules::estado::Estado& /*estado*/) {
-  return {};
+std::vector<partida::DadosMod> MotorModsLua::ao_salvar(scripts::ScriptsMods& scripts,
+                                                       rules::estado::Estado& estado) {
+  return scripts::ao_salvar(scripts, estado);
 }
 
-void MotorModsLua::ao_carregar(scripts::ScriptsMods& /*scripts*/, const json::Json& /*mods*/,
-                               rules::estado::Estado& /*estado*/) {}
+void MotorModsLua::ao_carregar(scripts::ScriptsMods& scripts, const json::Json& mods,
+                               rules::estado::Estado& estado) {
+  scripts::ao_carregar(scripts, mods, estado);
+}
 
 std::optional<std::string> MotorModsLua::executar(partida::Partida& partida,
                                                   const scripts::AcaoMod& acao) {

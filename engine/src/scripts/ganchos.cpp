@@ -30,18 +30,14 @@ struct Argumentos {
   std::optional<std::pair<std::uint64_t, std::string>> menu;
 };
 
-// Steps 4 to 6 of a hook call, run in protected mode: the hook's function looked up by an
-// ordinary read of the globals, its arguments built, the call; its results are dropped.
+// Steps 4 to 6 of a hook call, run in protected mode: the hook's function, its arguments built,
+// the call; its results are dropped.
 struct CorpoChamada {
-  std::string_view nome;
+  Gancho gancho;
   const Argumentos* argumentos;
 
-  int operator()(lua_State* L) const {
-    const std::string n(nome);
-    const int tipo = lua_getglobal(L, n.c_str());
-    if (tipo != LUA_TFUNCTION) {
-      erro_lua(L, fmt::format("{} is not a function (it is {})", nome, nome_do_tipo(L, -1)));
-    }
+  void operator()(lua_State* L) const {
+    empurrar_funcao_gancho(L, gancho);
     int nargs = 1;
     if (argumentos->evento != nullptr) {
       empurrar_evento(L, *argumentos->evento);
@@ -53,21 +49,32 @@ struct CorpoChamada {
     }
     empurrar_estado(L);
     lua_call(L, nargs, 0);
-    return 0;
   }
 };
 
-// One hook call in one mod (steps 2 to 10); false when the mod was switched off.
-bool chamar_em(ScriptsMods& scripts, ScriptMod& mod, Gancho gancho, es::Estado& estado,
-               const Argumentos& argumentos) {
+}  // namespace
+
+void empurrar_funcao_gancho(lua_State* L, Gancho gancho) {
+  const std::string_view nome = nome_gancho(gancho);
+  const std::string n(nome);
+  if (lua_getglobal(L, n.c_str()) != LUA_TFUNCTION) {
+    erro_lua(L, fmt::format("{} is not a function (it is {})", nome, nome_do_tipo(L, -1)));
+  }
+}
+
+bool chamar_no_mod(ScriptsMods& scripts, ScriptMod& mod, Gancho gancho, es::Estado& estado,
+                   const std::function<void(lua_State*)>& corpo) {
   ContextoLua* c = mod.estado_lua.contexto();
   if (c == nullptr) return true;
   if (mod.orcamento) mod.orcamento->reiniciar();
   std::optional<std::string> erro;
   {
     Emprestimo emprestimo(*c, estado);
-    CorpoChamada corpo{nome_gancho(gancho), &argumentos};
-    erro = chamar_protegido(mod.estado_lua.L(), corpo);
+    auto protegido = [&corpo](lua_State* L) -> int {
+      corpo(L);
+      return 0;
+    };
+    erro = chamar_protegido(mod.estado_lua.L(), protegido);
   }
   if (erro) c->dados.acoes.clear();
   recolher_saidas(mod, scripts);
@@ -83,8 +90,6 @@ bool chamar_em(ScriptsMods& scripts, ScriptMod& mod, Gancho gancho, es::Estado& 
       {idioma->traduzir_com("mods.script_desligado", {{"nome", mod.nome}}), std::nullopt});
   return false;
 }
-
-}  // namespace
 
 std::array<bool, NUMERO_GANCHOS> descobrir_ganchos(const EstadoLua& estado) {
   std::array<bool, NUMERO_GANCHOS> flags{};
@@ -107,16 +112,22 @@ void chamar_gancho(ScriptsMods& scripts, Gancho gancho, es::Estado& estado,
   const Argumentos argumentos{gancho == Gancho::ao_evento ? evento : nullptr, std::nullopt};
   for (ScriptMod& mod : scripts.scripts) {
     if (!mod.ativo || !mod.tem(gancho)) continue;
-    chamar_em(scripts, mod, gancho, estado, argumentos);
+    chamar_no_mod(scripts, mod, gancho, estado, CorpoChamada{gancho, &argumentos});
   }
 }
 
 void ao_menu(ScriptsMods& scripts, std::string_view nome, std::uint64_t item, es::Estado& estado) {
   for (ScriptMod& mod : scripts.scripts) {
     if (mod.nome != nome || !mod.ativo || !mod.tem(Gancho::ao_menu)) continue;
-    // pending: the item's text from the menu the mod declared, with the mod menus; empty until
-    // then, as for an item the menu does not hold.
-    chamar_em(scripts, mod, Gancho::ao_menu, estado, Argumentos{nullptr, std::pair(item, "")});
+    // The item's text in the menu the mod declares now: empty without a menu or past its items.
+    std::string texto;
+    const ContextoLua* c = mod.estado_lua.contexto();
+    if (c != nullptr && c->dados.menu && item >= 1 && item <= c->dados.menu->itens.size()) {
+      texto = c->dados.menu->itens[item - 1];
+    }
+    const Argumentos argumentos{nullptr, std::pair(item, std::move(texto))};
+    chamar_no_mod(scripts, mod, Gancho::ao_menu, estado,
+                  CorpoChamada{Gancho::ao_menu, &argumentos});
     return;
   }
 }

@@ -5,9 +5,12 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <lua.hpp>
 
 #include "rules/estado/estado.hpp"
 #include "scripts/scripts_mods.hpp"
@@ -23,6 +26,17 @@ std::array<bool, NUMERO_GANCHOS> descobrir_ganchos(const EstadoLua& estado);
 // off with a log line and a strip message; the other mods go on.
 void chamar_gancho(ScriptsMods& scripts, Gancho gancho, rules::estado::Estado& estado,
                    const rules::estado::Evento* evento = nullptr);
+
+// One hook call in one mod, as every pass makes it: a fresh budget, `estado` lent while `corpo`
+// runs in protected mode (it pushes and calls the hook), a failing call's actions dropped, the
+// outputs collected, and a failing mod switched off with a log line naming `gancho` and a strip
+// message. False when the mod was switched off.
+bool chamar_no_mod(ScriptsMods& scripts, ScriptMod& mod, Gancho gancho,
+                   rules::estado::Estado& estado, const std::function<void(lua_State*)>& corpo);
+
+// Pushes the hook's function, the global of its name as it is now; raises a runtime error when
+// that is not a function.
+void empurrar_funcao_gancho(lua_State* L, Gancho gancho);
 
 // ao_menu of the first enabled mod named `nome` that defines it, with item `item` (from 1).
 void ao_menu(ScriptsMods& scripts, std::string_view nome, std::uint64_t item,

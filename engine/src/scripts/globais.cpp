@@ -11,6 +11,7 @@
 #include "idiomas/idiomas.hpp"
 #include "scripts/argumentos.hpp"
 #include "scripts/lua.hpp"
+#include "scripts/menus.hpp"
 
 namespace engine::scripts {
 
@@ -154,15 +155,6 @@ int parar_avanco(lua_State* L) {
   if (auto r = enfileirar_acao(L, PararAvanco{}); !r) erro_lua(L, r.error());
   lua_pushboolean(L, 1);
   return 1;
-}
-
-// pending: definir_menu and definir_painel, with the mod menus and panels; until then a script
-// that declares one learns so.
-int definir_menu(lua_State* L) {
-  erro_lua(L, "definir_menu: not built yet");
-}
-int definir_painel(lua_State* L) {
-  erro_lua(L, "definir_painel: not built yet");
 }
 
 const idiomas::Idioma& idioma_da_sessao(lua_State* L) {

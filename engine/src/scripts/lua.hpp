@@ -24,6 +24,7 @@
 #include "rules/experimental/tabelas.hpp"
 #include "rules/inimigos/tabelas.hpp"
 #include "scripts/estado_lua.hpp"
+#include "scripts/menus.hpp"
 #include "scripts/scripts_mods.hpp"
 
 namespace engine::scripts {
@@ -51,10 +52,10 @@ inline constexpr std::size_t MAXIMO_CARACTERES_ERRO = 4096;
 struct DadosScript {
   std::vector<std::string> textos;  // pending log texts
   std::size_t bytes_textos = 0;
-  std::deque<MensagemMod> mensagens;  // pending strip messages, oldest first
-  std::vector<AcaoMod> acoes;         // pending actions
-  // pending: the menu and the panel declared by definir_menu and definir_painel, with the mod
-  // menus and panels.
+  std::deque<MensagemMod> mensagens;               // pending strip messages, oldest first
+  std::vector<AcaoMod> acoes;                      // pending actions
+  std::optional<MenuDeclarado> menu;               // definir_menu's last declaration
+  std::optional<std::vector<std::string>> painel;  // definir_painel's, possibly without lines
   std::shared_ptr<const TabelasScripts> tabelas;
   std::uint32_t gerador = 1;  // the mod's xorshift word
 
