@@ -82,6 +82,29 @@ bool contem(const Retangulo& r, std::int32_t x, std::int32_t y) {
   return r.x0 <= x && x < r.x1 && r.y0 <= y && y < r.y1;
 }
 
+// A horizontal or vertical line, cut to the surface first: a restyled menu may reach far past
+// it, and the pixels walked stay within the surface's size.
+void linha_reta(Quadro& q, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
+                std::uint8_t cor) {
+  const auto largura = static_cast<std::int64_t>(q.largura);
+  const auto altura = static_cast<std::int64_t>(q.altura);
+  if (y0 == y1) {
+    if (y0 < 0 || y0 >= altura) return;
+    const std::int64_t a = std::max<std::int64_t>(std::min(x0, x1), -1);
+    const std::int64_t b = std::min<std::int64_t>(std::max(x0, x1), largura);
+    if (a > b) return;
+    q.linha(static_cast<std::int32_t>(a), static_cast<std::int32_t>(y0),
+            static_cast<std::int32_t>(b), static_cast<std::int32_t>(y0), cor);
+    return;
+  }
+  if (x0 < 0 || x0 >= largura) return;
+  const std::int64_t a = std::max<std::int64_t>(std::min(y0, y1), -1);
+  const std::int64_t b = std::min<std::int64_t>(std::max(y0, y1), altura);
+  if (a > b) return;
+  q.linha(static_cast<std::int32_t>(x0), static_cast<std::int32_t>(a),
+          static_cast<std::int32_t>(x0), static_cast<std::int32_t>(b), cor);
+}
+
 // "titulo (Ctrl+M)"; an empty title leaves the blank in front.
 std::string texto_do_titulo(std::string_view titulo, const Tecla& tecla) {
   return std::string(titulo) + " (" + scripts::texto_da_tecla(tecla) + ")";
@@ -286,22 +309,22 @@ void MenuMod::desenhar(Quadro& quadro, Fontes fontes, const ConfigMenu& config) 
                   config.cor_borda);
   quadro.preencher(area_titulo, config.cor_titulo, config.cor_titulo);
   const std::int32_t ty = area_titulo.y1;
-  quadro.linha(c.x0, ty, std::int32_t{c.x1} - 1, ty, config.cor_borda);
+  linha_reta(quadro, c.x0, ty, std::int64_t{c.x1} - 1, ty, config.cor_borda);
   const std::int64_t meio_titulo =
       (std::int64_t{i16(std::int64_t{ty} - area_titulo.y0)} - altura_texto(ft)) / 2;
   escrever_texto(quadro, ft, std::int64_t{area_titulo.x0} + config.margem_x - 1,
                  std::int64_t{area_titulo.y0} + meio_titulo, texto_do_titulo(titulo, tecla_do_menu),
                  config.cor_texto_titulo);
   for (const std::int16_t x : divisorias) {
-    quadro.linha(x, ty + 1, x, std::int32_t{c.y1} - 2, config.cor_separador);
+    linha_reta(quadro, x, std::int64_t{ty} + 1, x, std::int64_t{c.y1} - 2, config.cor_separador);
   }
   const std::int64_t h = altura_texto(fi);
   for (std::size_t i = 0; i < retangulos.size() && i < itens.size(); ++i) {
     const Retangulo& r = retangulos[i];
     if (r.y0 == r.y1) continue;
     if (scripts::eh_separador(itens[i])) {
-      const std::int32_t m = (std::int32_t{r.y0} + r.y1) / 2;
-      quadro.linha(std::int32_t{r.x0} + 1, m, std::int32_t{r.x1} - 2, m, config.cor_separador);
+      const std::int64_t m = (std::int64_t{r.y0} + r.y1) / 2;
+      linha_reta(quadro, std::int64_t{r.x0} + 1, m, std::int64_t{r.x1} - 2, m, config.cor_separador);
       continue;
     }
     const bool realcado = realce == i;
