@@ -1,5 +1,7 @@
-// The mods' runtime: one empty hook call (goal below 2 µs) beside the bare Lua call it wraps, and
-// a full game's tick with 26 empty step hooks beside the same tick without mods.
+// The mods' runtime: one empty hook call (goal below 2 µs) beside the bare Lua call it wraps, a
+// full game's tick with 26 empty step hooks beside the same tick without mods, a save whose mod
+// data is just under the 1 MiB limit (goal below 50 ms), and a mod menu with four panels drawn
+// (goal below 100 µs).
 
 #include <benchmark/benchmark.h>
 
@@ -11,12 +13,22 @@
 #include <utility>
 #include <vector>
 
+#include "core/menus_mods.hpp"
 #include "core/motor_mods_lua.hpp"
+#include "core/partida/partida.hpp"
 #include "core/regras_com_mods.hpp"
+#include "fixture/dados_do_projeto.hpp"
 #include "fixture/jogos_dourados.hpp"
+#include "fixture/pasta_temporaria.hpp"
+#include "fixture/tela.hpp"
+#include "formats/fonte.hpp"
 #include "rules/regras.hpp"
 #include "scripts/carregar.hpp"
+#include "scripts/dados_mods.hpp"
 #include "scripts/ganchos.hpp"
+#include "scripts/menus.hpp"
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -100,5 +112,73 @@ void BM_TickCom26GanchosDePassoVazios(benchmark::State& s) {
   if (!m.scripts.at(0).ativo) s.SkipWithError("a hook failed");
 }
 BENCHMARK(BM_TickCom26GanchosDePassoVazios);
+
+// The whole save of the mods' data: ao_salvar's table of 24,000 records (just under 1 MiB of
+// compact JSON) converted and measured, then the file written beside the save.
+void BM_AoSalvarNoLimite(benchmark::State& s) {
+  fixture::JogoNovo j = ou_termina(fixture::jogo_novo(2, SEMENTE));
+  engine::core::partida::VistaEdicao vista;
+  vista.colunas = 25;
+  vista.linhas = 19;
+  auto p = engine::core::partida::Partida::nova(j.estado, vista, j.regras, j.simulacao, j.config,
+                                                j.avisos);
+  p.iniciar_mods(carregar("dados = {} for i = 1, 24000 do "
+                          "dados[i] = {n = i, x = i * 0.5, nome = 'formiga'} end "
+                          "function ao_salvar() return dados end"),
+                 std::make_shared<engine::core::MotorModsLua>());
+  fixture::PastaTemporaria pasta;
+  const auto save = pasta.caminho() / "jogo.MYK";
+  for (auto _ : s) {
+    if (auto r = p.gravar_estado_mods(save); !r) s.SkipWithError(r.error().c_str());
+  }
+  std::error_code ec;
+  const auto tamanho = std::filesystem::file_size(sc::caminho_estado_mods(save), ec);
+  if (ec || !p.mods.scripts->scripts.at(0).ativo) s.SkipWithError("no data was saved");
+  s.counters["bytes_no_arquivo"] = static_cast<double>(tamanho);
+}
+BENCHMARK(BM_AoSalvarNoLimite)->Unit(benchmark::kMillisecond);
+
+// The pass alone: ao_salvar called, its result converted and measured, nothing written.
+void BM_PassoAoSalvarNoLimite(benchmark::State& s) {
+  sc::ScriptsMods m = carregar(
+      "dados = {} for i = 1, 24000 do dados[i] = {n = i, x = i * 0.5, nome = 'formiga'} end "
+      "function ao_salvar() return dados end");
+  es::Estado e = es::Estado::novo();
+  for (auto _ : s) {
+    auto pares = sc::ao_salvar(m, e);
+    if (pares.size() != 1) s.SkipWithError("no data");
+    benchmark::DoNotOptimize(pares);
+  }
+}
+BENCHMARK(BM_PassoAoSalvarNoLimite)->Unit(benchmark::kMillisecond);
+
+// A two-column menu with a highlight and four panels of three lines, in the synthetic
+// installation's fonts, drawn over a 640 x 480 screen.
+void BM_MenuEQuatroPaineis(benchmark::State& s) {
+  namespace mm = engine::core::menus_mods;
+  std::vector<std::optional<engine::formats::fonte::Fonte>> fontes;
+  for (auto& f : ou_termina(engine::formats::fonte::ler_fon(fixture::fon_da_tela())))
+    fontes.emplace_back(std::move(f));
+  const auto config = ou_termina(
+      mm::ler_config(nlohmann::json::parse(fixture::dado_distribuido("menus_mods.json"))));
+  const engine::formats::quadro::Retangulo area{0, 20, 640, 480};
+  std::vector<std::string> itens;
+  for (int i = 1; i <= 30; ++i)
+    itens.push_back(i % 7 == 0 ? "-" : "Item number " + std::to_string(i));
+  auto menu =
+      mm::MenuMod::abrir(config.menu, fontes,
+                         sc::MenuRegistrado{"clima", "Weather", engine::Tecla{"F5"}, itens}, area);
+  menu.tecla("Down");
+  std::vector<sc::PainelRegistrado> paineis;
+  for (int i = 0; i < 4; ++i)
+    paineis.push_back({"painel" + std::to_string(i), {"Rain: on", "Food: 1234", "Day 12"}});
+  auto q = engine::formats::quadro::Quadro::novo(640, 480, 7);
+  for (auto _ : s) {
+    mm::desenhar_paineis(q, fontes, config, paineis, area);
+    menu.desenhar(q, fontes, config.menu);
+    benchmark::DoNotOptimize(q.pixels.data());
+  }
+}
+BENCHMARK(BM_MenuEQuatroPaineis)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

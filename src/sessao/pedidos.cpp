@@ -29,10 +29,14 @@ std::string texto_da_mensagem(const engine::recursos::Recursos& recursos, std::u
 std::vector<Evento> drenar_pedidos(pt::Partida& partida, const engine::recursos::Recursos& recursos,
                                    std::FILE* registro) {
   if (registro != nullptr) {
+    for (const std::string& linha : partida.filas.linhas_registro) {
+      fmt::print(registro, "{}\n", linha);
+    }
     for (const std::string& linha : partida.filas.linhas_mods) {
       fmt::print(registro, "[script] {}\n", linha);
     }
   }
+  partida.filas.linhas_registro.clear();
   partida.filas.linhas_mods.clear();
   std::vector<Evento> pedidos = partida.tirar_pedidos_interface();
   if (registro == nullptr || pedidos.empty()) return pedidos;

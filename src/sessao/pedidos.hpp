@@ -11,9 +11,9 @@
 
 namespace programa::sessao {
 
-// The mods' log lines first, each as "[script] {line}", then the requests in the order they were
-// raised, each logged with the game time of the draining; the lines go to `registro` (nowhere
-// when null).
+// The game's own log lines as they are, the mods' log lines, each as "[script] {line}", then the
+// requests in the order they were raised, each logged with the game time of the draining; the
+// lines go to `registro` (nowhere when null).
 // pending: takes the session once it exists.
 std::vector<engine::rules::estado::Evento> drenar_pedidos(
     engine::core::partida::Partida& partida, const engine::recursos::Recursos& recursos,

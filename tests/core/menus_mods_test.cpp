@@ -13,12 +13,12 @@
 #include <nlohmann/json.hpp>
 
 #include "core/menus_mods.hpp"
+#include "core/paleta.hpp"
 #include "fixture/dados_do_projeto.hpp"
 #include "fixture/dourados_png.hpp"
 #include "fixture/fonte_de_teste.hpp"
 #include "fixture/pasta_temporaria.hpp"
 #include "fixture/tela.hpp"
-#include "core/paleta.hpp"
 #include "formats/png.hpp"
 #include "recursos/recursos.hpp"
 
@@ -90,8 +90,8 @@ constexpr Retangulo kArea{0, 20, 200, 120};
 mm::MenuMod abrir(std::vector<std::string> itens, std::string titulo = "T",
                   const mm::ConfigMenu& c = config_menu(), Retangulo area = kArea,
                   mm::Fontes fontes = {}) {
-  return mm::MenuMod::abrir(c, fontes, sc::MenuRegistrado{"m", std::move(titulo), Tecla{"F5"}, std::move(itens)},
-                            area);
+  return mm::MenuMod::abrir(
+      c, fontes, sc::MenuRegistrado{"m", std::move(titulo), Tecla{"F5"}, std::move(itens)}, area);
 }
 
 // Seven items fill the first column (77 pixels of room), the eighth starts the second.
@@ -107,10 +107,10 @@ TEST(ConfigMenusMods, FormasEErros) {
   ASSERT_TRUE(lido) << lido.error();
   // The array form: the fields in order, exactly.
   Json arranjo_menu = Json::array();
-  for (const char* k : {"fontes", "fontes_titulo", "topo", "altura_titulo", "altura_item",
-                        "altura_separador", "margem_x", "largura_minima", "cor_fundo", "cor_texto",
-                        "cor_borda", "cor_realce", "cor_texto_realce", "cor_separador",
-                        "cor_titulo", "cor_texto_titulo", "cor_dica"})
+  for (const char* k :
+       {"fontes", "fontes_titulo", "topo", "altura_titulo", "altura_item", "altura_separador",
+        "margem_x", "largura_minima", "cor_fundo", "cor_texto", "cor_borda", "cor_realce",
+        "cor_texto_realce", "cor_separador", "cor_titulo", "cor_texto_titulo", "cor_dica"})
     arranjo_menu.push_back(menu.at(k));
   Json arranjo_painel = Json::array();
   for (const char* k : {"fontes", "canto", "margem", "folga", "altura_linha", "cor_fundo",
@@ -151,8 +151,8 @@ TEST(ConfigMenusMods, FormasEErros) {
 
 TEST(ConfigMenusMods, SemCopiaEmbutida) {
   fixture::PastaTemporaria pasta;
-  const auto hub = engine::recursos::Recursos::novo(pasta.caminho(), {}, pasta.caminho(),
-                                                    std::nullopt, {});
+  const auto hub =
+      engine::recursos::Recursos::novo(pasta.caminho(), {}, pasta.caminho(), std::nullopt, {});
   ASSERT_TRUE(hub) << hub.error();
   const auto r = mm::ConfigMenusMods::carregar(*hub);
   ASSERT_FALSE(r);
@@ -406,18 +406,19 @@ TEST(MenuMod, DouradoDuasColunasComRealceEDoisPaineis) {
   c.menu.fontes_titulo = {2};
   c.painel.fontes = {0};
   const Retangulo area{0, 20, 320, 200};
-  auto m = mm::MenuMod::abrir(
-      c.menu, fontes,
-      sc::MenuRegistrado{"clima", "Weather", *sc::ler_tecla("ctrl+w"),
-                         {"Rain", "Stop rain", "-", "Mower", "Cat", "Dog", "Spider", "Antlion",
-                          "Queens"}},
-      area);
+  auto m = mm::MenuMod::abrir(c.menu, fontes,
+                              sc::MenuRegistrado{"clima",
+                                                 "Weather",
+                                                 *sc::ler_tecla("ctrl+w"),
+                                                 {"Rain", "Stop rain", "-", "Mower", "Cat", "Dog",
+                                                  "Spider", "Antlion", "Queens"}},
+                              area);
   ASSERT_EQ(m.divisorias.size(), 1u);
   m.tecla("Up");
   Quadro q = Quadro::novo(320, 200, 7);
-  mm::desenhar_paineis(q, fontes, c, std::vector<sc::PainelRegistrado>{
-                                          {"clima", {"Rain: on", "Day 12"}}, {"placar", {}}},
-                       area);
+  mm::desenhar_paineis(
+      q, fontes, c,
+      std::vector<sc::PainelRegistrado>{{"clima", {"Rain: on", "Day 12"}}, {"placar", {}}}, area);
   m.desenhar(q, fontes, c.menu);
   // The frame, and the separator a pixel short at the left and two at the right.
   const Retangulo& cx = m.caixa;
@@ -482,9 +483,8 @@ TEST(MenuMod, ValoresAleatoriosNaoDesenhamForaDaSuperficie) {
       for (int k = 0; k < 40; ++k) item += g() % 5 == 0 ? "-" : "W";
       itens.push_back(g() % 6 == 0 ? "-" : item);
     }
-    auto m = mm::MenuMod::abrir(c.menu, fontes,
-                                sc::MenuRegistrado{"m", std::string(40, 'W'), Tecla{"F1"}, itens},
-                                area);
+    auto m = mm::MenuMod::abrir(
+        c.menu, fontes, sc::MenuRegistrado{"m", std::string(40, 'W'), Tecla{"F1"}, itens}, area);
     m.tecla(g() % 2 ? "Down" : "Up");
     m.realcar_em(i16(), i16());
     (void)m.clique(i16(), i16());

@@ -17,6 +17,7 @@
 #include "core/barra_menus/config.hpp"
 #include "core/interface.hpp"
 #include "core/janelas/config.hpp"
+#include "core/menus_mods.hpp"
 #include "core/moldura_principal.hpp"
 #include "core/paleta.hpp"
 #include "fixture/dados_do_projeto.hpp"
@@ -94,6 +95,26 @@ void inimigos(Json parte, const Json& c) {
                                              std::move(parte), c, rules::inimigos::validar_tabelas);
 }
 
+// Whatever the looks, the drawing stays inside the surface's clip rectangle.
+void menus_mods(const core::menus_mods::ConfigMenusMods& c) {
+  namespace mm = core::menus_mods;
+  const engine::formats::quadro::Retangulo area{0, 8, 64, 48};
+  auto menu = mm::MenuMod::abrir(
+      c.menu, {}, scripts::MenuRegistrado{"m", "Menu", Tecla{"F5"}, {"a", "-", "bb", "c", "-"}},
+      area);
+  menu.tecla("Down");
+  (void)menu.clique(10, 20);
+  auto q = engine::formats::quadro::Quadro::novo(64, 48, 0);
+  q.recorte = engine::formats::quadro::Retangulo{4, 4, 60, 44};
+  const std::vector<scripts::PainelRegistrado> paineis{{"p", {"x", "yy"}}, {"q", {}}};
+  mm::desenhar_paineis(q, {}, c, paineis, area);
+  menu.desenhar(q, {}, c.menu);
+  for (std::size_t y = 0; y < q.altura; ++y)
+    for (std::size_t x = 0; x < q.largura; ++x)
+      if ((x < 4 || x >= 60 || y < 4 || y >= 44) && q.pixels[y * q.largura + x] != 0)
+        __builtin_trap();
+}
+
 Json analisado(std::string_view texto) {
   // Only the shipped texts come here; they parse.
   return json::analisar(texto).value_or(Json());
@@ -116,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
   static const Json inimigos_distribuida = analisado(fixture::dado_distribuido("inimigos.json"));
 
   auto valor = json::analisar(texto);
-  switch (dados[0] % 26) {
+  switch (dados[0] % 27) {
     case 0:  // jogo.json
       if (valor) (void)jogo_config::ConfigJogo::ler_json(*valor);
       break;
@@ -228,6 +249,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
                 *c, static_cast<std::uint16_t>(objeto), funcoes);
         }
       }
+      break;
+    case 26:  // menus_mods.json, with a menu and a panel drawn in its looks
+      if (valor)
+        if (auto c = core::menus_mods::ler_config(*valor)) menus_mods(*c);
       break;
     default:  // idiomas/<code>.json, and the English table merged over the built-in one
       if (valor) {

@@ -16,6 +16,8 @@
 #include "fixture/processo.hpp"
 #include "scripts/scripts_mods.hpp"
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -100,6 +102,53 @@ TEST_F(ModsNoPrograma, ModQueFalhaAoCarregarNaoParaOJogo) {
             ls.end())
       << r.saida;
   EXPECT_NE(std::find(ls.begin(), ls.end(), "[script] [b] b ok"), ls.end()) << r.saida;
+}
+
+// The mods' state file beside a save: written exactly, read back after ao_iniciar, deleted when
+// no mod has data, ignored (with its line) when it belongs to another save.
+TEST_F(ModsNoPrograma, EstadoDosModsAoLadoDoSave) {
+  const std::string hooks =
+      "function ao_iniciar() print('iniciar') end "
+      "function ao_carregar(d) print('carregar', d.a) end ";
+  mod("m", hooks + "function ao_salvar() return {a = 1} end");
+  const auto salvo = myrkol({"--novo-jogo", "--semente", "5", "--ticks", "100", "--salvar", "S"});
+  ASSERT_EQ(salvo.codigo, 0) << salvo.erro;
+  EXPECT_EQ(ler(raiz() / "S.mods.json"),
+            "{\n  \"api\": \"1.0\",\n  \"formato\": \"myrkol-vantel/estado-dos-mods\",\n  "
+            "\"mods\": {\n    \"m\": {\n      \"a\": 1\n    }\n  },\n  \"tempo\": 100\n}");
+
+  const auto lido = myrkol({"--save", "S", "--ticks", "1"});
+  ASSERT_EQ(lido.codigo, 0) << lido.erro;
+  const auto ls = fixture::linhas(lido.saida);
+  const auto iniciar = std::find(ls.begin(), ls.end(), "[script] [m] iniciar");
+  ASSERT_NE(iniciar, ls.end()) << lido.saida;
+  EXPECT_NE(std::find(iniciar, ls.end(), "[script] [m] carregar\t1"), ls.end()) << lido.saida;
+
+  // Any "api" is read; a "tempo" of another save is not, and no hook runs.
+  auto arquivo = nlohmann::json::parse(ler(raiz() / "S.mods.json"));
+  arquivo["api"] = "9.9";
+  fixture::gravar(raiz() / "S.mods.json", arquivo.dump());
+  EXPECT_NE(myrkol({"--save", "S", "--ticks", "1"}).saida.find("[script] [m] carregar\t1"),
+            std::string::npos);
+  ASSERT_EQ(myrkol({"--novo-jogo", "--ticks", "1600", "--salvar", "S"}).codigo, 0);
+  arquivo = nlohmann::json::parse(ler(raiz() / "S.mods.json"));
+  arquivo["tempo"] = 1500;
+  fixture::gravar(raiz() / "S.mods.json", arquivo.dump());
+  const auto outro = myrkol({"--save", "S", "--ticks", "1"});
+  ASSERT_EQ(outro.codigo, 0) << outro.erro;
+  const auto lo = fixture::linhas(outro.saida);
+  EXPECT_NE(std::find(lo.begin(), lo.end(),
+                      "[mods] S.mods.json: it belongs to another save (time 1500, the save has "
+                      "1600); mod state ignored"),
+            lo.end())
+      << outro.saida;
+  EXPECT_EQ(outro.saida.find("carregar"), std::string::npos) << outro.saida;
+
+  // A save in which no mod returns data deletes the file.
+  mod("m", hooks + "function ao_salvar() return nil end");
+  ASSERT_EQ(myrkol({"--novo-jogo", "--ticks", "10", "--salvar", "S"}).codigo, 0);
+  EXPECT_FALSE(fs::exists(raiz() / "S.mods.json"));
+  EXPECT_TRUE(fs::exists(raiz() / "S"));
 }
 
 }  // namespace

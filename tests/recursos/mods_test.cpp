@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "ajuda.hpp"
+#include "fixture/pasta_temporaria.hpp"
 
 namespace {
 
@@ -227,6 +230,27 @@ TEST(Mods, MensagemDeCicloEscapaOsNomes) {
   const std::vector<std::string> nomes{"a\"b", "c\\d", "e\nf", "g\x01h"};
   EXPECT_EQ(engine::recursos::mensagem_dependencia_circular(nomes),
             R"(circular dependency between mods: ["a\"b", "c\\d", "e\nf", "g\u{1}h"])");
+}
+
+// The launcher's list reads only a regular mod.json of at most 1 MiB: a FIFO would hold it up.
+TEST(Mods, ListaDoLauncherSoLeManifestosComuns) {
+  fixture::PastaTemporaria p;
+  namespace fs = std::filesystem;
+  const std::string manifesto = R"({"nome": "ok", "versao": "1"})";
+  fixture::gravar(p.caminho() / "ok" / "mod.json", manifesto);
+  // Padded with blanks to exactly 1 MiB it still reads; one byte more does not.
+  fixture::gravar(p.caminho() / "limite" / "mod.json",
+                  R"({"nome": "limite", "versao": "1"})" + std::string((1u << 20) - 33, ' '));
+  fixture::gravar(p.caminho() / "grande" / "mod.json",
+                  R"({"nome": "grande", "versao": "1"})" + std::string((1u << 20) - 32, ' '));
+  fs::create_directories(p.caminho() / "pasta" / "mod.json");
+  fs::create_directories(p.caminho() / "fifo");
+  ASSERT_EQ(mkfifo((p.caminho() / "fifo" / "mod.json").c_str(), 0600), 0);
+  std::vector<engine::mods::EntradaListada> entradas;
+  for (const char* d : {"fifo", "pasta", "grande", "limite", "ok"})
+    entradas.emplace_back(p.caminho() / d);
+  EXPECT_EQ(engine::mods::listar_pasta(entradas),
+            (std::vector<engine::mods::ResumoMod>{{"limite", "1"}, {"ok", "1"}}));
 }
 
 }  // namespace

@@ -36,15 +36,16 @@ std::optional<std::vector<std::string>> painel_de(const std::string& fonte) {
 }
 
 TEST(MenusMods, DefinirMenu) {
-  const auto m = menu_de("definir_menu{titulo = 'Clima', tecla = ' ctrl + m ', itens = {'Chuva', "
-                         "'-', 3}}");
+  const auto m = menu_de(
+      "definir_menu{titulo = 'Clima', tecla = ' ctrl + m ', itens = {'Chuva', "
+      "'-', 3}}");
   ASSERT_TRUE(m);
-  EXPECT_EQ(*m, (sc::MenuRegistrado{"m", "Clima", Tecla{"m", true, false, false},
-                                    {"Chuva", "-", "3"}}));
+  EXPECT_EQ(
+      *m, (sc::MenuRegistrado{"m", "Clima", Tecla{"m", true, false, false}, {"Chuva", "-", "3"}}));
   // Without a title the title is empty; the last declaration wins, across scripts.
-  sc::ScriptsMods s = carregar({mod("m", std::vector<sc::Script>{
-                                             {"a.lua", "definir_menu{tecla = 'F1', itens = {'a'}}"},
-                                             {"b.lua", "definir_menu{tecla = 'F2', itens = {'b'}}"}})});
+  sc::ScriptsMods s = carregar(
+      {mod("m", std::vector<sc::Script>{{"a.lua", "definir_menu{tecla = 'F1', itens = {'a'}}"},
+                                        {"b.lua", "definir_menu{tecla = 'F2', itens = {'b'}}"}})});
   EXPECT_EQ(sc::menus_registrados(s),
             (std::vector<sc::MenuRegistrado>{{"m", "", Tecla{"F2"}, {"b"}}}));
   for (const char* limpar : {"definir_menu()", "definir_menu(nil)"}) {
@@ -53,8 +54,9 @@ TEST(MenusMods, DefinirMenu) {
 }
 
 TEST(MenusMods, TextosCortadosPorCaractere) {
-  const auto m = menu_de("definir_menu{titulo = string.rep('é', 50), tecla = 'F3', itens = "
-                         "{string.rep('x', 50), string.rep('ção', 20)}}");
+  const auto m = menu_de(
+      "definir_menu{titulo = string.rep('é', 50), tecla = 'F3', itens = "
+      "{string.rep('x', 50), string.rep('ção', 20)}}");
   ASSERT_TRUE(m);
   std::string acentos;
   for (int i = 0; i < 40; ++i) acentos += "é";
@@ -116,9 +118,8 @@ TEST(MenusMods, DefinirPainel) {
       {"definir_painel('a\\n\\nb\\r')", Linhas{"a", "", "b\r"}},
       {"definir_painel('')", Linhas{}},
       {"definir_painel(42)", Linhas{"42"}},
-      {"definir_painel('" + vinte + "')",
-       Linhas{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15",
-              "16"}},
+      {"definir_painel('" + vinte + "')", Linhas{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10",
+                                                 "11", "12", "13", "14", "15", "16"}},
       {"definir_painel(string.rep('y', 70))", Linhas{std::string(60, 'y')}},
       {"definir_painel('a') definir_painel()", std::nullopt},
       {"definir_painel('a') definir_painel(nil)", std::nullopt},

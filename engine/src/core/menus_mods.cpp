@@ -157,11 +157,11 @@ void escrever_texto(Quadro& quadro, const Fonte* fonte, std::int64_t x, std::int
   const std::int64_t l0 = std::max<std::int64_t>(0, y0 - y);
   const std::int64_t l1 = std::min<std::int64_t>(altura, y1 - y);
   for (std::int64_t l = l0; l < l1; ++l) {
-    const std::uint8_t* linha = m.pixels.data() + l * largura;
-    std::uint8_t* destino =
-        quadro.pixels.data() + (y + l) * static_cast<std::int64_t>(quadro.largura);
-    for (std::int64_t c = c0; c < c1; ++c)
-      if (linha[c] == 1) destino[x + c] = cor;
+    const std::uint8_t* __restrict tinta = m.pixels.data() + l * largura + c0;
+    std::uint8_t* __restrict destino =
+        quadro.pixels.data() + (y + l) * static_cast<std::int64_t>(quadro.largura) + x + c0;
+    // A select rather than a branch, so that a row goes a vector at a time.
+    for (std::int64_t c = 0; c < c1 - c0; ++c) destino[c] = tinta[c] == 1 ? cor : destino[c];
   }
 }
 
@@ -324,7 +324,8 @@ void MenuMod::desenhar(Quadro& quadro, Fontes fontes, const ConfigMenu& config) 
     if (r.y0 == r.y1) continue;
     if (scripts::eh_separador(itens[i])) {
       const std::int64_t m = (std::int64_t{r.y0} + r.y1) / 2;
-      linha_reta(quadro, std::int64_t{r.x0} + 1, m, std::int64_t{r.x1} - 2, m, config.cor_separador);
+      linha_reta(quadro, std::int64_t{r.x0} + 1, m, std::int64_t{r.x1} - 2, m,
+                 config.cor_separador);
       continue;
     }
     const bool realcado = realce == i;

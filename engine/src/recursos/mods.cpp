@@ -182,12 +182,27 @@ Resultado<std::vector<ModCarregado>> listar_mods(const fs::path& pasta_mods,
 
 namespace engine::mods {
 
+namespace {
+
+namespace fs = std::filesystem;
+
+// The largest manifest the launcher reads.
+constexpr std::uintmax_t MAXIMO_BYTES_MANIFESTO = std::uintmax_t{1} << 20;
+
+}  // namespace
+
 std::vector<ResumoMod> listar_pasta(std::span<const EntradaListada> entradas) {
   std::vector<ResumoMod> r;
   for (const auto& entrada : entradas) {
     if (!entrada) continue;
-    const auto bytes = ler_arquivo_inteiro(*entrada / "mod.json");
-    if (!bytes) continue;
+    // Only a regular file of bounded size: a FIFO or a device would hold the launcher up.
+    const fs::path caminho = *entrada / "mod.json";
+    std::error_code ec;
+    if (!fs::is_regular_file(caminho, ec)) continue;
+    const std::uintmax_t tamanho = fs::file_size(caminho, ec);
+    if (ec || tamanho > MAXIMO_BYTES_MANIFESTO) continue;
+    const auto bytes = ler_arquivo_inteiro(caminho);
+    if (!bytes || bytes->size() > MAXIMO_BYTES_MANIFESTO) continue;
     const std::string_view texto(reinterpret_cast<const char*>(bytes->data()), bytes->size());
     if (!utf8::valido(texto)) continue;
     auto manifesto = recursos::ler_manifesto(texto);
