@@ -17,10 +17,12 @@ namespace {
 using namespace apoio_scripts;
 using engine::Tecla;
 
-// The error text of `chamada` run in mod "m", or "ok".
+// The error text of `chamada` run in mod "m" (its traceback left out), or "ok".
 std::string erro_de(const std::string& chamada) {
   auto r = registros("local ok, e = pcall(function() " + chamada + " end) print(ok and 'ok' or e)");
-  return r.size() == 1 ? r[0].substr(4) : "?";
+  if (r.size() != 1) return "?";
+  const std::string texto = r[0].substr(4);
+  return texto.substr(0, texto.find("\nstack traceback:"));
 }
 
 std::optional<sc::MenuRegistrado> menu_de(const std::string& fonte) {
