@@ -311,6 +311,62 @@ TEST(FonteMac, GlifoAusenteDesenhadoModulo256) {
   EXPECT_EQ(linhas(f.renderizar(codigos("c"))), esperado);
 }
 
+// A long line (several 64-pixel words, bold smears across their edges, Mac images past their
+// advance) is its glyphs drawn one by one at their pens and cut at the line's width.
+TEST(Fonte, LinhaLongaEhSeusGlifosLadoALado) {
+  std::vector<Fonte> fontes;
+  for (const std::uint32_t semente : {1u, 2u}) {
+    fontes.push_back(fnt(fixture::fonte_fnt_de_teste("R", 11, semente)));
+    fontes.push_back(fnt(fixture::fonte_fnt_de_teste("R", 9, semente)));
+    fontes.back().marcar_negrito();
+    for (const int kern : {-1, 0, 3})
+      fontes.push_back(
+          mac(fixture::fonte_mac_de_teste(10, 200, static_cast<std::int16_t>(kern), semente)));
+  }
+  std::mt19937 g(35);
+  for (const Fonte& f : fontes) {
+    const std::size_t h = f.altura();
+    for (int rodada = 0; rodada < 20; ++rodada) {
+      Bytes texto(1 + g() % 60);
+      for (auto& c : texto) c = static_cast<std::uint8_t>(g() % 256);
+      const std::size_t total = f.largura(texto);
+      const std::size_t w = rodada % 2 == 0 ? total : g() % (total + 1);  // or a cut line
+      const std::size_t palavras = palavras_por_linha(w);
+      std::vector<std::uint64_t> bits(palavras * h);
+      f.renderizar_bits(texto, w, bits);
+
+      constexpr std::size_t kLargo = 400;
+      std::vector<std::string> esperado(h, std::string(w, '.'));
+      std::size_t pen = 0;
+      for (const std::uint8_t c : texto) {
+        std::vector<std::uint64_t> so(palavras_por_linha(kLargo) * h);
+        f.renderizar_bits(Span(&c, 1), kLargo, so);
+        for (std::size_t y = 0; y < h; ++y)
+          for (std::size_t x = 0; x < kLargo && pen + x < w; ++x)
+            if ((so[y * palavras_por_linha(kLargo) + x / 64] >> (x % 64)) & 1u)
+              esperado[y][pen + x] = '#';
+        pen += f.largura(Span(&c, 1));
+      }
+      std::vector<std::string> obtido(h, std::string(w, '.'));
+      for (std::size_t y = 0; y < h; ++y) {
+        for (std::size_t x = 0; x < palavras * 64; ++x) {
+          if (((bits[y * palavras + x / 64] >> (x % 64)) & 1u) == 0) continue;
+          ASSERT_LT(x, w) << "ink past the line";
+          obtido[y][x] = '#';
+        }
+      }
+      ASSERT_EQ(obtido, esperado) << "round " << rodada;
+      if (w == total) {
+        ASSERT_EQ(linhas(f.renderizar(texto)), esperado);
+      }
+    }
+  }
+  // Too short a buffer draws nothing.
+  std::vector<std::uint64_t> curto(3, 0);
+  fontes[0].renderizar_bits(codigos("ABC"), 20, curto);
+  EXPECT_EQ(curto, std::vector<std::uint64_t>(3, 0));
+}
+
 // --- .FON -------------------------------------------------------------------------------------
 
 fixture::FonteFntEscrita face(std::string nome, std::uint16_t altura, std::uint16_t ascendente) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -366,6 +367,62 @@ TEST(Quadro, EscreverBordas) {
     tinta += p == 200 ? 1 : 0;
   }
   EXPECT_GT(tinta, 0u);
+}
+
+// Drawing text straight into the surface matches placing its mask: random texts of a bold and a
+// Mac font, every alignment, rectangles half outside, clips, on a patterned surface.
+TEST(Quadro, EscreverIgualAMascaraPosta) {
+  std::vector<Fonte> fontes;
+  fontes.push_back(*engine::formats::fonte::ler_fnt(
+      fixture::escrever_fnt(fixture::fonte_fnt_de_teste("R", 9, 5))));
+  fontes.back().marcar_negrito();
+  fontes.push_back(*engine::formats::fonte::ler_font_mac(
+      fixture::escrever_font_mac(fixture::fonte_mac_de_teste(8, 200, 2, 5))));
+  std::mt19937 g(35);
+  const auto entre = [&](int a, int b) {
+    return static_cast<std::int16_t>(a + static_cast<int>(g() % static_cast<unsigned>(b - a + 1)));
+  };
+  for (const Fonte& f : fontes) {
+    for (int rodada = 0; rodada < 300; ++rodada) {
+      Bytes t(g() % 25);
+      for (auto& c : t) c = static_cast<std::uint8_t>(g() % 256);
+      const Retangulo r{entre(-40, 60), entre(-10, 20), entre(-20, 200), entre(-5, 30)};
+      const auto alinhamento = static_cast<std::uint16_t>(g() % 4);
+      const auto tinta = static_cast<std::uint8_t>(g() % 256);
+      const auto papel = static_cast<std::uint8_t>(g() % 256);
+      Quadro q = Quadro::novo(150, 24, 0);
+      for (std::size_t i = 0; i < q.pixels.size(); ++i)
+        q.pixels[i] = static_cast<std::uint8_t>(i * 7);
+      if (g() % 2 == 0)
+        q.recorte = Retangulo{entre(-5, 70), entre(-5, 12), entre(20, 160), entre(5, 30)};
+      Quadro esperado = q;
+      q.escrever(r, f, t, alinhamento, tinta, papel);
+
+      const auto m = f.renderizar(t);
+      const auto w = static_cast<std::int64_t>(m.largura);
+      const auto h = static_cast<std::int64_t>(m.altura);
+      std::int64_t xs = alinhamento == 1   ? r.x0 + 4
+                        : alinhamento == 2 ? r.x1 - w - 4
+                                           : (std::int64_t{r.x0} + r.x1 - w) >> 1;
+      xs = std::max<std::int64_t>(xs, r.x0);
+      const std::int64_t ys = (std::int64_t{r.y0} + r.y1 - h) >> 1;
+      Bitmap caixa{Bytes(m.pixels.size()), m.largura, m.altura};
+      for (std::size_t i = 0; i < m.pixels.size(); ++i)
+        caixa.pixels[i] = m.pixels[i] != 0 ? tinta : papel;
+      esperado.desenhar(caixa, static_cast<std::int32_t>(xs), static_cast<std::int32_t>(ys));
+      if (alinhamento == 3) {
+        const auto faixa = [&](std::int64_t a, std::int64_t b) {
+          if (a < b)
+            esperado.preencher({static_cast<std::int16_t>(a), static_cast<std::int16_t>(ys),
+                                static_cast<std::int16_t>(b), static_cast<std::int16_t>(ys + h)},
+                               papel, papel);
+        };
+        faixa(r.x0, xs);
+        faixa(xs + w, r.x1);
+      }
+      ASSERT_EQ(ver(q), ver(esperado)) << "round " << rodada;
+    }
+  }
 }
 
 TEST(Quadro, SetaRolagem) {

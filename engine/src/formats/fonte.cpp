@@ -58,37 +58,59 @@ std::size_t avanco_mac(const FonteMac& f, std::uint16_t entrada) {
   return static_cast<std::size_t>(entrada & 0xFFu) + (f.kern_max < 0 ? 1u : 0u);
 }
 
-void renderizar_fnt(const FonteFnt& f, Span codigos, Mascara& m) {
+// Bit b of a glyph byte (0x80 >> b) is pixel b; the bit rows keep pixel x at bit x.
+constexpr std::array<std::uint8_t, 256> kInvertido = [] {
+  std::array<std::uint8_t, 256> t{};
+  for (unsigned b = 0; b < 256; ++b) {
+    unsigned r = 0;
+    for (unsigned k = 0; k < 8; ++k) r |= ((b >> k) & 1u) << (7 - k);
+    t[b] = static_cast<std::uint8_t>(r);
+  }
+  return t;
+}();
+
+// ORs up to 16 pixels `v` (pixel x at bit 0) into a bit row; words past the row are dropped.
+inline void tingir(std::uint64_t* linha, std::size_t palavras, std::size_t x, std::uint64_t v) {
+  const std::size_t w = x / 64;
+  const unsigned s = x % 64;
+  if (w >= palavras) return;
+  linha[w] |= v << s;
+  if (s > 48 && w + 1 < palavras) linha[w + 1] |= v >> (64 - s);
+}
+
+void renderizar_fnt(const FonteFnt& f, Span codigos, std::size_t largura, std::uint64_t* bits,
+                    std::size_t palavras) {
   const std::size_t altura = f.altura;
   const bool espalhar = (f.negrito & 1u) != 0;
   std::size_t pen = 0;
   for (const std::uint8_t c : codigos) {
+    if (pen >= largura) break;
     const EntradaGlifo g = glifo_fnt(f, c);
     // Glyph bits are stored in 8-pixel-wide columns, each `altura` bytes tall.
-    for (std::size_t k0 = 0; k0 < g.largura; k0 += 8) {
+    for (std::size_t k0 = 0; k0 < g.largura && pen + k0 < largura; k0 += 8) {
       const std::uint64_t coluna = std::uint64_t{g.deslocamento} + (k0 / 8) * altura;
       const std::size_t n = std::min<std::size_t>(8, g.largura - k0);
-      for (std::size_t r = 0; r < altura; ++r) {
-        const std::uint64_t pos = coluna + r;
-        if (pos >= f.dados.size()) break;
-        const std::uint8_t byte = f.dados[pos];
+      const auto usados = static_cast<std::uint8_t>(0xFF00u >> n);
+      const std::size_t linhas =
+          coluna < f.dados.size() ? std::min<std::uint64_t>(altura, f.dados.size() - coluna) : 0;
+      for (std::size_t r = 0; r < linhas; ++r) {
+        const auto byte = static_cast<std::uint8_t>(f.dados[coluna + r] & usados);
         if (byte == 0) continue;
-        std::uint8_t* linha = m.pixels.data() + r * m.largura;
-        for (std::size_t k = 0; k < n; ++k) {
-          if ((byte & (0x80u >> k)) == 0) continue;
-          const std::size_t x = pen + k0 + k;
-          if (x < m.largura) linha[x] = 1;
-          if (espalhar && x + 1 < m.largura) linha[x + 1] = 1;
-        }
+        std::uint64_t v = kInvertido[byte];
+        if (espalhar) v |= v << 1;  // bold: each pixel also inks its right neighbour
+        tingir(bits + r * palavras, palavras, pen + k0, v);
       }
     }
     pen += std::size_t{g.largura} + f.negrito;
   }
 }
 
-void renderizar_mac(const FonteMac& f, Span codigos, Mascara& m) {
+void renderizar_mac(const FonteMac& f, Span codigos, std::size_t largura, std::uint64_t* bits,
+                    std::size_t palavras) {
+  const std::size_t bpl = f.bytes_por_linha;
   std::size_t pen = 0;
   for (const std::uint8_t c : codigos) {
+    if (pen >= largura) break;
     std::size_t i = indice_mac(f, c);
     if (i == f.ultimo + 1) i %= 256;
     const std::uint16_t entrada = entrada_mac(f, i);
@@ -96,17 +118,28 @@ void renderizar_mac(const FonteMac& f, Span codigos, Mascara& m) {
         f.kern_max < 0 ? 0 : static_cast<std::size_t>(f.kern_max) + (entrada >> 8);
     const std::size_t inicio = i < f.locais.size() ? f.locais[i] : 0;
     const std::size_t fim = i + 1 < f.locais.size() ? f.locais[i + 1] : 0;
+    const std::size_t base = pen + x_glifo;
+    pen += avanco_mac(f, entrada);
+    if (base >= largura || inicio >= fim) continue;
+    // The glyph's columns stop at the mask's right edge and at the end of the strike's row.
+    const std::size_t ate_linha = std::min(fim, std::min(inicio + (largura - base), 8 * bpl));
     for (std::size_t linha = 1; linha < f.altura; ++linha) {
-      std::uint8_t* destino = m.pixels.data() + (linha - 1) * m.largura;
-      for (std::size_t col = inicio; col < fim; ++col) {
-        const std::size_t x = pen + x_glifo + (col - inicio);
-        if (x >= m.largura) break;
-        const std::uint64_t pos = std::uint64_t{linha} * f.bytes_por_linha + col / 8;
-        if (col / 8 >= f.bytes_por_linha || pos >= f.bits.size()) break;
-        if ((f.bits[pos] & (0x80u >> (col % 8))) != 0) destino[x] = 1;
+      const std::uint64_t comeco = std::uint64_t{linha} * bpl;
+      if (comeco >= f.bits.size()) break;
+      // ... and at the end of the strike itself.
+      const std::uint64_t ate_dados = 8 * (f.bits.size() - comeco);
+      const std::size_t ate =
+          static_cast<std::size_t>(std::min<std::uint64_t>(ate_linha, ate_dados));
+      std::uint64_t* destino = bits + (linha - 1) * palavras;
+      for (std::size_t col = inicio; col < ate;) {
+        const unsigned b = col % 8;
+        const std::size_t n = std::min<std::size_t>(8 - b, ate - col);
+        const std::uint64_t v =
+            (kInvertido[f.bits[comeco + col / 8]] >> b) & ((std::uint64_t{1} << n) - 1);
+        if (v != 0) tingir(destino, palavras, base + (col - inicio), v);
+        col += n;
       }
     }
-    pen += avanco_mac(f, entrada);
   }
 }
 
@@ -180,12 +213,31 @@ Mascara Fonte::renderizar(Span codigos) const {
   if (m.altura != 0 && m.largura > MAXIMO_PIXELS_MASCARA / m.altura) return Mascara{};
   m.pixels.assign(m.largura * m.altura, 0);
   if (m.pixels.empty()) return m;
-  if (const FonteFnt* f = fnt()) {
-    renderizar_fnt(*f, codigos, m);
-  } else {
-    renderizar_mac(*mac(), codigos, m);
+  const std::size_t palavras = palavras_por_linha(m.largura);
+  std::vector<std::uint64_t> bits(palavras * m.altura, 0);
+  renderizar_bits(codigos, m.largura, bits);
+  for (std::size_t r = 0; r < m.altura; ++r) {
+    const std::uint64_t* linha = bits.data() + r * palavras;
+    std::uint8_t* saida = m.pixels.data() + r * m.largura;
+    for (std::size_t x = 0; x < m.largura; ++x)
+      saida[x] = static_cast<std::uint8_t>((linha[x / 64] >> (x % 64)) & 1u);
   }
   return m;
+}
+
+void Fonte::renderizar_bits(Span codigos, std::size_t largura,
+                            std::span<std::uint64_t> bits) const {
+  const std::size_t palavras = palavras_por_linha(largura);
+  const std::size_t linhas = altura();
+  if (linhas == 0 || largura == 0 || bits.size() / palavras < linhas) return;
+  if (const FonteFnt* f = fnt()) {
+    renderizar_fnt(*f, codigos, largura, bits.data(), palavras);
+  } else {
+    renderizar_mac(*mac(), codigos, largura, bits.data(), palavras);
+  }
+  // A bold smear may reach one pixel past the last; nothing past `largura` stays inked.
+  const std::uint64_t resto = (std::uint64_t{1} << (largura % 64)) - 1;
+  for (std::size_t r = 0; r < linhas; ++r) bits[r * palavras + largura / 64] &= resto;
 }
 
 Resultado<Fonte> ler_fnt(Span b) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -24,6 +25,13 @@ struct Mascara {
 
 // The largest mask a text renders into (64 Mi pixels); a larger text gives an empty 0×0 mask.
 inline constexpr std::size_t MAXIMO_PIXELS_MASCARA = std::size_t{1} << 26;
+
+// Rendered text as rows of bits: pixel x of row r is bit x % 64 of word r * palavras + x / 64,
+// with `palavras_por_linha(largura)` words a row. Drawing reads glyph bits a byte at a time into
+// storage the caller owns, so a line of text needs no allocation and no byte per pixel.
+constexpr std::size_t palavras_por_linha(std::size_t largura) {
+  return largura / 64 + 1;
+}
 
 struct EntradaGlifo {
   std::uint16_t largura = 0;
@@ -86,6 +94,10 @@ struct Fonte {
   Bytes glifos(std::string_view texto) const;
   std::size_t largura(Span codigos) const;
   Mascara renderizar(Span codigos) const;
+  // ORs the ink of the text's first `largura` pixels into `bits` (altura() rows, see
+  // `palavras_por_linha`); `largura` is normally largura(codigos), measured once by the caller.
+  // Nothing is drawn when `bits` is too short.
+  void renderizar_bits(Span codigos, std::size_t largura, std::span<std::uint64_t> bits) const;
 };
 
 Resultado<std::vector<Fonte>> ler_fon(Span bytes);

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 namespace engine::formats::quadro {
 
@@ -83,6 +86,70 @@ void copiar(Quadro& q, I64 x, I64 y, std::size_t w, std::size_t h, const std::ui
     const std::uint8_t* de = fonte + static_cast<std::size_t>(r) * w + static_cast<std::size_t>(ca);
     std::uint8_t* para = &em(q, x + ca, y + r);
     for (std::size_t i = 0; i < n; ++i) escrever(para[i], de[i]);
+  }
+}
+
+// Eight pixels of a bit row as eight bytes in memory order: 0xFF for ink, 0 for paper.
+constexpr std::array<std::uint64_t, 256> kBytesDeBits = [] {
+  std::array<std::uint64_t, 256> t{};
+  for (unsigned b = 0; b < 256; ++b) {
+    std::array<std::uint8_t, 8> bytes{};
+    for (unsigned k = 0; k < 8; ++k) bytes[k] = ((b >> k) & 1u) != 0 ? 0xFF : 0x00;
+    t[b] = std::bit_cast<std::uint64_t>(bytes);
+  }
+  return t;
+}();
+
+// The text's box at (x, y), `largura` x the font's height: ink in one colour, the rest in the
+// other, within the clip. Only the visible rows are written, eight pixels at a time.
+void pintar_texto(Quadro& q, I64 x, I64 y, const formats::fonte::Fonte& fonte, formats::Span texto,
+                  std::size_t largura, std::uint8_t cor_texto, std::uint8_t cor_fundo) {
+  const std::size_t altura = fonte.altura();
+  const Caixa c = caixa_de(q);
+  const I64 ca = std::max<I64>(0, c.x0 - x);
+  const I64 cb = std::min<I64>(como_i64(largura), c.x1 - x);
+  const I64 ra = std::max<I64>(0, c.y0 - y);
+  const I64 rb = std::min<I64>(como_i64(altura), c.y1 - y);
+  if (ca >= cb || ra >= rb) return;
+
+  const std::size_t palavras = formats::fonte::palavras_por_linha(largura);
+  const std::size_t total = palavras * altura;
+  // Menu and window texts fit on the stack; a longer line takes the heap.
+  std::array<std::uint64_t, 512> pilha;
+  std::vector<std::uint64_t> monte;
+  std::uint64_t* bits = pilha.data();
+  if (total > pilha.size()) {
+    monte.resize(total);
+    bits = monte.data();
+  }
+  std::fill_n(bits, total, std::uint64_t{0});
+  fonte.renderizar_bits(texto, largura, std::span(bits, total));
+
+  const std::uint64_t tinta = 0x0101010101010101u * cor_texto;
+  const std::uint64_t papel = 0x0101010101010101u * cor_fundo;
+  const auto n = static_cast<std::size_t>(cb - ca);
+  const auto primeira = static_cast<std::size_t>(ca);
+  for (I64 r = ra; r < rb; ++r) {
+    const std::uint64_t* linha = bits + static_cast<std::size_t>(r) * palavras;
+    std::uint8_t* para = &em(q, x + ca, y + r);
+    const auto oito = [&](std::size_t i) {
+      const std::size_t p = primeira + i;
+      const std::size_t k = p / 64;
+      const unsigned s = p % 64;
+      std::uint64_t v = linha[k] >> s;
+      if (s > 56 && k + 1 < palavras) v |= linha[k + 1] << (64 - s);
+      const std::uint64_t m = kBytesDeBits[v & 0xFF];
+      return (m & tinta) | (~m & papel);
+    };
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      const std::uint64_t pixels = oito(i);
+      std::memcpy(para + i, &pixels, 8);
+    }
+    if (i < n) {
+      const std::uint64_t pixels = oito(i);
+      std::memcpy(para + i, &pixels, n - i);
+    }
   }
 }
 
@@ -278,9 +345,13 @@ void Quadro::desenhar_ladrilho(std::span<const std::uint8_t, 256> ladrilho, std:
 
 void Quadro::escrever(Retangulo r, const formats::fonte::Fonte& fonte, formats::Span texto,
                       std::uint16_t alinhamento, std::uint8_t cor_texto, std::uint8_t cor_fundo) {
-  const formats::fonte::Mascara m = fonte.renderizar(texto);
-  const I64 w = como_i64(m.largura);
-  const I64 h = como_i64(m.altura);
+  std::size_t largura_texto = fonte.largura(texto);
+  std::size_t altura_texto = fonte.altura();
+  // A text too large for a mask draws nothing, and is placed as if it had no size.
+  if (altura_texto != 0 && largura_texto > formats::fonte::MAXIMO_PIXELS_MASCARA / altura_texto)
+    largura_texto = altura_texto = 0;
+  const I64 w = como_i64(largura_texto);
+  const I64 h = como_i64(altura_texto);
   I64 xs = 0;
   if (alinhamento == 1) {
     xs = I64{r.x0} + 4;
@@ -291,10 +362,8 @@ void Quadro::escrever(Retangulo r, const formats::fonte::Fonte& fonte, formats::
   }
   xs = std::max<I64>(xs, r.x0);
   const I64 ys = (I64{r.y0} + r.y1 - h) >> 1;
-  if (w > 0 && h > 0) {
-    copiar(*this, xs, ys, m.largura, m.altura, m.pixels.data(),
-           [&](std::uint8_t& d, std::uint8_t v) { d = v != 0 ? cor_texto : cor_fundo; });
-  }
+  if (w > 0 && h > 0)
+    pintar_texto(*this, xs, ys, fonte, texto, largura_texto, cor_texto, cor_fundo);
   if (alinhamento == 3) {
     preencher_area(*this, r.x0, ys, xs, ys + h, cor_fundo, cor_fundo);
     preencher_area(*this, xs + w, ys, r.x1, ys + h, cor_fundo, cor_fundo);
