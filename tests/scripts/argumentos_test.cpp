@@ -43,6 +43,13 @@ TEST(Argumentos, Triangulo) {
   EXPECT_EQ(sc::ler_triangulo("f", 1, 1, 1), (T{21845, 21845, 21845}));
   EXPECT_EQ(sc::ler_triangulo("f", 1, 2, 1), (T{16383, 32769, 16383}));
   EXPECT_EQ(sc::ler_triangulo("f", -0.0, 0, 3), (T{0, 0, 65535}));
+  EXPECT_EQ(sc::ler_triangulo("f", 3, 5, 2), (T{19660, 32768, 13107}));
+  // Weights whose sum or products overflow give the shares of their proportions.
+  constexpr double MAXIMO = std::numeric_limits<double>::max();
+  EXPECT_EQ(sc::ler_triangulo("f", 1e308, 1e308, 0), (T{32767, 32768, 0}));
+  EXPECT_EQ(sc::ler_triangulo("f", MAXIMO, MAXIMO, MAXIMO), (T{21845, 21845, 21845}));
+  EXPECT_EQ(sc::ler_triangulo("f", 1e300, 0, 1e-300), (T{65535, 0, 0}));
+  EXPECT_EQ(sc::ler_triangulo("f", 5e-324, 0, 0), (T{65535, 0, 0}));
   EXPECT_EQ(sc::ler_triangulo("definir_castas", 0, 0, 0).error(),
             "definir_castas: the sum of the three values must be > 0");
   for (const double ruim : {-1.0, std::numeric_limits<double>::infinity(), std::nan("")}) {

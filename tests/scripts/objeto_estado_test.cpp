@@ -175,8 +175,7 @@ TEST(ObjetoEstado, OObjetoEOsArgumentos) {
           {"e.quintal(5, {}, {}, {})",
            "error: bad argument `self` to `Estado.quintal`: error converting Lua number to "
            "userdata (expected userdata of type 'Estado')"},
-          // pending: the changes of the game API.
-          {"e:comecar_chuva()", "error: runtime error: Estado.comecar_chuva: not built yet"},
+          {"e:comecar_chuva(1, 2, {})", "true"},
       },
       [](engine::rules::estado::Estado& e) {
         for (std::size_t i = 0; i < e.colonia_preta.YMapPop.size(); ++i) {

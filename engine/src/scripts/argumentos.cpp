@@ -74,10 +74,18 @@ Resultado<std::array<std::uint16_t, 3>> ler_triangulo(std::string_view funcao, d
       return falha(idiomas::atual()->traduzir_com("lua.triangulo.negativo", {{"funcao", funcao}}));
     }
   }
-  const double soma = a + b + c;
-  if (!(soma > 0)) {
+  if (!(a + b + c > 0)) {
     return falha(idiomas::atual()->traduzir_com("lua.triangulo.soma", {{"funcao", funcao}}));
   }
+  // Weights so large that the sum or a share's product overflows are halved together until
+  // neither does: halving is exact, so every share that did not overflow stays as it was.
+  const auto grande = [](double v) { return !std::isfinite(v * 65535.0); };
+  while (!std::isfinite(a + b + c) || grande(a) || grande(c)) {
+    a /= 2;
+    b /= 2;
+    c /= 2;
+  }
+  const double soma = a + b + c;
   const std::uint16_t primeira = parte(a, soma);
   const std::uint16_t terceira = parte(c, soma);
   const std::int32_t resto = 65535 - std::int32_t{primeira} - std::int32_t{terceira};

@@ -148,7 +148,7 @@ TEST(SuavizarCheiro, Exemplos) {
   EXPECT_EQ(cheio.ler(1, 1), 255);
 }
 
-TEST(EditarCelula, RemoverEspelhaAdicionarSemPassarDeZero) {
+TEST(EditarCelula, RemoverTiraDoQuintalOuDaVermelhaENadaNoNinho) {
   struct Caso {
     std::int32_t plano;
     std::uint8_t codigo;
@@ -159,7 +159,7 @@ TEST(EditarCelula, RemoverEspelhaAdicionarSemPassarDeZero) {
   const std::vector<Caso> casos = {
       {1, 72, false, true, 2, 1, 1}, {0, 74, false, true, 2, 1, 1}, {1, 75, false, false, 1, 1, 1},
       {2, 16, false, true, 1, 2, 1}, {3, 17, false, true, 1, 1, 2}, {1, 73, true, true, 0, 1, 1},
-      {2, 19, true, true, 1, 0, 1},  {3, 16, true, true, 1, 1, 0},  {1, 76, true, false, 1, 1, 1},
+      {2, 19, true, true, 1, 1, 1},  {3, 16, true, true, 1, 1, 1},  {1, 76, true, false, 1, 1, 1},
       {1, 71, true, false, 1, 1, 1},
   };
   for (const Caso& c : casos) {
@@ -172,16 +172,21 @@ TEST(EditarCelula, RemoverEspelhaAdicionarSemPassarDeZero) {
     EXPECT_EQ(m.e.colonia_preta.Food, c.preta);
     EXPECT_EQ(m.e.colonia_vermelha.Food, c.vermelha);
   }
-  // At 0 nothing goes below, and the red Food never pays for the yard.
+  // With FoodA at 0 the red Food pays for the yard; at 0 nothing goes below.
   Mesa m;
   m.e.semente_srand1 = 1234;
   m.e.colonia_vermelha.Food = 5;
   m.e.MapA.escrever(4, 5, 72);
   ASSERT_TRUE(ex::editar_celula(m.e, m.t, 1, 4, 5, true));
   EXPECT_EQ(m.e.FoodA, 0);
-  EXPECT_EQ(m.e.colonia_vermelha.Food, 5);
+  EXPECT_EQ(m.e.colonia_vermelha.Food, 4);
   std::uint16_t palavra = 1234;
   EXPECT_EQ(m.e.MapA.ler(4, 5), engine::rules::rng::SRand1(palavra, 8));
+  m.e.colonia_vermelha.Food = 0;
+  m.e.MapA.escrever(4, 5, 72);
+  ASSERT_TRUE(ex::editar_celula(m.e, m.t, 1, 4, 5, true));
+  EXPECT_EQ(m.e.FoodA, 0);
+  EXPECT_EQ(m.e.colonia_vermelha.Food, 0);
   m.e.ninho_preto.Map.escrever(4, 5, 16);
   ASSERT_TRUE(ex::editar_celula(m.e, m.t, 2, 4, 5, true));
   EXPECT_EQ(m.e.colonia_preta.Food, 0);

@@ -176,20 +176,27 @@ bool editar_celula(Estado& estado, const TabelasExperimental& tabelas, std::int3
   const std::int64_t base = quintal ? r.comida_superficie : r.comida_ninho;
   const std::int64_t e = *terreno->ler(x, y);
   std::int64_t novo = e;
-  auto& colonia = plano == 3 ? estado.colonia_vermelha : estado.colonia_preta;
   if (remover) {
     if (e < base || e > base + r.comida_tirar_ate) return false;
     novo = estado.SRand1(r.comida_tirar_sorteio);
-    // Mirrors the adding side: one less in the plane's counter while above 0.
-    std::int16_t& contador = quintal ? estado.FoodA : colonia.Food;
-    if (contador > 0) --contador;
+    // On the yard FoodA loses one, or else the red colony's food; a nest's counters stay (mods
+    // rely on it).
+    if (quintal) {
+      if (estado.FoodA > 0) {
+        --estado.FoodA;
+      } else if (estado.colonia_vermelha.Food > 0) {
+        --estado.colonia_vermelha.Food;
+      }
+    }
   } else {
     if (e > base + r.comida_somar_ate) return false;
     if (e >= base)
       novo = e + 1;
     else
       novo = e >= r.comida_chao_abaixo_de ? e : base;
-    std::int16_t& contador = quintal ? estado.FoodA : colonia.Food;
+    std::int16_t& contador = quintal      ? estado.FoodA
+                             : plano == 3 ? estado.colonia_vermelha.Food
+                                          : estado.colonia_preta.Food;
     ++contador;
   }
   terreno->escrever(x, y, static_cast<std::uint8_t>(novo));

@@ -79,8 +79,9 @@ Resultados comecar_jogo(Estado& estado, const TabelasFerramentas& tabelas,
                         std::int32_t plano_da_vista);
 
 // Adds or removes one food unit at a valid cell with the tables' food numbers; false when the
-// cell's code does not allow it. Removal takes one from the plane's counter (FoodA on the yard,
-// the black or red Food in its nest) only while it is above 0.
+// cell's code does not allow it. Adding counts the unit in the plane's counter (FoodA on the
+// yard, the black or red Food in its nest); removal takes one from FoodA on the yard, or else from
+// the red Food, each only while above 0, and leaves the counters of a nest alone.
 bool editar_celula(Estado& estado, const TabelasExperimental& tabelas, std::int32_t plano,
                    std::int32_t x, std::int32_t y, bool remover);
 

@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include <fmt/format.h>
-
 #include <lua.hpp>
 
 #include "rules/estado/estado.hpp"
@@ -247,11 +245,6 @@ int formigas(Chamada& c) {
     lua_rawseti(L, -2, ++n);
   }
   return 1;
-}
-
-// pending: the changes of the game API; a script learns the method is not there yet.
-int pendente(Chamada& c) {
-  erro_lua(c.L, fmt::format("Estado.{}: not built yet", c.metodo.nome));
 }
 
 }  // namespace engine::scripts::api

@@ -107,9 +107,45 @@ int celula(Chamada& c);
 int ocupante(Chamada& c);
 int formigas(Chamada& c);
 
-// pending: the map, scent, caste, behaviour and speed edits and the queued actions, with the
-// game API's changes; until then each raises "Estado.<name>: not built yet".
-int pendente(Chamada& c);
+// Map edits (edicoes.cpp).
+int colocar_comida(Chamada& c);
+int tirar_comida(Chamada& c);
+int colocar_pedra(Chamada& c);
+int colocar_formiga(Chamada& c);
+int por_formiga(Chamada& c);
+int remover_formiga(Chamada& c);
+// Scents (cheiros.cpp); mudar_cheiro lays scent, or takes it with the sign flag.
+int cheiro(Chamada& c);
+int mudar_cheiro(Chamada& c);
+int limpar_cheiro(Chamada& c);
+// Castes, behaviour and speed (castas.cpp).
+int castas(Chamada& c);
+int comportamento(Chamada& c);
+int definir_castas(Chamada& c);
+int definir_comportamento(Chamada& c);
+int castas_automaticas(Chamada& c);
+int comportamento_automatico(Chamada& c);
+int definir_velocidade(Chamada& c);
+// Queued actions (acoes.cpp).
+int comecar_chuva(Chamada& c);
+int parar_chuva(Chamada& c);
+int menino_cortar_grama(Chamada& c);
+int menino_inseticida(Chamada& c);
+int criar_reprodutores(Chamada& c);
+int armar_revoada(Chamada& c);
+int guardar_rainhas(Chamada& c);
+int povoar_patch(Chamada& c);
+int trocar_patch(Chamada& c);
+int trazer_gato(Chamada& c);
+int latir(Chamada& c);
+int trazer_aranha(Chamada& c);
+int por_formiga_leao(Chamada& c);
+int saude_amarela(Chamada& c);
+int matar_amarela(Chamada& c);
+int saude_colonia(Chamada& c);
+int avancar_licao(Chamada& c);
+int terminar_jogo(Chamada& c);
+int misterio(Chamada& c);
 
 // ---------------------------------------------------------------------------------------------
 // The table
@@ -135,10 +171,11 @@ inline constexpr std::array<Metodo, 56> METODOS = [] {
       metodo("celula", leitura, celula, {texto, inteiro, inteiro}),
       metodo("ocupante", leitura, ocupante, {texto, inteiro, inteiro}),
       metodo("formigas", leitura, formigas, {texto}),
-      metodo("colocar_comida", mudanca, pendente, {texto, inteiro, inteiro}),
-      metodo("colocar_pedra", mudanca, pendente, {inteiro, inteiro}),
-      metodo("colocar_formiga", mudanca, pendente, {texto, inteiro, inteiro, texto_opcional}),
-      metodo("definir_velocidade", mudanca, pendente, {inteiro}),
+      metodo("colocar_comida", mudanca, colocar_comida, {texto, inteiro, inteiro}),
+      metodo("colocar_pedra", mudanca, colocar_pedra, {inteiro, inteiro}),
+      metodo("colocar_formiga", mudanca, colocar_formiga,
+             {texto, inteiro, inteiro, texto_opcional}),
+      metodo("definir_velocidade", mudanca, definir_velocidade, {inteiro}),
       metodo("sementes", leitura, sementes),
       metodo("chuva", leitura, chuva),
       metodo("revoada", leitura, revoada, {texto}),
@@ -146,39 +183,39 @@ inline constexpr std::array<Metodo, 56> METODOS = [] {
       metodo("patch", leitura, patch),
       metodo("quintal", leitura, quintal, {texto, inteiro, inteiro}),
       metodo("licao", leitura, licao),
-      metodo("comecar_chuva", acao, pendente),
-      metodo("parar_chuva", acao, pendente),
-      metodo("menino_cortar_grama", acao, pendente),
-      metodo("menino_inseticida", acao, pendente),
-      metodo("criar_reprodutores", acao, pendente, {texto, inteiro}),
-      metodo("armar_revoada", acao, pendente, {texto}),
-      metodo("guardar_rainhas", acao, pendente, {texto, inteiro}),
-      metodo("povoar_patch", acao, pendente, {texto, inteiro, inteiro, inteiro}),
-      metodo("trocar_patch", acao, pendente, {inteiro, inteiro}),
-      metodo("trazer_gato", acao, pendente),
-      metodo("latir", acao, pendente),
-      metodo("trazer_aranha", acao, pendente),
-      metodo("por_formiga_leao", acao, pendente, {inteiro, inteiro}),
-      metodo("saude_amarela", acao, pendente, {inteiro}),
-      metodo("matar_amarela", acao, pendente),
-      metodo("saude_colonia", acao, pendente, {texto, inteiro}),
-      metodo("avancar_licao", acao, pendente),
-      metodo("terminar_jogo", acao, pendente, {texto}),
-      metodo("misterio", acao, pendente),
-      metodo("cheiro", leitura, pendente, {texto, inteiro, inteiro}),
-      metodo("depositar_cheiro", mudanca, pendente, {texto, inteiro, inteiro}, false),
-      metodo("tirar_cheiro", mudanca, pendente, {texto, inteiro, inteiro}, true),
-      metodo("limpar_cheiro", mudanca, pendente, {texto, inteiro, inteiro}),
-      metodo("castas", leitura, pendente),
-      metodo("comportamento", leitura, pendente),
-      metodo("definir_castas", mudanca, pendente, {numero, numero, numero}),
-      metodo("definir_comportamento", mudanca, pendente, {numero, numero, numero}),
-      metodo("castas_automaticas", mudanca, pendente, {verdade}),
-      metodo("comportamento_automatico", mudanca, pendente, {verdade}),
-      metodo("por_formiga", mudanca, pendente,
+      metodo("comecar_chuva", acao, comecar_chuva),
+      metodo("parar_chuva", acao, parar_chuva),
+      metodo("menino_cortar_grama", acao, menino_cortar_grama),
+      metodo("menino_inseticida", acao, menino_inseticida),
+      metodo("criar_reprodutores", acao, criar_reprodutores, {texto, inteiro}),
+      metodo("armar_revoada", acao, armar_revoada, {texto}),
+      metodo("guardar_rainhas", acao, guardar_rainhas, {texto, inteiro}),
+      metodo("povoar_patch", acao, povoar_patch, {texto, inteiro, inteiro, inteiro}),
+      metodo("trocar_patch", acao, trocar_patch, {inteiro, inteiro}),
+      metodo("trazer_gato", acao, trazer_gato),
+      metodo("latir", acao, latir),
+      metodo("trazer_aranha", acao, trazer_aranha),
+      metodo("por_formiga_leao", acao, por_formiga_leao, {inteiro, inteiro}),
+      metodo("saude_amarela", acao, saude_amarela, {inteiro}),
+      metodo("matar_amarela", acao, matar_amarela),
+      metodo("saude_colonia", acao, saude_colonia, {texto, inteiro}),
+      metodo("avancar_licao", acao, avancar_licao),
+      metodo("terminar_jogo", acao, terminar_jogo, {texto}),
+      metodo("misterio", acao, misterio),
+      metodo("cheiro", leitura, cheiro, {texto, inteiro, inteiro}),
+      metodo("depositar_cheiro", mudanca, mudar_cheiro, {texto, inteiro, inteiro}, false),
+      metodo("tirar_cheiro", mudanca, mudar_cheiro, {texto, inteiro, inteiro}, true),
+      metodo("limpar_cheiro", mudanca, limpar_cheiro, {texto, inteiro, inteiro}),
+      metodo("castas", leitura, castas),
+      metodo("comportamento", leitura, comportamento),
+      metodo("definir_castas", mudanca, definir_castas, {numero, numero, numero}),
+      metodo("definir_comportamento", mudanca, definir_comportamento, {numero, numero, numero}),
+      metodo("castas_automaticas", mudanca, castas_automaticas, {verdade}),
+      metodo("comportamento_automatico", mudanca, comportamento_automatico, {verdade}),
+      metodo("por_formiga", mudanca, por_formiga,
              {texto, texto, inteiro, inteiro, texto_opcional, inteiro_opcional}),
-      metodo("remover_formiga", mudanca, pendente, {texto, inteiro, inteiro}),
-      metodo("tirar_comida", mudanca, pendente, {texto, inteiro, inteiro}),
+      metodo("remover_formiga", mudanca, remover_formiga, {texto, inteiro, inteiro}),
+      metodo("tirar_comida", mudanca, tirar_comida, {texto, inteiro, inteiro}),
   };
 }();
 
