@@ -169,6 +169,7 @@ const std::vector<ChaveUi> chaves_ui = {
     {"mods.tecla_do_jogo", {"tecla"}},
     {"mods.menu_na_tecla", {"titulo", "tecla"}},
     {"mods.recusado", {"acao", "motivo"}},
+    {"mods.acoes_descartadas", {"n", "maximo"}},
     {"mods.recusa.ja_chove", {}},
     {"mods.recusa.chuva_em_casa", {}},
     {"mods.recusa.nao_chove", {}},

@@ -24,9 +24,11 @@ class ApiLuaNoPrograma : public testing::Test {
 
   fs::path raiz() const { return pasta_.caminho(); }
 
-  // A windowless run with mod "m" holding `fonte`; its output lines.
+  // A windowless run with mod "m" holding `fonte` (without it when `fonte` is empty); its output
+  // lines.
   std::vector<std::string> rodar(const std::string& fonte, const std::vector<std::string>& args) {
-    fixture::escrever_mod(raiz() / "mods", "m", fonte);
+    fs::remove_all(raiz() / "mods" / "m");
+    if (!fonte.empty()) fixture::escrever_mod(raiz() / "mods", "m", fonte);
     fixture::ProcessoFilho p;
     p.programa = MYRKOL_PROGRAMA;
     p.argumentos = {"--sem-config",
@@ -86,6 +88,77 @@ TEST_F(ApiLuaNoPrograma, ObjetoGuardadoDesligaOModEOJogoSegue) {
   EXPECT_FALSE(tem(linhas, "[script] [m] tick\t2")) << juntas(linhas);
   ASSERT_FALSE(linhas.empty());
   EXPECT_EQ(linhas.back(), "50 ticks: GameTime 0 -> 50");
+}
+
+TEST_F(ApiLuaNoPrograma, AcoesRecusadasNoRegistro) {
+  const auto linhas = rodar(
+      "function depois_do_tick(e) "
+      "  if e:tempo() == 1 then e:comecar_chuva() e:comecar_chuva() end "
+      "  if e:tempo() == 2 then e:terminar_jogo('derrota') e:terminar_jogo('derrota') end "
+      "end",
+      {"--novo-jogo", "--tipo", "rapido", "--semente", "7", "--ticks", "4"});
+  EXPECT_TRUE(tem(linhas, "[script] [m] ComecarChuva refused: it is already raining"))
+      << juntas(linhas);
+  EXPECT_TRUE(tem(linhas,
+                  "[script] [m] TerminarJogo { vitoria: false } refused: the game is "
+                  "already over"))
+      << juntas(linhas);
+}
+
+// A mod that edits the game every tick (food, stones, ants in and out, scent, castes, speed,
+// drawing from its own generator), queues actions and saves a counter: two runs save the same
+// game, and not the game of a run without it.
+TEST_F(ApiLuaNoPrograma, JogoComModSeRepete) {
+#if defined(__SANITIZE_ADDRESS__)
+  const std::string ticks = "300";
+#else
+  const std::string ticks = "3000";
+#endif
+  const std::string fonte = R"(
+local n = 0
+local function r(a, b) return math.random(a, b) end
+function depois_do_tick(e)
+  n = n + 1
+  local x, y = r(0, 127), r(0, 63)
+  e:colocar_comida('superficie', x, y)
+  e:tirar_comida('superficie', r(0, 127), r(0, 63))
+  e:colocar_comida('ninho_preto', r(0, 63), r(1, 63))
+  e:colocar_pedra(r(0, 127), r(0, 63))
+  e:colocar_formiga('preta', r(0, 127), r(0, 63), 'soldado')
+  e:por_formiga('ninho_vermelho', 'preta', r(0, 63), r(0, 63), 'macho', r(0, 19))
+  e:remover_formiga('superficie', x, y)
+  e:depositar_cheiro('alarme', x, y)
+  e:tirar_cheiro('trilha_preta', r(0, 127), r(0, 63))
+  if n % 100 == 0 then
+    e:definir_castas(r(0, 10), r(1, 10), math.random())
+    e:definir_comportamento(math.random(), 1, math.random())
+    e:definir_velocidade(n % 4)
+  end
+  if n % 250 == 0 then
+    e:guardar_rainhas('vermelha', 1)
+    e:saude_colonia('preta', r(50, 100))
+    e:povoar_patch('preta', r(0, 11), r(0, 15), r(0, 255))
+    e:latir()
+    e:comecar_chuva()
+  end
+end
+function ao_salvar(e) return {ticks = n, comida = e:comida_superficie()} end
+)";
+  const auto salvar = [&](const std::string& arquivo) {
+    return std::vector<std::string>{"--novo-jogo", "--tipo", "completo", "--semente", "7",
+                                    "--ticks",     ticks,    "--salvar", arquivo};
+  };
+  const auto ler = [&](const std::string& arquivo) { return fixture::ler_texto(raiz() / arquivo); };
+  const auto linhas = rodar(fonte, salvar("a.MYK"));
+  EXPECT_EQ(juntas(linhas).find("turned off"), std::string::npos) << juntas(linhas);
+  const std::string a = ler("a.MYK");
+  const std::string a_mods = ler("a.MYK.mods.json");
+  ASSERT_FALSE(a.empty());
+  rodar(fonte, salvar("b.MYK"));
+  EXPECT_TRUE(ler("b.MYK") == a);
+  EXPECT_EQ(ler("b.MYK.mods.json"), a_mods);
+  rodar("", salvar("c.MYK"));
+  EXPECT_FALSE(ler("c.MYK") == a);
 }
 
 }  // namespace

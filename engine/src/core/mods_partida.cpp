@@ -5,6 +5,7 @@
 
 #include <limits>
 #include <system_error>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -89,6 +90,7 @@ void Partida::chamar_gancho_e_aplicar(Gancho gancho) {
 void Partida::iniciar_mods(ScriptsMods scripts, std::shared_ptr<MotorMods> motor) {
   mods.scripts = std::move(scripts);
   mods.motor = std::move(motor);
+  mods.scripts->abrir_janela_de_acoes();
   if (mods.motor) {
     // Every script gets ao_iniciar whatever its flags say, and may define further hooks in it.
     mods.motor->chamar_gancho(*mods.scripts, Gancho::ao_iniciar, estado, nullptr);
@@ -102,7 +104,12 @@ void Partida::iniciar_mods(ScriptsMods scripts, std::shared_ptr<MotorMods> motor
 }
 
 void Partida::aplicar_acoes_mods() {
-  if (!mods.scripts || mods.scripts->acoes.empty()) return;
+  if (!mods.scripts) return;
+  if (const std::uint64_t n = std::exchange(mods.scripts->acoes_descartadas, 0); n > 0) {
+    filas.linhas_registro.push_back(idiomas::atual()->traduzir_com(
+        "mods.acoes_descartadas", {{"n", n}, {"maximo", scripts::MAXIMO_ACOES_POR_TICK}}));
+  }
+  if (mods.scripts->acoes.empty()) return;
   // Actions queued while these run wait for the next call.
   const std::vector<scripts::AcaoDeMod> acoes = std::move(mods.scripts->acoes);
   mods.scripts->acoes.clear();
@@ -147,6 +154,7 @@ void Partida::recolher_saidas_mods() {
 
 void Partida::chamar_menu_mod(std::string_view mod, std::uint64_t item) {
   if (!mods.scripts) return;
+  mods.scripts->abrir_janela_de_acoes();
   if (mods.motor) mods.motor->ao_menu(*mods.scripts, mod, item, estado);
   aplicar_acoes_mods();
 }
@@ -195,6 +203,7 @@ void Partida::ler_estado_mods(const fs::path& caminho_do_save) {
   if (!valor) return ignorar(valor.error());
   const auto objeto_mods = conferir(*valor, estado.GameTime);
   if (!objeto_mods) return ignorar(objeto_mods.error());
+  mods.scripts->abrir_janela_de_acoes();
   if (mods.motor) mods.motor->ao_carregar(*mods.scripts, **objeto_mods, estado);
   aplicar_acoes_mods();
   recolher_saidas_mods();

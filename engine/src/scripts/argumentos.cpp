@@ -111,7 +111,7 @@ Resultado<Patch> ler_patch(std::string_view funcao, std::int64_t x, std::int64_t
 
 Resultado<std::shared_ptr<const TabelasScripts>> tabelas_do_script(lua_State* L) {
   const ContextoLua* c = contexto(L);
-  if (c == nullptr) return falha("no context");
+  if (c == nullptr || !c->dados.tabelas) return falha("no context");
   return c->dados.tabelas;
 }
 

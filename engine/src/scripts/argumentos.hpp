@@ -45,7 +45,7 @@ struct Patch {
 Resultado<Patch> ler_patch(std::string_view funcao, std::int64_t x, std::int64_t y);
 
 // The session's tables held by the calling state; "no context" for a state the runtime did not
-// make.
+// make, or one that holds no tables.
 Resultado<std::shared_ptr<const TabelasScripts>> tabelas_do_script(lua_State* L);
 inline Resultado<std::shared_ptr<const TabelasScripts>> estado_da_chamada(lua_State* L) {
   return tabelas_do_script(L);

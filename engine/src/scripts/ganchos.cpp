@@ -157,6 +157,14 @@ void recolher_saidas(ScriptMod& script, std::vector<std::string>& registros,
 }
 
 void recolher_saidas(ScriptMod& script, ScriptsMods& scripts) {
+  if (ContextoLua* c = script.estado_lua.contexto()) {
+    std::vector<AcaoMod>& acoes = c->dados.acoes;
+    if (acoes.size() > scripts.vagas_acoes) {
+      scripts.acoes_descartadas += acoes.size() - scripts.vagas_acoes;
+      acoes.resize(scripts.vagas_acoes);
+    }
+    scripts.vagas_acoes -= acoes.size();
+  }
   recolher_saidas(script, scripts.registros, scripts.mensagens, scripts.acoes);
 }
 

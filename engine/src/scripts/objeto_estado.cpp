@@ -43,9 +43,13 @@ Busca buscar(lua_State* L, int indice) {
   lua_rawgetp(L, LUA_REGISTRYINDEX, &registro::CHAVE_ESTADO);
   const bool vivo = lua_rawequal(L, -1, -2) != 0;
   lua_pop(L, 1);
-  lua_rawgetp(L, LUA_REGISTRYINDEX, &registro::CHAVE_DESTRUIDO);
-  const bool destruido = lua_rawequal(L, -1, -2) != 0;
-  lua_pop(L, 2);
+  bool destruido = false;
+  if (!vivo) {
+    lua_rawgetp(L, LUA_REGISTRYINDEX, &registro::CHAVE_DESTRUIDO);
+    destruido = lua_rawequal(L, -1, -2) != 0;
+    lua_pop(L, 1);
+  }
+  lua_pop(L, 1);
   if (!vivo && !destruido) return {nullptr, Falha::outro_tipo, tipo};
   auto* o = static_cast<Objeto*>(lua_touserdata(L, indice));
   const ContextoLua* c = contexto(L);

@@ -250,11 +250,21 @@ struct ScriptMod {
 // Whether the script defines any antes_<step> or depois_<step> hook; `ativo` is not looked at.
 bool tem_gancho_de_passo(const ScriptMod& script);
 
+// The actions all mods together may hand the game in one tick: a hook that answers every event
+// with event-raising actions would otherwise multiply the work from tick to tick.
+inline constexpr std::size_t MAXIMO_ACOES_POR_TICK = 10'000;
+
 struct ScriptsMods {
   std::vector<ScriptMod> scripts;  // in mod order
   std::vector<std::string> registros;
   std::vector<MensagemMod> mensagens;
   std::vector<AcaoDeMod> acoes;
+  // The actions still taken before the running game opens the next window (a tick, a menu
+  // choice); those beyond are dropped when collected, and counted.
+  std::size_t vagas_acoes = MAXIMO_ACOES_POR_TICK;
+  std::uint64_t acoes_descartadas = 0;
+
+  void abrir_janela_de_acoes() { vagas_acoes = MAXIMO_ACOES_POR_TICK; }
 
   // Some enabled script has the hook: the callers ask this before calling into Lua, so a tick
   // costs nothing extra when no mod uses a hook.

@@ -70,6 +70,7 @@ void Partida::anexar_vista_viva() {
 }
 
 void Partida::tick() {
+  if (mods.scripts) mods.scripts->abrir_janela_de_acoes();
   escrever_vista_no_estado();
   estado.relogio = tickcount_estado();
   chamar_gancho_e_aplicar(Gancho::antes_do_tick);
