@@ -241,7 +241,7 @@ std::set<std::string> nomes_de_parametros(std::string_view t) {
 }
 
 TEST(TabelaIngles, CadaChaveTemSeuTextoComSeusParametros) {
-  ASSERT_EQ(chaves_ui.size(), 195u);
+  ASSERT_EQ(chaves_ui.size(), 196u);
   const auto ingles = idiomas::Idioma::ingles();
   testing::internal::CaptureStderr();
   for (const auto& [chave, parametros] : chaves_ui) {
@@ -262,7 +262,7 @@ TEST(TabelaIngles, ArquivoEmbutidoEhUmObjetoPlanoDeTextos) {
   ASSERT_TRUE(doc.has_value()) << doc.error();
   const json::Json& valor = doc->valor();
   ASSERT_TRUE(valor.is_object());
-  EXPECT_EQ(valor.size(), 196u);
+  EXPECT_EQ(valor.size(), 197u);
   ASSERT_TRUE(valor.contains("_comentario"));
   std::set<std::string> esperadas;
   for (const auto& c : chaves_ui) esperadas.emplace(c.chave);
