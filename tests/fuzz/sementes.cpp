@@ -22,6 +22,7 @@
 #include "fixture/menu_exemplo.hpp"
 #include "fixture/midi.hpp"
 #include "fixture/ne.hpp"
+#include "fixture/op2.hpp"
 #include "fixture/pasta_temporaria.hpp"
 #include "fixture/senos.hpp"
 #include "fixture/som.hpp"
@@ -342,6 +343,29 @@ void midi(const Sementes& s) {
 
 }  // namespace
 
+// FM banks: the part's first byte 0 for an .op2 image, 1 for a JSON bank; then a few notes.
+void fm(const Sementes& s) {
+  const auto com_notas = [](std::uint8_t forma, const Bytes& banco) {
+    Bytes parte{forma};
+    parte.insert(parte.end(), banco.begin(), banco.end());
+    const auto n = static_cast<std::uint32_t>(parte.size());
+    Bytes r{static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8),
+            static_cast<std::uint8_t>(n >> 16), static_cast<std::uint8_t>(n >> 24)};
+    r.insert(r.end(), parte.begin(), parte.end());
+    // Program 0, a note, the pedal, a bend, a drum, the note off.
+    const Bytes notas{0xC0, 0,    0,  0x90, 60,   100, 0xB0, 64,   127, 0xE0, 0,
+                      96,   0x99, 36, 90,   0x80, 60,  0,    0xB0, 64,  0};
+    r.insert(r.end(), notas.begin(), notas.end());
+    return r;
+  };
+  const std::vector<fixture::InstrumentoOp2> simples(175, fixture::instrumento_op2_simples());
+  const std::vector<std::string> nomes(175, "sine");
+  s.por("fm", "op2", com_notas(0, fixture::escrever_op2(simples)));
+  s.por("fm", "op2_com_nomes", com_notas(0, fixture::escrever_op2(simples, &nomes)));
+  const std::string json = fixture::dado_distribuido("opl_banco.json");
+  s.por("fm", "banco_distribuido", com_notas(1, Bytes(json.begin(), json.end())));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
@@ -351,7 +375,7 @@ int main(int argc, char** argv) {
   try {
     for (const char* alvo :
          {"banco", "bitmap", "ne", "fonte", "janela", "hlp", "save", "dados", "json", "manifesto",
-          "referencias", "launcher", "menu", "midi", "efeito"})
+          "referencias", "launcher", "menu", "midi", "efeito", "fm"})
       fs::remove_all(s.raiz / alvo);
     banco(s);
     bitmap(s);
@@ -366,6 +390,7 @@ int main(int argc, char** argv) {
     launcher(s);
     menu(s);
     midi(s);
+    fm(s);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "seeds: %s\n", e.what());
     return 1;
