@@ -121,8 +121,8 @@ class Avisos {
   bool pedir_mensagem(std::uint16_t texto, bool eventos, std::span<const LicaoAviso> licoes);
   bool pedir_quadro_amarela(std::uint16_t chave, std::uint16_t valor);
   bool pedir_animacao(std::uint8_t animacao_pedida, bool com_mensagem, std::uint16_t texto);
-  // The end of the game: the strip and its deadline are cleared and the window is queued.
-  // pending: avisos::pontuacao for `pontos`; the running game passes a stand-in meanwhile.
+  // The end of the game: the strip and its deadline are cleared and the window is queued with
+  // the score (`avisos::pontuacao`).
   void pedir_fim_de_jogo(bool venceu, std::uint16_t tipo_jogo, std::int64_t pontos);
 
   // Advancing and closing at tick `agora`; each gives the entry it closed.
