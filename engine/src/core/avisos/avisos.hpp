@@ -11,12 +11,21 @@
 #include <variant>
 #include <vector>
 
+#include "base/base.hpp"
 #include "core/avisos/animacao.hpp"
 #include "core/avisos/config.hpp"
+#include "formats/quadro.hpp"
 #include "rules/estado/estado.hpp"
 #include "rules/mensagem_faixa.hpp"
 
+namespace engine::core::interface {
+struct Interface;
+}
+
 namespace engine::core::avisos {
+
+using formats::quadro::Quadro;
+using formats::quadro::Retangulo;
 
 // The kind byte of an absent entry.
 inline constexpr std::uint8_t TIPO_NENHUM = 255;
@@ -98,6 +107,13 @@ struct SequenciaAtual {
   const SequenciaAmarela& sequencia;
 };
 
+// What drawing the head notice gives the main loop: where a press closes it (none while an
+// animation has not started), and the warnings to hand on with the frame.
+struct ResultadoDesenhoAviso {
+  std::optional<Retangulo> clique;
+  std::vector<std::string> alertas;
+};
+
 // The duration value that keeps a strip text until it is replaced.
 inline constexpr std::uint16_t DURACAO_SEM_LIMITE = rules::mensagem_faixa::SEM_LIMITE;
 
@@ -129,6 +145,16 @@ class Avisos {
   std::optional<Aviso> avancar(std::uint64_t agora);
   std::optional<Aviso> avancar_animacoes(std::uint64_t agora);
   std::optional<Aviso> fechar_atual();
+
+  // Drawing, over the composed screen `tela`: a kept-open animation first (active while the
+  // queue is empty), then the head by its kind (caixa.cpp). An error ends the composition.
+  static Resultado<ResultadoDesenhoAviso> desenhar_atual(Quadro& tela,
+                                                         const recursos::Recursos& recursos,
+                                                         const interface::Interface& interface,
+                                                         const Avisos& avisos);
+  // The kept-open animation alone, while the yellow ant's own animation runs (quadro_animado.cpp).
+  static Resultado<void> desenhar_animacao(Quadro& tela, const recursos::Recursos& recursos,
+                                           const Avisos& avisos);
 
   // Queries.
   std::optional<SequenciaAtual> sequencia_atual() const;
