@@ -1,7 +1,7 @@
 #pragma once
-// The synthetic installation the notices are drawn from: SHARED with the game's texts, the
-// notices' templates and pictures and the screen description, its fonts, the shipped data files
-// read in place; and the comparison of a drawn screen with its golden picture.
+// The synthetic installation the notices are drawn from (fixture::instalar_avisos) with its
+// screen description, notices configuration and palette, and the comparison of a drawn screen
+// with its golden picture.
 
 #include <gtest/gtest.h>
 
@@ -14,11 +14,9 @@
 #include "core/avisos/config.hpp"
 #include "core/interface.hpp"
 #include "core/paleta.hpp"
-#include "fixture/dados_do_projeto.hpp"
+#include "fixture/avisos.hpp"
 #include "fixture/dourados_png.hpp"
 #include "fixture/instalacao.hpp"
-#include "fixture/jogos_dourados.hpp"
-#include "fixture/tela.hpp"
 #include "formats/png.hpp"
 #include "formats/quadro.hpp"
 #include "recursos/recursos.hpp"
@@ -36,15 +34,7 @@ struct JogoSintetico {
   engine::core::paleta::TabelaRgb paleta;
 
   JogoSintetico() {
-    auto objetos = fixture::objetos_shared();
-    if (!objetos) throw std::runtime_error(objetos.error());
-    for (auto& o : fixture::objetos_da_tela()) objetos->push_back(std::move(o));
-    inst.banco("SHARED", *objetos)
-        .arquivo_do_jogo(fixture::kArquivoFon, fixture::fon_da_tela())
-        .arquivo_do_jogo(fixture::kArquivoFontMac, fixture::font_mac_da_tela());
-    const std::string bancos[] = {"SHARED"};
-    auto r = engine::recursos::Recursos::novo(inst.pasta_jogo(), bancos, fixture::pasta_data(),
-                                              inst.pasta_mods(), {});
+    auto r = fixture::instalar_avisos(inst);
     if (!r) throw std::runtime_error(r.error());
     recursos.emplace(std::move(*r));
     auto i = engine::core::interface::Interface::carregar(*recursos, 1);
