@@ -74,13 +74,15 @@ TEST(Faixa, TextoComPrazoDesenhadoAteElePassar) {
 
 TEST(Faixa, SemElementoNadaMuda) {
   Faixa f;
-  auto config = f.j.config;
-  config.faixa.objeto = "faixa_larga";
-  Avisos avisos(config);
+  // A template without the element "faixa".
+  auto outro = telas::carregar_modelo(f.j.hub(), fixture::kModeloTeste);
+  ASSERT_TRUE(outro) << outro.error();
+  f.modelo = std::move(*outro);
+  Avisos avisos(f.j.config);
   avisos.definir_texto_faixa(TextoFaixa::Literal{"x"}, 0, 0);
   auto q = Quadro::novo(640, 30, kTela);
   const auto antes = q.pixels;
-  EXPECT_EQ(f.desenhar(q, avisos, 100).error(), "strip has no object faixa_larga");
+  EXPECT_EQ(f.desenhar(q, avisos, 100).error(), "strip has no object faixa");
   EXPECT_EQ(q.pixels, antes);
   EXPECT_TRUE(avisos.texto_faixa_atual);  // expired, yet kept
 }
