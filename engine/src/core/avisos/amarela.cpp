@@ -37,7 +37,7 @@ Resultado<FiguraDesenhada> desenhar_figura(Quadro& quadro, const recursos::Recur
   if (!imagem) return falha(std::move(imagem).error());
   const I64 x = s16(I64{config.imagem_em[0]} + dx);
   const I64 y = s16(I64{config.imagem_em[1]} + dy);
-  // x + w - 1, not x + w: the clip and the fills leave the last column and row out.
+  // x + w - 1 in 16 bits, not x + w: the clip and the fills leave the last column and row out.
   const auto fim = [](I64 inicio, std::size_t n) {
     return s16(inicio + std::max<I64>(static_cast<I64>(n & 0xFFFF) - 1, 0));
   };
