@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "core/partida/novo.hpp"
-#include "core/partida/pendente.hpp"
 #include "fixture/ajuda.hpp"
 #include "fixture/banco.hpp"
 #include "fixture/dados_do_projeto.hpp"
