@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,9 +15,15 @@
 
 #include "base/json.hpp"
 #include "core/ajuda/ajuda.hpp"
+#include "core/interface.hpp"
+#include "core/paleta.hpp"
 #include "fixture/ajuda.hpp"
 #include "fixture/dados_do_projeto.hpp"
+#include "fixture/dourados_png.hpp"
 #include "fixture/fonte_de_teste.hpp"
+#include "fixture/instalacao.hpp"
+#include "fixture/tela.hpp"
+#include "formats/png.hpp"
 
 namespace teste_ajuda {
 
@@ -195,5 +202,62 @@ inline bool guarda_intacta(const Quadro& q) {
     if (q.pixels[i] != 0xA5) return false;
   return true;
 }
+
+// The synthetic screen's fonts and palette, and the help loaded as the first request for it does,
+// placed on a 640 x 442 screen; `comparar` draws it against a golden picture.
+struct AjudaNaTela {
+  using Interface = engine::core::interface::Interface;
+
+  fixture::Instalacao inst;
+  std::optional<engine::recursos::Recursos> hub;
+  Interface itf;
+  engine::core::paleta::TabelaRgb paleta;
+  std::optional<Ajuda> ajuda;
+
+  // `ajuda_mod`: a mod's ajuda.json merged over the shipped one.
+  explicit AjudaNaTela(std::string_view ajuda_mod = {}) {
+    fixture::instalar_tela(inst);
+    inst.dado("ajuda.json", fixture::dado_distribuido("ajuda.json"));
+    if (!ajuda_mod.empty()) inst.mod("hostil").dado("ajuda.json", ajuda_mod);
+    inst.arquivo_do_jogo("MYRKOL.HLP", fixture::ajuda_do_jogo());
+    auto r = inst.recursos({"SHARED"});
+    if (!r) throw std::runtime_error(r.error());
+    hub.emplace(std::move(*r));
+    auto i = Interface::carregar(*hub, 1);
+    if (!i) throw std::runtime_error(i.error());
+    itf = std::move(*i);
+    auto p = engine::core::paleta::carregar(*hub);
+    if (!p) throw std::runtime_error(p.error());
+    paleta = std::move(*p);
+    auto a = Ajuda::carregar(*hub, paleta);
+    if (!a) throw std::runtime_error(a.error());
+    ajuda.emplace(std::move(*a));
+    ajuda->definir_area(640, 442);
+    ajuda->tamanho_tela = aj::Par{640, 442};
+  }
+
+  FontesJogo fontes() const { return itf.fontes; }
+
+  std::optional<std::string> comparar(const char* nome) const {
+    Quadro q = Quadro::novo(640, 480, 3);
+    ajuda->desenhar(q, fontes());
+    return fixture::diferenca_do_dourado(engine::formats::png::rgb_do_quadro(q, paleta), nome);
+  }
+
+  // The middle of the current topic's first hotspot of a kind.
+  std::pair<std::int32_t, std::int32_t> salto(std::uint8_t tipo) const {
+    const auto l = ajuda->linhas_do_topico(fontes());
+    for (const auto& linha : l.linhas) {
+      for (const auto& p : linha.pedacos) {
+        if (p.tipo_salto != tipo) continue;
+        const auto x0 = ajuda->config.externo[0] + ajuda->config.espessura_moldura;
+        return {x0 + p.x + p.largura_texto / 2,
+                static_cast<std::int32_t>(ajuda->topo_texto()) + linha.y + linha.altura / 2};
+      }
+    }
+    ADD_FAILURE() << "no hotspot of kind " << int{tipo};
+    return {0, 0};
+  }
+};
 
 }  // namespace teste_ajuda

@@ -87,8 +87,13 @@ void recortar(Quadro& quadro, I64 x0, I64 y0, I64 x1, I64 y1) {
 }
 
 void preencher(Quadro& quadro, I64 x0, I64 y0, I64 x1, I64 y1, std::uint8_t cor) {
-  if (x0 >= x1 || y0 >= y1) return;
-  quadro.preencher(ret(x0, y0, x1, y1), cor, cor);
+  // One colour: whole clipped rows at a time, the same pixels as a plain fill.
+  const Caixa c = caixa_de(quadro);
+  const I64 xa = std::max(x0, c.x0);
+  const I64 xb = std::min(x1, c.x1);
+  if (xa >= xb) return;
+  for (I64 y = std::max(y0, c.y0); y < std::min(y1, c.y1); ++y)
+    std::memset(em(quadro, xa, y), cor, static_cast<std::size_t>(xb - xa));
 }
 
 void linha(Quadro& quadro, I64 xa, I64 ya, I64 xb, I64 yb, std::uint8_t cor) {
