@@ -104,6 +104,7 @@ void Ajuda::busca_ir() {
 }
 
 void Ajuda::clique_busca(std::int32_t x, std::int32_t y, bool duplo) {
+  if (!config.janelas) return;
   const GeometriaBusca& g = config.janelas->busca;
   const I64 x0 = config.externo[0];
   const I64 y0 = config.externo[1];
@@ -158,6 +159,7 @@ void Ajuda::clique_busca(std::int32_t x, std::int32_t y, bool duplo) {
 }
 
 void Ajuda::tecla_busca(std::string_view nome, bool alt, bool shift) {
+  if (!config.janelas) return;
   std::optional<char32_t> ch;
   {
     std::size_t pos = 0;
@@ -212,6 +214,7 @@ void Ajuda::tecla_busca(std::string_view nome, bool alt, bool shift) {
 }
 
 void Ajuda::desenhar_busca(Quadro& quadro, FontesJogo fontes_jogo, const EstadoBusca& b) const {
+  if (!config.janelas) return;
   const ConfigJanelasAjuda& janelas = *config.janelas;
   const GeometriaBusca& g = janelas.busca;
   const CoresJanelas& cj = janelas.cores;

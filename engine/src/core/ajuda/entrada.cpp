@@ -119,7 +119,8 @@ std::uint8_t Ajuda::clique_janela(FontesJogo fontes_jogo, std::int32_t x, std::i
     const std::int32_t maximo = rolagem_maxima(l.linhas);
     const I64 visivel = altura_visivel();
     I64 passo = 0;
-    switch (rolagem::zona_barra(barra, false, I64{config.largura_barra} - 1, rolagem, maximo, y)) {
+    const auto botao = static_cast<std::int32_t>(config.largura_barra - 1);
+    switch (rolagem::zona_barra(barra, false, botao, rolagem, maximo, y)) {
       case rolagem::ParteBarra::seta_inicio:
         passo = -I64{config.passo_rolagem};
         break;
@@ -158,6 +159,7 @@ std::uint8_t Ajuda::clique_janela(FontesJogo fontes_jogo, std::int32_t x, std::i
 }
 
 std::uint8_t Ajuda::clique_menu(std::size_t m, std::int32_t x, std::int32_t y) {
+  if (!config.janelas) return kTratado;
   if (const auto menu = menu_suspenso(m)) {
     for (std::size_t k = 0; k < menu->itens.size(); ++k) {
       if (!dentro(menu->itens[k], x, y)) continue;
@@ -302,6 +304,7 @@ std::uint8_t Ajuda::tecla_janela(FontesJogo fontes_jogo, std::string_view nome) 
 }
 
 std::uint8_t Ajuda::tecla_menu(std::size_t m, std::string_view nome) {
+  if (!config.janelas) return kTratado;
   const std::size_t n = config.janelas->menus.size();
   MenuAberto& aberto_menu = std::get<MenuAberto>(aberto);
   if (nome == "Up" || nome == "Down") {
@@ -328,6 +331,7 @@ std::uint8_t Ajuda::tecla_menu(std::size_t m, std::string_view nome) {
 }
 
 void Ajuda::tecla_historico(std::string_view nome) {
+  if (!config.janelas) return;
   JanelaHistorico& h = janela_historico;
   const std::size_t n = lista_historico.size();
   if (nome == "Up" || nome == "Down") {
