@@ -24,8 +24,9 @@ struct engine::json::Registro<ex::ConfigExame> {
       obrigatorio("grupos", &R::grupos), obrigatorio("modos", &R::modos),
       obrigatorio("cargas", &R::cargas), obrigatorio("lado_tile", &R::lado_tile),
       padrao("ajuste_canto", &R::ajuste_canto),
-      opcional("alinhamento_ao_criar", &R::alinhamento_ao_criar),
-      opcional("largura_borda", &R::largura_borda), padrao("ajuste_conteudo", &R::ajuste_conteudo),
+      // Defaulted rather than optional, so that the array form may leave them off its end.
+      padrao("alinhamento_ao_criar", &R::alinhamento_ao_criar),
+      padrao("largura_borda", &R::largura_borda), padrao("ajuste_conteudo", &R::ajuste_conteudo),
       padrao("deslocamento_linhas", &R::deslocamento_linhas), padrao("cor_fundo", &R::cor_fundo));
 };
 

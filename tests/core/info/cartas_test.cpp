@@ -213,10 +213,10 @@ TEST(InfoCartas, CartasDaInstalacao) {
   const auto inicial = info::ler_carta(ler, c, fixture::kCartaInicial);
   ASSERT_TRUE(inicial) << inicial.error();
   EXPECT_EQ(inicial->titulo, "Ant colony");  // underscores read as spaces, up to the zero byte
-  ASSERT_EQ(inicial->elementos.size(), 2u);
+  ASSERT_EQ(inicial->elementos.size(), 3u);
   EXPECT_EQ(std::get<info::Figura>(inicial->elementos[0]).pontos.size(), 3u);
-  EXPECT_EQ(std::get<info::Texto>(inicial->elementos[1]).textos,
-            (std::vector<std::int16_t>{fixture::kTextoColonia, fixture::kTextoLimpeza}));
+  EXPECT_EQ(std::get<info::Texto>(inicial->elementos[2]).textos,
+            (std::vector<std::int16_t>{fixture::kTextoLimpeza, 1}));
 
   const auto vazia = info::ler_carta(ler, c, fixture::kCartaVazia);
   ASSERT_TRUE(vazia);
