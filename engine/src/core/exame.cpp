@@ -162,10 +162,10 @@ std::vector<std::string> JanelaExame::desenhar(Quadro& quadro, const recursos::R
       telas::desenhar_modelo(quadro, recursos, interface, modelo, s16(mx), s16(my), recorte_dentro);
   quadro.recorte = recorte;
 
-  const std::uint64_t f = config.fonte;
-  if (f >= interface.fontes.size() || !interface.fontes[f] || modelo.elementos.empty())
-    return textos;
-  const formats::fonte::Fonte& fonte = *interface.fontes[f];
+  if (config.fonte >= interface.fontes.size() || modelo.elementos.empty()) return textos;
+  const auto& talvez = interface.fontes[config.fonte];
+  if (!talvez) return textos;
+  const formats::fonte::Fonte& fonte = *talvez;
   const Retangulo& e0 = modelo.elementos.front().retangulo;
   quadro.recorte = recorte_dentro;
   const auto l = linhas(celula);

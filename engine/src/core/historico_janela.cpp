@@ -131,8 +131,10 @@ void JanelaHistorico::desenhar(formats::quadro::Quadro& quadro, const recursos::
 
   const auto nomes = recursos.lista_de_textos(config.lista_nomes);
   const formats::fonte::Fonte* fonte = nullptr;
-  if (config.fonte < interface.fontes.size() && interface.fontes[config.fonte])
-    fonte = &*interface.fontes[config.fonte];
+  if (config.fonte < interface.fontes.size()) {
+    const auto& f = interface.fontes[config.fonte];
+    if (f) fonte = &*f;
+  }
 
   const I64 dx = config.ajuste_grafico[0];
   const I64 dy = config.ajuste_grafico[1];
@@ -149,8 +151,9 @@ void JanelaHistorico::desenhar(formats::quadro::Quadro& quadro, const recursos::
   const auto n_escala = static_cast<std::size_t>(std::clamp<I64>(amostras, 0, 64));
 
   for (std::size_t k = 0; k < kSlots; ++k) {
-    if (!graficos[k] || *graficos[k] >= kBotoes) continue;
-    const std::uint64_t b = *graficos[k];
+    const auto& grafico = graficos[k];
+    if (!grafico || *grafico >= kBotoes) continue;
+    const std::uint64_t b = *grafico;
     const std::uint64_t p = serie_do_botao(b);
     if (p >= config.series.size() || p >= config.parceiras.size()) continue;
     const BlocoHistorico::Anel* anel = serie_por_nome(estado, config.series[p]);

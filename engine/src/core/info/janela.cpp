@@ -32,8 +32,9 @@ Retangulo dentro_do_recorte(const Quadro& q, Retangulo r) {
 }
 
 const Fonte* fonte_da_interface(const interface::Interface& interface, std::uint64_t indice) {
-  if (indice >= interface.fontes.size() || !interface.fontes[indice]) return nullptr;
-  return &*interface.fontes[indice];
+  if (indice >= interface.fontes.size()) return nullptr;
+  const auto& f = interface.fontes[indice];
+  return f ? &*f : nullptr;
 }
 
 void inverter_um_bit(formats::bitmap::Bitmap& b) {
