@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -171,6 +172,37 @@ TEST(Exame, CaixaDourada) {
   EXPECT_EQ(q4.recorte, (Retangulo{0, 0, 60, 64}));
   for (std::int64_t y = 0; y < 64; ++y)
     for (std::int64_t x = 60; x < 140; ++x) ASSERT_EQ(q4.pixel(x, y), 7) << x << "," << y;
+}
+
+// Hostile exame.json values: positions worked out in 64 bits, the box drawn only inside the
+// caller's clip, at once.
+TEST(Exame, ValoresHostisLimitados) {
+  Exame g;
+  std::mt19937 sorteio(17);
+  const auto i32 = [&] { return static_cast<std::int32_t>(sorteio()); };
+  const auto i16 = [&] { return static_cast<std::int16_t>(sorteio()); };
+  for (int rodada = 0; rodada < 200; ++rodada) {
+    auto j = g.j();
+    auto& c = j.config;
+    c.lado_tile = i32();
+    c.ajuste_canto = {i32(), i32()};
+    c.alinhamento_ao_criar = i32();
+    c.largura_borda = i16();
+    c.ajuste_conteudo = {i16(), i16()};
+    for (auto& d : c.deslocamento_linhas) d = {i32(), i32()};
+    c.fonte = sorteio() % 3;
+    const auto [x, y] = j.posicao(i32(), i32(), i32(), i32(), i32(), i32());
+    Quadro q = Quadro::novo(100, 60, 7);
+    q.recorte = Retangulo{10, 10, 90, 50};
+    j.desenhar(q, *g.hub, g.itf, celula(static_cast<std::uint8_t>(sorteio()), 1),
+               rodada % 2 == 0 ? x : static_cast<std::int32_t>(sorteio() % 120) - 60,
+               rodada % 2 == 0 ? y : static_cast<std::int32_t>(sorteio() % 80) - 40);
+    for (std::int64_t yy = 0; yy < 60; ++yy)
+      for (std::int64_t xx = 0; xx < 100; ++xx)
+        if (xx < 10 || yy < 10 || xx >= 90 || yy >= 50) {
+          ASSERT_EQ(q.pixel(xx, yy), 7) << rodada;
+        }
+  }
 }
 
 TEST(Exame, LerExameJson) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <random>
 #include <stdexcept>
 
 #include "core/historico_janela.hpp"
@@ -336,6 +337,43 @@ TEST(HistoricoGrafico, ValoresHostisDoSave) {
         }
   }
   EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(2));
+}
+
+// Hostile history settings and rings (any plotting element, origin, offset, font and colours):
+// nothing lands outside the caller's clip, and the plot is quick.
+TEST(HistoricoGrafico, ConfiguracaoHostilLimitada) {
+  Grafico g;
+  std::mt19937 sorteio(9);
+  const auto i16 = [&] { return static_cast<std::int16_t>(sorteio()); };
+  const auto perto = [&] {
+    return static_cast<std::int16_t>(static_cast<int>(sorteio() % 300) - 100);
+  };
+  const auto inicio = std::chrono::steady_clock::now();
+  for (int rodada = 0; rodada < 200; ++rodada) {
+    const bool longe = rodada % 2 == 0;
+    auto& c = g.janelas.historico;
+    c.ajuste_grafico = {longe ? i16() : perto(), longe ? i16() : perto()};
+    c.fonte = sorteio() % 3;
+    c.cores = {static_cast<std::uint8_t>(sorteio()), 1, 2, 3};
+    g.elementos[1].retangulo =
+        longe ? engine::formats::quadro::Retangulo{i16(), i16(), i16(), i16()}
+              : engine::formats::quadro::Retangulo{perto(), perto(), perto(), perto()};
+    auto& h = g.estado->historico;
+    h.HistStart = i16();
+    h.HistCnt = i16();
+    for (auto* anel : {&h.H_BPop, &h.H_RPop, &h.H_BFood, &h.H_RFood, &h.H_BHeal, &h.H_RHeal})
+      for (auto& v : *anel) v = longe ? i16() : perto();
+    auto j = g.janela({sorteio() % 10, sorteio() % 10, sorteio() % 10, sorteio() % 10});
+    Quadro q = Quadro::novo(200, 120, 7);
+    q.recorte = engine::formats::quadro::Retangulo{20, 10, 180, 110};
+    j.desenhar(q, *g.hub, g.itf, g.elementos, Deslocamento{perto(), perto()}, *g.estado);
+    for (std::int64_t y = 0; y < 120; ++y)
+      for (std::int64_t x = 0; x < 200; ++x)
+        if (x < 20 || y < 10 || x >= 180 || y >= 110) {
+          ASSERT_EQ(q.pixel(x, y), 7) << rodada << ": " << x << "," << y;
+        }
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(10));
 }
 
 // The whole history window, four graphs of the filled rings with their boxed labels.

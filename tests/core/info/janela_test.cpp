@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -377,6 +379,44 @@ TEST(InfoJanela, DentroDoRecorteDoChamador) {
       if (x < 4 || y < 4 || x >= 252 || y >= 172) {
         ASSERT_EQ(q.pixel(x, y), 7) << x << "," << y;
       }
+}
+
+// Hostile pop-up settings (far offsets, huge margins, hundreds of rings, any fonts and colours):
+// the drawing stays inside the caller's clip and is quick.
+TEST(InfoJanela, PopupHostilLimitado) {
+  Instalada g;
+  std::mt19937 sorteio(42);
+  const auto i32 = [&] {
+    const auto escolha = sorteio() % 3;
+    if (escolha == 0) return static_cast<std::int32_t>(sorteio());
+    return static_cast<std::int32_t>(sorteio() % 400) - 200;
+  };
+  const auto inicio = std::chrono::steady_clock::now();
+  for (int rodada = 0; rodada < 60; ++rodada) {
+    auto c = g.config;
+    auto& p = c.popup;
+    p.moldura = {i32(), i32()};
+    p.margem = i32();
+    p.altura_extra = i32();
+    p.deslocamento_area = {i32(), i32()};
+    p.ajuste_area = {i32(), i32()};
+    p.cores_moldura.assign(sorteio() % 600, static_cast<std::uint8_t>(sorteio()));
+    c.deslocamento_texto = {i32(), i32()};
+    c.fonte_texto = sorteio() % 4;
+    c.fonte_destaque = sorteio() % 4;
+    auto j = info::JanelaInfo::nova(c);
+    ASSERT_FALSE(j.carregar_carta(*g.hub));
+    ASSERT_TRUE(j.clique(40, 30));
+    Quadro q = Quadro::novo(256, 176, 7);
+    q.recorte = Retangulo{4, 4, 252, 172};
+    j.desenhar(q, *g.hub, g.itf, {8, 8, 248, 168});
+    for (std::int64_t y = 0; y < 176; ++y)
+      for (std::int64_t x = 0; x < 256; ++x)
+        if (x < 4 || y < 4 || x >= 252 || y >= 172) {
+          ASSERT_EQ(q.pixel(x, y), 7) << rodada << ": " << x << "," << y;
+        }
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(10));
 }
 
 TEST(InfoJanela, LerInfoJson) {
