@@ -15,6 +15,8 @@
 #include "core/ajuda/contexto.hpp"
 #include "core/avisos/config.hpp"
 #include "core/barra_menus/config.hpp"
+#include "core/exame.hpp"
+#include "core/info/janela.hpp"
 #include "core/interface.hpp"
 #include "core/janelas/config.hpp"
 #include "core/menu_ferramentas.hpp"
@@ -24,6 +26,8 @@
 #include "core/paleta.hpp"
 #include "core/popup_castas.hpp"
 #include "fixture/dados_do_projeto.hpp"
+#include "fixture/fonte_legivel_negrito.hpp"
+#include "fixture/informacao.hpp"
 #include "fixture/senos.hpp"
 #include "formats/save.hpp"
 #include "idiomas/idiomas.hpp"
@@ -187,6 +191,42 @@ void popup_castas(const core::popup_castas::ConfigPopupCastas& c) {
       if (const auto t = p.faixa_no_ponto(x, 5, quintal, busca); t && t->zona > 2) __builtin_trap();
 }
 
+// Whatever the configuration, the ring of cards and a pop-up's frame stay bounded: a card of two
+// hot spots is walked and its pop-up drawn inside the clip.
+void info(const core::info::ConfigInfo& c) {
+  namespace info = core::info;
+  using engine::formats::quadro::Retangulo;
+  static const core::interface::Interface itf = [] {
+    core::interface::Interface i;
+    i.fontes = {fixture::fonte_legivel(), fixture::fonte_legivel_negrito()};
+    return i;
+  }();
+  const fixture::PontoEscrito pontos[] = {
+      {0, 0, 20, 20, -3}, {20, 0, 40, 20, 9}, {0, 20, 20, 40, 1}};
+  const std::int16_t ids[] = {3};
+  const Bytes corpo = fixture::corpo_de_carta(
+      {fixture::chunk_figura(7, 0, 0, pontos), fixture::chunk_texto(0, 40, 60, 120, ids)});
+  const Bytes texto{'O', 'n', 'e', ' ', 'l', 'i', 'n', 'e', '.', 13, 'T', 'w', 'o'};
+  const info::LerObjeto ler = [&](std::uint16_t, std::uint8_t tipo) -> Resultado<Bytes> {
+    if (tipo == c.tipo_corpo) return corpo;
+    if (tipo == c.tipo_texto) return texto;
+    return falha("none");
+  };
+  auto j = info::JanelaInfo::nova(c);
+  for (const auto& [x, y] : {std::pair{25, 5}, {5, 25}, {5, 5}}) {
+    (void)j.carregar_carta(ler);
+    (void)j.clique(x, y);
+  }
+  auto q = engine::formats::quadro::Quadro::novo(96, 64, 0);
+  const Retangulo janela{4, 4, 92, 60};
+  q.recorte = janela;
+  j.desenhar(q, ler, itf, {8, 8, 88, 56});
+  for (std::size_t y = 0; y < q.altura; ++y)
+    for (std::size_t x = 0; x < q.largura; ++x)
+      if ((x < 4 || x >= 92 || y < 4 || y >= 60) && q.pixels[y * q.largura + x] != 0)
+        __builtin_trap();
+}
+
 Json analisado(std::string_view texto) {
   // Only the shipped texts come here; they parse.
   return json::analisar(texto).value_or(Json());
@@ -209,7 +249,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
   static const Json inimigos_distribuida = analisado(fixture::dado_distribuido("inimigos.json"));
 
   auto valor = json::analisar(texto);
-  switch (dados[0] % 30) {
+  switch (dados[0] % 32) {
     case 0:  // jogo.json
       if (valor) (void)jogo_config::ConfigJogo::ler_json(*valor);
       break;
@@ -338,6 +378,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
       if (valor)
         if (auto c = core::menu_ferramentas::ConfigMenuFerramentas::ler_json(*valor))
           menu_ferramentas(*c);
+      break;
+    case 30:  // info.json, and a window of it laid out and clicked
+      if (valor)
+        if (auto c = core::info::ConfigInfo::ler_json(*valor)) info(*c);
+      break;
+    case 31:  // exame.json
+      if (valor) (void)core::exame::ConfigExame::ler_json(*valor);
       break;
     default:  // idiomas/<code>.json, and the English table merged over the built-in one
       if (valor) {
