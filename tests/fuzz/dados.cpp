@@ -1,7 +1,8 @@
 // Data files through their typed readers and checks. The first byte picks the file (its value
 // modulo the number of files, in the order of `ARQUIVOS` in sementes.cpp), the rest is its text:
 // parsed as a data file is, shared tables merged where the loader merges them, read as its record
-// and checked. Built-in tables also go through the strict reader.
+// and checked. Built-in tables also go through the strict reader. The files on the way to the
+// first screen also go through the start-up's steps as a mod's copy (dados_com_mod.hpp).
 
 #include <cstdint>
 #include <span>
@@ -20,6 +21,7 @@
 #include "core/menus_mods.hpp"
 #include "core/moldura_principal.hpp"
 #include "core/paleta.hpp"
+#include "dados_com_mod.hpp"
 #include "fixture/dados_do_projeto.hpp"
 #include "fixture/senos.hpp"
 #include "formats/save.hpp"
@@ -137,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
   static const Json inimigos_distribuida = analisado(fixture::dado_distribuido("inimigos.json"));
 
   auto valor = json::analisar(texto);
-  switch (dados[0] % 27) {
+  switch (dados[0] % 29) {
     case 0:  // jogo.json
       if (valor) (void)jogo_config::ConfigJogo::ler_json(*valor);
       break;
@@ -222,9 +224,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
             (void)core::paleta::cores_do_perfil(*perfil, tabela);
           }
         }
+      dados_com_mod::com_mod("resolucao.json", texto);
       break;
     case 20:  // interface.json
       if (valor) (void)core::interface::ler_moldura(*valor);
+      dados_com_mod::com_mod("interface.json", texto);
       break;
     case 21:  // janelas.json
       if (valor) (void)core::janelas_config::ConfigJanelas::ler_json(*valor);
@@ -253,6 +257,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
     case 26:  // menus_mods.json, with a menu and a panel drawn in its looks
       if (valor)
         if (auto c = core::menus_mods::ler_config(*valor)) menus_mods(*c);
+      break;
+    case 27:  // video.json
+      dados_com_mod::com_mod("video.json", texto);
+      break;
+    case 28:  // telas.json
+      dados_com_mod::com_mod("telas.json", texto);
       break;
     default:  // idiomas/<code>.json, and the English table merged over the built-in one
       if (valor) {
