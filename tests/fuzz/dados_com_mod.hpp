@@ -2,9 +2,11 @@
 // The data files a mod lays over the shipped ones on the way to the first screen (resolucao.json,
 // video.json, interface.json, telas.json): the input is written as a mod's copy of one of them
 // over the synthetic installation with its screens, and the start-up's steps run on it: the
-// palette, the video settings and the window size, each listed resolution checked, the screen
-// description at its position table and every screen drawn at its client size.
+// palette, the video settings and the window size, the resolution checked (each listed one for a
+// mod's resolucao.json), the screen description at its position table and every screen drawn at
+// its client size.
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -59,9 +61,13 @@ inline void com_mod(std::string_view arquivo, std::string_view texto) {
 
   auto config = pl::ConfigResolucao::carregar(*hub);
   if (!config) return;
+  // The video settings' resolution; for a mod's resolucao.json also its first three listed ones.
   std::vector<std::pair<std::uint32_t, std::uint32_t>> pedidas{video.resolucao_virtual};
-  for (std::size_t i = 0; i < config->resolucoes.size() && i < 3; ++i)
-    pedidas.push_back(config->resolucoes[i]);
+  for (std::size_t i = 0; arquivo == "resolucao.json" && i < config->resolucoes.size() && i < 3;
+       ++i) {
+    if (std::ranges::find(pedidas, config->resolucoes[i]) == pedidas.end())
+      pedidas.push_back(config->resolucoes[i]);
+  }
   for (const auto& [l, a] : pedidas) {
     const auto validada = pl::ConfigResolucao::validar(*config, l, a);
     if (!validada) continue;
