@@ -16,6 +16,7 @@
 #include "core/interface.hpp"
 #include "core/janelas/config.hpp"
 #include "fixture/fonte_legivel_negrito.hpp"
+#include "fixture/fontes.hpp"
 #include "fixture/informacao.hpp"
 #include "fixture/instalacao.hpp"
 
@@ -36,8 +37,9 @@ struct Instalada {
     auto i = engine::core::interface::Interface::carregar(*hub, 1);
     if (!i) throw std::runtime_error(i.error());
     itf = std::move(*i);
-    itf.fontes = {fixture::fonte_legivel(), fixture::fonte_legivel(),
-                  fixture::fonte_legivel_negrito()};
+    itf.fontes = {fixture::fonte_carregada(fixture::fonte_legivel()),
+                  fixture::fonte_carregada(fixture::fonte_legivel()),
+                  fixture::fonte_carregada(fixture::fonte_legivel_negrito())};
   }
 };
 

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -100,7 +101,8 @@ void BM_RenderizarBarra1024(benchmark::State& state) {
   m.cores.ativo = {4, 15};
   b.montar_menu_sistema(m);
   b.abrir_menu(1);
-  const std::vector<std::optional<Fonte>> fontes{fonte()};
+  const std::vector<engine::formats::fonte::FonteCarregada> fontes{
+      std::make_shared<const Fonte>(fonte())};
   engine::core::paleta::TabelaRgb paleta(256);
   for (std::size_t i = 0; i < paleta.size(); ++i)
     paleta[i] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i), 7};

@@ -18,6 +18,7 @@
 #include "fixture/dados_do_projeto.hpp"
 #include "fixture/dourados_png.hpp"
 #include "fixture/fonte_legivel_negrito.hpp"
+#include "fixture/fontes.hpp"
 #include "fixture/informacao.hpp"
 #include "fixture/instalacao.hpp"
 #include "formats/png.hpp"
@@ -60,7 +61,7 @@ struct Exame {
     auto i = Interface::carregar(*hub, 1);
     if (!i) throw std::runtime_error(i.error());
     itf = std::move(*i);
-    itf.fontes = {fixture::fonte_legivel()};
+    itf.fontes = {fixture::fonte_carregada(fixture::fonte_legivel())};
     auto j = ex::JanelaExame::carregar(*hub);
     if (!j) throw std::runtime_error(j.error());
     janela.emplace(std::move(*j));
@@ -167,7 +168,7 @@ TEST(Exame, CaixaDourada) {
   // A caller's clip is kept.
   Quadro q4 = Quadro::novo(140, 64, 7);
   q4.recorte = Retangulo{0, 0, 60, 64};
-  g.itf.fontes = {fixture::fonte_legivel()};
+  g.itf.fontes = {fixture::fonte_carregada(fixture::fonte_legivel())};
   g.j().desenhar(q4, *g.hub, g.itf, celula(0x2B, 3), 10, 10);
   EXPECT_EQ(q4.recorte, (Retangulo{0, 0, 60, 64}));
   for (std::int64_t y = 0; y < 64; ++y)

@@ -19,6 +19,7 @@
 #include "fixture/dados_do_projeto.hpp"
 #include "fixture/dourados_png.hpp"
 #include "fixture/fonte_legivel_negrito.hpp"
+#include "fixture/fontes.hpp"
 #include "fixture/informacao.hpp"
 #include "fixture/instalacao.hpp"
 #include "formats/png.hpp"
@@ -176,7 +177,7 @@ struct Grafico {
     auto i = engine::core::interface::Interface::carregar(*hub, 1);
     if (!i) throw std::runtime_error(i.error());
     itf = std::move(*i);
-    itf.fontes = {fixture::fonte_legivel()};
+    itf.fontes = {fixture::fonte_carregada(fixture::fonte_legivel())};
     auto c = engine::core::janelas_config::ConfigJanelas::carregar(*hub);
     if (!c) throw std::runtime_error(c.error());
     janelas = std::move(*c);

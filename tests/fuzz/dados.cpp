@@ -1,7 +1,8 @@
 // Data files through their typed readers and checks. The first byte picks the file (its value
 // modulo the number of files, in the order of `ARQUIVOS` in sementes.cpp), the rest is its text:
 // parsed as a data file is, shared tables merged where the loader merges them, read as its record
-// and checked. Built-in tables also go through the strict reader.
+// and checked. Built-in tables also go through the strict reader. The files on the way to the
+// first screen also go through the start-up's steps as a mod's copy (dados_com_mod.hpp).
 
 #include <cstdint>
 #include <span>
@@ -25,8 +26,10 @@
 #include "core/moldura_principal.hpp"
 #include "core/paleta.hpp"
 #include "core/popup_castas.hpp"
+#include "dados_com_mod.hpp"
 #include "fixture/dados_do_projeto.hpp"
 #include "fixture/fonte_legivel_negrito.hpp"
+#include "fixture/fontes.hpp"
 #include "fixture/informacao.hpp"
 #include "fixture/senos.hpp"
 #include "formats/save.hpp"
@@ -198,7 +201,8 @@ void info(const core::info::ConfigInfo& c) {
   using engine::formats::quadro::Retangulo;
   static const core::interface::Interface itf = [] {
     core::interface::Interface i;
-    i.fontes = {fixture::fonte_legivel(), fixture::fonte_legivel_negrito()};
+    i.fontes = {fixture::fonte_carregada(fixture::fonte_legivel()),
+                fixture::fonte_carregada(fixture::fonte_legivel_negrito())};
     return i;
   }();
   const fixture::PontoEscrito pontos[] = {
@@ -249,7 +253,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
   static const Json inimigos_distribuida = analisado(fixture::dado_distribuido("inimigos.json"));
 
   auto valor = json::analisar(texto);
-  switch (dados[0] % 32) {
+  switch (dados[0] % 34) {
     case 0:  // jogo.json
       if (valor) (void)jogo_config::ConfigJogo::ler_json(*valor);
       break;
@@ -334,9 +338,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
             (void)core::paleta::cores_do_perfil(*perfil, tabela);
           }
         }
+      dados_com_mod::com_mod("resolucao.json", texto);
       break;
     case 20:  // interface.json
       if (valor) (void)core::interface::ler_moldura(*valor);
+      dados_com_mod::com_mod("interface.json", texto);
       break;
     case 21:  // janelas.json
       if (valor) (void)core::janelas_config::ConfigJanelas::ler_json(*valor);
@@ -385,6 +391,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
       break;
     case 31:  // exame.json
       if (valor) (void)core::exame::ConfigExame::ler_json(*valor);
+      break;
+    case 32:  // video.json
+      dados_com_mod::com_mod("video.json", texto);
+      break;
+    case 33:  // telas.json
+      dados_com_mod::com_mod("telas.json", texto);
       break;
     default:  // idiomas/<code>.json, and the English table merged over the built-in one
       if (valor) {

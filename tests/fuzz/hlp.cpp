@@ -12,6 +12,7 @@
 #include "core/ajuda/ajuda.hpp"
 #include "fixture/dados_do_projeto.hpp"
 #include "fixture/fonte_de_teste.hpp"
+#include "fixture/fontes.hpp"
 #include "formats/hlp/imagens.hpp"
 #include "formats/hlp/modelo.hpp"
 
@@ -75,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
   // The window drawn as each frame does: the current topic laid out with its scroll bar, then a
   // pop-up of topic 0 and the search dialog with a typed letter.
   {
-    static const std::vector<std::optional<fonte::Fonte>> fontes{teste_janelas::fonte_fixa(6, 9)};
+    static const std::vector<fonte::FonteCarregada> fontes{
+        fixture::fonte_carregada(teste_janelas::fonte_fixa(6, 9))};
     auto q = quadro::Quadro::novo(640, 480, 0);
     ajuda->definir_area(640, 442);
     ajuda->rolar(fontes, 1073741823);

@@ -12,6 +12,7 @@
 #include "core/interface.hpp"
 #include "fixture/dados_do_projeto.hpp"
 #include "fixture/fonte_legivel_negrito.hpp"
+#include "fixture/fontes.hpp"
 #include "fixture/imagens.hpp"
 #include "formats/quadro.hpp"
 
@@ -40,8 +41,9 @@ const info::ConfigInfo& config() {
 const engine::core::interface::Interface& interface() {
   static const engine::core::interface::Interface i = [] {
     engine::core::interface::Interface r;
-    r.fontes = {fixture::fonte_legivel(), fixture::fonte_legivel(),
-                fixture::fonte_legivel_negrito()};
+    r.fontes = {fixture::fonte_carregada(fixture::fonte_legivel()),
+                fixture::fonte_carregada(fixture::fonte_legivel()),
+                fixture::fonte_carregada(fixture::fonte_legivel_negrito())};
     return r;
   }();
   return i;

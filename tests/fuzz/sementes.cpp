@@ -37,15 +37,40 @@ namespace fs = std::filesystem;
 using engine::Bytes;
 
 // The data files in the order of the first byte of a `dados` input.
-constexpr std::string_view ARQUIVOS[] = {
-    "jogo.json",        "comum.json",           "amarela.json",           "casa.json",
-    "geracao.json",     "simulacao.json",       "partida.json",           "mensagens.json",
-    "save_layout.json", "idiomas/idiomas.json", "idiomas/en.json",        "feromonios.json",
-    "ninho.json",       "superficie.json",      "inimigos.json",          "desenho_aranha.json",
-    "quintal.json",     "codigos_trapaca.json", "experimental.json",      "resolucao.json",
-    "interface.json",   "janelas.json",         "moldura_principal.json", "barra_menus.json",
-    "ajuda.json",       "ajuda_contexto.json",  "menus_mods.json",        "popup_castas.json",
-    "menus.json",       "menu_ferramentas.json", "info.json", "exame.json"};
+constexpr std::string_view ARQUIVOS[] = {"jogo.json",
+                                         "comum.json",
+                                         "amarela.json",
+                                         "casa.json",
+                                         "geracao.json",
+                                         "simulacao.json",
+                                         "partida.json",
+                                         "mensagens.json",
+                                         "save_layout.json",
+                                         "idiomas/idiomas.json",
+                                         "idiomas/en.json",
+                                         "feromonios.json",
+                                         "ninho.json",
+                                         "superficie.json",
+                                         "inimigos.json",
+                                         "desenho_aranha.json",
+                                         "quintal.json",
+                                         "codigos_trapaca.json",
+                                         "experimental.json",
+                                         "resolucao.json",
+                                         "interface.json",
+                                         "janelas.json",
+                                         "moldura_principal.json",
+                                         "barra_menus.json",
+                                         "ajuda.json",
+                                         "ajuda_contexto.json",
+                                         "menus_mods.json",
+                                         "popup_castas.json",
+                                         "menus.json",
+                                         "menu_ferramentas.json",
+                                         "info.json",
+                                         "exame.json",
+                                         "video.json",
+                                         "telas.json"};
 
 struct Sementes {
   fs::path raiz;

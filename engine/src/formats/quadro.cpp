@@ -54,6 +54,22 @@ void por(Quadro& q, const Caixa& c, I64 x, I64 y, std::uint8_t cor) {
   if (dentro(c, x, y)) em(q, x, y) = cor;
 }
 
+// Pixels x0..x1 of row y (inclusive), cut to the box first: a line far wider than the surface
+// costs no more than its visible part.
+void linha_h(Quadro& q, const Caixa& c, I64 x0, I64 x1, I64 y, std::uint8_t cor) {
+  if (y < c.y0 || y >= c.y1) return;
+  const I64 a = std::max(x0, c.x0);
+  const I64 b = std::min(x1, c.x1 - 1);
+  if (a <= b) std::memset(&em(q, a, y), cor, static_cast<std::size_t>(b - a + 1));
+}
+
+// Pixels y0..y1 of column x (inclusive), cut to the box.
+void linha_v(Quadro& q, const Caixa& c, I64 x, I64 y0, I64 y1, std::uint8_t cor) {
+  if (x < c.x0 || x >= c.x1) return;
+  const I64 b = std::min(y1, c.y1 - 1);
+  for (I64 y = std::max(y0, c.y0); y <= b; ++y) em(q, x, y) = cor;
+}
+
 // Calls f(x, y) for every writable pixel of the half-open area.
 template <class F>
 void varrer(const Quadro& q, I64 x0, I64 y0, I64 x1, I64 y1, F&& f) {
@@ -67,8 +83,26 @@ void varrer(const Quadro& q, I64 x0, I64 y0, I64 x1, I64 y1, F&& f) {
     for (I64 x = xa; x < xb; ++x) f(x, y);
 }
 
+// Row by row: a fill is most of what a window costs to draw.
 void preencher_area(Quadro& q, I64 x0, I64 y0, I64 x1, I64 y1, std::uint8_t a, std::uint8_t b) {
-  varrer(q, x0, y0, x1, y1, [&](I64 x, I64 y) { em(q, x, y) = ((x + y) & 1) == 0 ? a : b; });
+  const Caixa c = caixa_de(q);
+  const I64 xa = std::max(x0, c.x0);
+  const I64 xb = std::min(x1, c.x1);
+  const I64 ya = std::max(y0, c.y0);
+  const I64 yb = std::min(y1, c.y1);
+  if (xa >= xb || ya >= yb) return;
+  const auto n = static_cast<std::size_t>(xb - xa);
+  for (I64 y = ya; y < yb; ++y) {
+    std::uint8_t* p = &em(q, xa, y);
+    if (a == b) {
+      std::memset(p, a, n);
+      continue;
+    }
+    const bool par = ((xa + y) & 1) == 0;
+    const std::uint8_t c0 = par ? a : b;
+    const std::uint8_t c1 = par ? b : a;
+    for (std::size_t i = 0; i < n; ++i) p[i] = (i & 1) == 0 ? c0 : c1;
+  }
 }
 
 // Copies a w x h picture whose pixel (c, r) is fonte[r * w + c]; `escrever(cor, valor)` says
@@ -231,20 +265,12 @@ void Quadro::contorno(Retangulo r, std::uint8_t cor) {
   const Caixa c = caixa_de(*this);
   // Each side is walked only where it crosses the writable area.
   if (r.x0 <= r.x1) {
-    const I64 xa = std::max<I64>(r.x0, c.x0);
-    const I64 xb = std::min<I64>(r.x1, c.x1 - 1);
-    for (I64 x = xa; x <= xb; ++x) {
-      por(*this, c, x, r.y0, cor);
-      por(*this, c, x, r.y1, cor);
-    }
+    linha_h(*this, c, r.x0, r.x1, r.y0, cor);
+    linha_h(*this, c, r.x0, r.x1, r.y1, cor);
   }
   if (r.y0 <= r.y1) {
-    const I64 ya = std::max<I64>(r.y0, c.y0);
-    const I64 yb = std::min<I64>(r.y1, c.y1 - 1);
-    for (I64 y = ya; y <= yb; ++y) {
-      por(*this, c, r.x0, y, cor);
-      por(*this, c, r.x1, y, cor);
-    }
+    linha_v(*this, c, r.x0, r.y0, r.y1, cor);
+    linha_v(*this, c, r.x1, r.y0, r.y1, cor);
   }
 }
 
@@ -296,17 +322,15 @@ void Quadro::relevo(Retangulo r, std::uint8_t aneis, bool afundado) {
     const I64 topo = I64{r.y0} + i;
     const I64 dir = I64{r.x1} - 1 - i;
     const I64 base = I64{r.y1} - 1 - i;
+    // Each side whole, in the order the pixels were once written one by one: where two sides
+    // meet, the dark one still wins.
     if (esq <= dir) {
-      for (I64 x = esq; x <= dir; ++x) {
-        por(*this, c, x, topo, claro);
-        por(*this, c, x, base, escuro);
-      }
+      linha_h(*this, c, esq, dir, topo, claro);
+      linha_h(*this, c, esq, dir, base, escuro);
     }
     if (topo <= base) {
-      for (I64 y = topo; y <= base; ++y) {
-        por(*this, c, esq, y, claro);
-        por(*this, c, dir, y, escuro);
-      }
+      linha_v(*this, c, esq, topo, base, claro);
+      linha_v(*this, c, dir, topo, base, escuro);
     }
   }
 }

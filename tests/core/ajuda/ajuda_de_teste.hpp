@@ -21,6 +21,7 @@
 #include "fixture/dados_do_projeto.hpp"
 #include "fixture/dourados_png.hpp"
 #include "fixture/fonte_de_teste.hpp"
+#include "fixture/fontes.hpp"
 #include "fixture/instalacao.hpp"
 #include "fixture/tela.hpp"
 #include "formats/png.hpp"
@@ -38,7 +39,7 @@ using engine::formats::fonte::Fonte;
 using engine::formats::quadro::Quadro;
 using engine::formats::quadro::Retangulo;
 
-using ListaFontes = std::vector<std::optional<Fonte>>;
+using ListaFontes = std::vector<engine::formats::fonte::FonteCarregada>;
 
 inline ConfigAjuda config_distribuida() {
   auto c =
@@ -134,9 +135,9 @@ inline Fonte fonte_de(std::size_t largura, std::uint16_t altura, std::uint16_t a
 // Slot 0: 10 wide, 10 high, ascent 8; slot 1: 10 wide, 14 high, ascent 11; slot 2 empty.
 inline ListaFontes fontes_de_teste() {
   ListaFontes f;
-  f.emplace_back(fonte_de(10, 10, 8));
-  f.emplace_back(fonte_de(10, 14, 11));
-  f.emplace_back(std::nullopt);
+  f.push_back(fixture::fonte_carregada(fonte_de(10, 10, 8)));
+  f.push_back(fixture::fonte_carregada(fonte_de(10, 14, 11)));
+  f.emplace_back(nullptr);
   return f;
 }
 

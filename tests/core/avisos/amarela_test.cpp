@@ -14,6 +14,7 @@
 #include "core/avisos/avisos.hpp"
 #include "fixture/avisos.hpp"
 #include "fixture/fonte_de_teste.hpp"
+#include "fixture/fontes.hpp"
 
 namespace {
 
@@ -138,7 +139,7 @@ struct Texto {
     auto r = inst.recursos({"SHARED"});
     EXPECT_TRUE(r) << r.error();
     hub.emplace(std::move(*r));
-    itf.fontes.emplace_back(teste_janelas::fonte_fixa(6, 8));
+    itf.fontes.push_back(fixture::fonte_carregada(teste_janelas::fonte_fixa(6, 8)));
     itf.cores = {CorElemento{}, CorElemento{}, CorElemento{1, 11, 11}};
   }
 };

@@ -14,6 +14,7 @@
 #include "core/avisos/avisos.hpp"
 #include "fixture/avisos.hpp"
 #include "fixture/fonte_de_teste.hpp"
+#include "fixture/fontes.hpp"
 #include "fixture/ids_dos_dados.hpp"
 #include "fixture/instalacao.hpp"
 
@@ -54,8 +55,8 @@ struct Caixa {
     EXPECT_TRUE(r) << r.error();
     hub.emplace(std::move(*r));
 
-    itf.fontes.emplace_back(
-        teste_janelas::fonte_solida(10, 10, 10, [](char c) { return c == '!' ? 3u : 10u; }));
+    itf.fontes.push_back(fixture::fonte_carregada(
+        teste_janelas::fonte_solida(10, 10, 10, [](char c) { return c == '!' ? 3u : 10u; })));
     itf.cores = {CorElemento{4, 14, 6}, CorElemento{0, 7, 7}, CorElemento{0, 7, 7},
                  CorElemento{1, 11, 11}};
     itf.moldura.faixa.altura = 20;
@@ -212,7 +213,7 @@ TEST(Caixa, ErrosComORecorteDeVolta) {
 
   // An empty slot gives the error too.
   Caixa c;
-  c.itf.fontes.emplace_back(std::nullopt);
+  c.itf.fontes.emplace_back(nullptr);
   c.cfg.fonte = 1;
   auto q = Quadro::novo(640, 480, 3);
   EXPECT_EQ(c.desenhar(q).error(), "font 1 missing");

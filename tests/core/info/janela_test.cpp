@@ -24,6 +24,7 @@
 #include "fixture/dados_do_projeto.hpp"
 #include "fixture/dourados_png.hpp"
 #include "fixture/fonte_legivel_negrito.hpp"
+#include "fixture/fontes.hpp"
 #include "fixture/imagens.hpp"
 #include "fixture/informacao.hpp"
 #include "fixture/instalacao.hpp"
@@ -285,7 +286,8 @@ struct Instalada {
     if (!i) throw std::runtime_error(i.error());
     itf = std::move(*i);
     // Readable text: the normal face at 1, its bold at 2, as info.json names them.
-    itf.fontes = {std::nullopt, fixture::fonte_legivel(), fixture::fonte_legivel_negrito()};
+    itf.fontes = {nullptr, fixture::fonte_carregada(fixture::fonte_legivel()),
+                  fixture::fonte_carregada(fixture::fonte_legivel_negrito())};
     auto p = engine::core::paleta::carregar(*hub);
     if (!p) throw std::runtime_error(p.error());
     paleta = std::move(*p);

@@ -13,7 +13,7 @@ namespace engine::core::ajuda {
 using formats::fonte::Fonte;
 
 // The Interface's font list; a slot is empty where its font failed to load.
-using FontesJogo = std::span<const std::optional<Fonte>>;
+using FontesJogo = std::span<const formats::fonte::FonteCarregada>;
 
 // The slot `indice` when it holds a font, else the slot `padrao`, else the first font of the
 // list; none when the list holds no font.
