@@ -19,13 +19,17 @@
 #include "core/exame.hpp"
 #include "core/info/janela.hpp"
 #include "core/interface.hpp"
+#include "core/janela_mapa/janela_mapa.hpp"
 #include "core/janelas/config.hpp"
 #include "core/menu_ferramentas.hpp"
 #include "core/menus.hpp"
 #include "core/menus_mods.hpp"
+#include "core/mini_mapa/mini_mapa.hpp"
 #include "core/moldura_principal.hpp"
 #include "core/paleta.hpp"
 #include "core/popup_castas.hpp"
+#include "core/quintal_mapa/so_pecas.hpp"
+#include "core/tela_jogo/config.hpp"
 #include "dados_com_mod.hpp"
 #include "fixture/dados_do_projeto.hpp"
 #include "fixture/fonte_legivel_negrito.hpp"
@@ -253,7 +257,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
   static const Json inimigos_distribuida = analisado(fixture::dado_distribuido("inimigos.json"));
 
   auto valor = json::analisar(texto);
-  switch (dados[0] % 34) {
+  switch (dados[0] % 38) {
     case 0:  // jogo.json
       if (valor) (void)jogo_config::ConfigJogo::ler_json(*valor);
       break;
@@ -397,6 +401,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
       break;
     case 33:  // telas.json
       dados_com_mod::com_mod("telas.json", texto);
+      break;
+    case 34:  // tela_jogo.json
+      if (valor) (void)core::tela_jogo::ConfigTelaJogo::ler_json(*valor);
+      break;
+    case 35:  // mapa.json
+      if (valor) (void)core::janela_mapa::ConfigMapa::ler_json(*valor);
+      break;
+    case 36:  // mini_mapa.json
+      if (valor) (void)core::mini_mapa::ConfigMiniMapa::ler_json(*valor);
+      break;
+    case 37:  // quintal_mapa.json, as the edit window reads its balloon
+      if (valor) (void)core::quintal_mapa::SoPecas::ler_json(*valor);
       break;
     default:  // idiomas/<code>.json, and the English table merged over the built-in one
       if (valor) {

@@ -70,7 +70,11 @@ constexpr std::string_view ARQUIVOS[] = {"jogo.json",
                                          "info.json",
                                          "exame.json",
                                          "video.json",
-                                         "telas.json"};
+                                         "telas.json",
+                                         "tela_jogo.json",
+                                         "mapa.json",
+                                         "mini_mapa.json",
+                                         "quintal_mapa.json"};
 
 struct Sementes {
   fs::path raiz;
