@@ -12,16 +12,8 @@
 
 namespace engine::util {
 
-namespace {
-
-// The last component as text, "" when there is none ("/", "a/..", "").
-std::string ultimo_nome(const std::filesystem::path& p) {
-  std::filesystem::path nome;
-  for (const auto& peca : p.relative_path()) {
-    if (peca.empty() || peca == ".") continue;
-    nome = peca == ".." ? std::filesystem::path() : peca;
-  }
-  std::string texto = utf8::corrigir(recursos::texto_do_caminho(nome));
+std::string minusculas(std::string_view entrada) {
+  std::string texto = utf8::corrigir(entrada);
   if (texto.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
     return texto;
   icu::UnicodeString u = icu::UnicodeString::fromUTF8(
@@ -32,11 +24,19 @@ std::string ultimo_nome(const std::filesystem::path& p) {
   return r;
 }
 
-}  // namespace
+// The last component, "" when there is none ("/", "a/..", "").
+std::string nome_de_arquivo_minusculo(const std::filesystem::path& p) {
+  std::filesystem::path nome;
+  for (const auto& peca : p.relative_path()) {
+    if (peca.empty() || peca == ".") continue;
+    nome = peca == ".." ? std::filesystem::path() : peca;
+  }
+  return minusculas(recursos::texto_do_caminho(nome));
+}
 
 bool nome_de_arquivo_menor(const std::filesystem::path& a, const std::filesystem::path& b) {
   // std::string compares as unsigned bytes through char_traits<char>::lt.
-  return ultimo_nome(a) < ultimo_nome(b);
+  return nome_de_arquivo_minusculo(a) < nome_de_arquivo_minusculo(b);
 }
 
 }  // namespace engine::util
