@@ -43,7 +43,7 @@ constexpr std::string_view ARQUIVOS[] = {
     "ninho.json",       "superficie.json",      "inimigos.json",          "desenho_aranha.json",
     "quintal.json",     "codigos_trapaca.json", "experimental.json",      "resolucao.json",
     "interface.json",   "janelas.json",         "moldura_principal.json", "barra_menus.json",
-    "ajuda.json",       "ajuda_contexto.json",  "menus_mods.json"};
+    "ajuda.json",       "ajuda_contexto.json",  "menus_mods.json",        "dialogos.json"};
 
 struct Sementes {
   fs::path raiz;

@@ -66,6 +66,17 @@ void varrer(const Quadro& q, I64 x0, I64 y0, I64 x1, I64 y1, F&& f) {
 }
 
 void preencher_area(Quadro& q, I64 x0, I64 y0, I64 x1, I64 y1, std::uint8_t a, std::uint8_t b) {
+  if (a == b) {
+    // One colour: whole row spans at once.
+    if (x0 >= x1 || y0 >= y1) return;
+    const Caixa c = caixa_de(q);
+    const I64 xa = std::max(x0, c.x0);
+    const I64 xb = std::min(x1, c.x1);
+    if (xa >= xb) return;
+    for (I64 y = std::max(y0, c.y0); y < std::min(y1, c.y1); ++y)
+      std::fill_n(&em(q, xa, y), xb - xa, a);
+    return;
+  }
   varrer(q, x0, y0, x1, y1, [&](I64 x, I64 y) { em(q, x, y) = ((x + y) & 1) == 0 ? a : b; });
 }
 

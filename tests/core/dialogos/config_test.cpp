@@ -52,8 +52,8 @@ TEST(ConfigDialogos, ArquivoDistribuidoLe) {
   const auto c = dg::ConfigDialogos::ler_json(distribuido());
   ASSERT_TRUE(c) << c.error();
   EXPECT_EQ(c->topo_na_tela, 38);
-  EXPECT_EQ(c->arquivo.externo, (dg::Area{130, 80, 380, 270}));
-  EXPECT_EQ(c->arquivo.somente_leitura.ponto, (dg::Ponto{450, 200}));
+  EXPECT_EQ(c->arquivo.externo, (dg::Area{126, 80, 392, 270}));
+  EXPECT_EQ(c->arquivo.somente_leitura.ponto, (dg::Ponto{452, 200}));
   // Only the drive pictures differ from the built-in tuning.
   dg::ControlesArquivo k = c->arquivo.controles;
   EXPECT_EQ(k.icones_unidade.size(), 2u);

@@ -45,8 +45,9 @@ std::vector<fs::path> saves_da_pasta(const fs::path& pasta) {
     const fs::path nome = it->path().filename();
     if (!eh_save(nome)) continue;
     std::error_code ec_tipo;
-    // Links are followed; an entry whose information cannot be read is not taken.
-    if (!fs::is_regular_file(it->path(), ec_tipo) || ec_tipo) continue;
+    // Links are followed (the entry's own type is used when the listing gave it, else the file is
+    // asked); an entry whose information cannot be read is not taken.
+    if (!it->is_regular_file(ec_tipo) || ec_tipo) continue;
     saves.push_back(pasta / nome);
   }
   return saves;
