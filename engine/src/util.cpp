@@ -12,12 +12,21 @@
 
 namespace engine::util {
 
-std::string minusculas(std::string_view entrada) {
-  std::string texto = utf8::corrigir(entrada);
-  if (texto.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
-    return texto;
+std::string minusculas(std::string_view texto) {
+  bool ascii = true;
+  for (const char c : texto) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  if (ascii) {
+    std::string r(texto);
+    for (char& c : r)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return r;
+  }
+  std::string correto = utf8::corrigir(texto);
+  // ICU counts in 32-bit lengths; a longer text stays as it is.
+  if (correto.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+    return correto;
   icu::UnicodeString u = icu::UnicodeString::fromUTF8(
-      icu::StringPiece(texto.data(), static_cast<std::int32_t>(texto.size())));
+      icu::StringPiece(correto.data(), static_cast<std::int32_t>(correto.size())));
   u.toLower(icu::Locale::getRoot());
   std::string r;
   u.toUTF8String(r);

@@ -1,7 +1,7 @@
 #pragma once
 // Small routines without a module of their own: filling an empty slot, the file dialog's order of
-// file names, and the text forms with which the run log names tools, yard actions and click
-// results.
+// file names, full Unicode lower-casing, and the text forms with which the run log names tools,
+// yard actions and click results.
 
 #include <array>
 #include <cstdint>
@@ -26,7 +26,9 @@ bool nome_de_arquivo_menor(const std::filesystem::path& a, const std::filesystem
 // The key that order compares: the last component as text (ill-formed sequences replaced),
 // lower-cased.
 std::string nome_de_arquivo_minusculo(const std::filesystem::path& caminho);
-// A UTF-8 text lower-cased (full Unicode); ill-formed sequences replaced first.
+
+// A UTF-8 text lower-cased by full Unicode case mapping (the root locale); ill-formed bytes read as
+// U+FFFD. An ASCII text is lower-cased byte by byte, which gives the same result.
 std::string minusculas(std::string_view texto);
 
 }  // namespace engine::util

@@ -11,17 +11,18 @@
 #include <vector>
 
 #include "core/partida/novo.hpp"
-#include "core/partida/pendente.hpp"
 #include "fixture/ajuda.hpp"
 #include "fixture/banco.hpp"
 #include "fixture/dados_do_projeto.hpp"
 #include "fixture/fontes.hpp"
 #include "fixture/imagens.hpp"
+#include "fixture/informacao.hpp"
 #include "fixture/janelas.hpp"
 #include "fixture/menu.hpp"
 #include "fixture/menu_exemplo.hpp"
 #include "fixture/midi.hpp"
 #include "fixture/ne.hpp"
+#include "fixture/op2.hpp"
 #include "fixture/pasta_temporaria.hpp"
 #include "fixture/senos.hpp"
 #include "fixture/som.hpp"
@@ -43,7 +44,8 @@ constexpr std::string_view ARQUIVOS[] = {
     "ninho.json",       "superficie.json",      "inimigos.json",          "desenho_aranha.json",
     "quintal.json",     "codigos_trapaca.json", "experimental.json",      "resolucao.json",
     "interface.json",   "janelas.json",         "moldura_principal.json", "barra_menus.json",
-    "ajuda.json",       "ajuda_contexto.json",  "menus_mods.json",        "dialogos.json"};
+    "ajuda.json",       "ajuda_contexto.json",  "menus_mods.json",        "popup_castas.json",
+    "menus.json",       "menu_ferramentas.json", "info.json", "exame.json", "dialogos.json"};
 
 struct Sementes {
   fs::path raiz;
@@ -340,7 +342,64 @@ void midi(const Sementes& s) {
   s.por("efeito", "do_jogo", fixture::efeito_do_jogo(7));
 }
 
+// The installation's card bodies, each with its texts and their style tables, and cards and texts
+// that stress the layout.
+void info(const Sementes& s) {
+  const auto objetos = fixture::objetos_das_cartas();
+  const auto achar = [&](std::uint8_t tipo, std::int16_t id) {
+    for (const auto& o : objetos)
+      if (o.tipo == tipo && o.id == static_cast<std::uint16_t>(id)) return o.dados;
+    return Bytes{};
+  };
+  const auto texto = [&](std::int16_t id) {
+    return dividido(achar(fixture::kTipoTexto, id), achar(fixture::kTipoEstilo, id));
+  };
+  for (const auto& [carta, t] : {std::pair{fixture::kCartaInicial, fixture::kTextoColonia},
+                                 {fixture::kCartaInicial, fixture::kTextoLimpeza},
+                                 {fixture::kCartaRainha, fixture::kTextoRainha},
+                                 {fixture::kCartaVazia, fixture::kTextoPopup},
+                                 {fixture::kCartaFiguraCortada, fixture::kTextoColonia},
+                                 {fixture::kCartaTextoCortado, fixture::kTextoLimpeza}})
+    s.por("info", "carta_" + std::to_string(carta) + "_texto_" + std::to_string(t),
+          dividido(achar(fixture::kTipoCorpo, carta), texto(t)));
+  // Lines that make no headway: a break before the first character of every line, and a bold
+  // word that never fits.
+  const fixture::PontoEscrito ponto[] = {{0, 0, 40, 40, -1}};
+  const std::int16_t um[] = {1};
+  const Bytes cartao = fixture::corpo_de_carta(
+      {fixture::chunk_figura(5, 0, 0, ponto), fixture::chunk_texto(0, 0, 150, 280, um)});
+  const std::pair<std::uint32_t, bool> negrito[] = {{0, false}, {2, true}};
+  s.por("info", "sem_avanco",
+        dividido(cartao, dividido(de_texto("x (" + std::string(2000, 'a')), {})));
+  s.por("info", "vaivem",
+        dividido(cartao, dividido(de_texto("a-" + std::string(2000, 'b')),
+                                  fixture::tabela_de_estilo(negrito))));
+}
+
 }  // namespace
+
+// FM banks: the part's first byte 0 for an .op2 image, 1 for a JSON bank; then a few notes.
+void fm(const Sementes& s) {
+  const auto com_notas = [](std::uint8_t forma, const Bytes& banco) {
+    Bytes parte{forma};
+    parte.insert(parte.end(), banco.begin(), banco.end());
+    const auto n = static_cast<std::uint32_t>(parte.size());
+    Bytes r{static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8),
+            static_cast<std::uint8_t>(n >> 16), static_cast<std::uint8_t>(n >> 24)};
+    r.insert(r.end(), parte.begin(), parte.end());
+    // Program 0, a note, the pedal, a bend, a drum, the note off.
+    const Bytes notas{0xC0, 0,    0,  0x90, 60,   100, 0xB0, 64,   127, 0xE0, 0,
+                      96,   0x99, 36, 90,   0x80, 60,  0,    0xB0, 64,  0};
+    r.insert(r.end(), notas.begin(), notas.end());
+    return r;
+  };
+  const std::vector<fixture::InstrumentoOp2> simples(175, fixture::instrumento_op2_simples());
+  const std::vector<std::string> nomes(175, "sine");
+  s.por("fm", "op2", com_notas(0, fixture::escrever_op2(simples)));
+  s.por("fm", "op2_com_nomes", com_notas(0, fixture::escrever_op2(simples, &nomes)));
+  const std::string json = fixture::dado_distribuido("opl_banco.json");
+  s.por("fm", "banco_distribuido", com_notas(1, Bytes(json.begin(), json.end())));
+}
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -351,7 +410,7 @@ int main(int argc, char** argv) {
   try {
     for (const char* alvo :
          {"banco", "bitmap", "ne", "fonte", "janela", "hlp", "save", "dados", "json", "manifesto",
-          "referencias", "launcher", "menu", "midi", "efeito"})
+          "referencias", "launcher", "menu", "midi", "efeito", "fm", "info"})
       fs::remove_all(s.raiz / alvo);
     banco(s);
     bitmap(s);
@@ -366,6 +425,8 @@ int main(int argc, char** argv) {
     launcher(s);
     menu(s);
     midi(s);
+    fm(s);
+    info(s);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "seeds: %s\n", e.what());
     return 1;

@@ -265,9 +265,33 @@ TEST_F(CarregarBarra, ErrosDoArquivoEDoObjeto) {
   std::string nomes;
   for (const auto n : bm::NOMES_COMANDOS)
     nomes += std::string(nomes.empty() ? "" : ", ") + "`" + std::string(n) + "`";
+  // The shipped status section as its 21-element array, and one element more.
   Json status = base;
   status["status"] = Json::array();
-  for (int i = 0; i < 22; ++i) status["status"].push_back(0);
+  for (const char* k : {"janela",
+                        "fonte",
+                        "objetos_colonia",
+                        "objetos_universo",
+                        "formato_universo",
+                        "tipo_com_universo",
+                        "lista",
+                        "indice_na",
+                        "indices_titulo",
+                        "tipo_experimental",
+                        "indices_experimental",
+                        "lista_tipos",
+                        "objeto_titulo",
+                        "objeto_pontos",
+                        "formato_pontos",
+                        "objeto_continuar",
+                        "lista_continuar",
+                        "indice_continuar",
+                        "ajuste",
+                        "moldura"})
+    status["status"].push_back(base.at("status").at(k));
+  status["status"].push_back(nullptr);
+  Json status_lido = status;
+  status["status"].push_back(0);
   const struct {
     Json valor;
     std::string erro;  // after "{description}: "; empty: any reader error
@@ -277,7 +301,7 @@ TEST_F(CarregarBarra, ErrosDoArquivoEDoObjeto) {
       {com("/texto_pausa", Json::array({"a"})), ""},
       {com("/texto_pausa", Json::array({"a", "b", "c"})), ""},
       {com("/marca_x", 40000), ""},
-      {status, ""},
+      {status, "invalid length 22, expected fewer elements in array"},
       {com("/status/objetos_colonia", Json::array({"a", "b", "c", "d", "e", "f", "g", "h", "i"})),
        "status.objetos_colonia: at most 8 names"},
       {com("/altura_barra", -3), "altura_barra must not be negative"},
@@ -292,6 +316,8 @@ TEST_F(CarregarBarra, ErrosDoArquivoEDoObjeto) {
     }
     EXPECT_FALSE(fs::exists(raiz() / "out")) << c.erro;
   }
+  // The same section with 21 elements loads.
+  EXPECT_EQ(myrkol(status_lido).codigo, 0);
   const auto r = myrkol(com("/objeto_menu", 99));
   EXPECT_EQ(r.codigo, 1);
   EXPECT_EQ(r.erro, "error: object not found: type 6 id 99\n");

@@ -126,6 +126,21 @@ template <bool Exato>
   }
 }
 
+// The level of attenuation `a` (below 511) for operator `op`: the fast path reuses the level of
+// an unchanged attenuation.
+template <bool Exato>
+[[gnu::always_inline]] inline double nivel_de(EstadoOperador& op, double a) {
+  if constexpr (Exato) {
+    return nivel<true>(a);
+  } else {
+    if (a != op.atenuacao_do_nivel) {
+      op.atenuacao_do_nivel = a;
+      op.nivel = nivel<false>(a);
+    }
+    return op.nivel;
+  }
+}
+
 template <bool Exato>
 [[gnu::always_inline]] inline double envolver(double x) {
   if constexpr (Exato) {
@@ -448,10 +463,10 @@ void SintetizadorFm::amostra_chip() {
     EstadoOperador& c = v.portadora;
     const double phi = (m.saida + m.saida_anterior) * REALIMENTACAO[v.realimentacao & 7];
     const double a1 = m.envelope + m.atenuacao_base + (m.registros.am ? tremolo : 0.0);
-    const double o1 =
-        a1 >= SILENCIO
-            ? 0.0
-            : forma<Exato>(m.registros.onda, envolver<Exato>(m.fase + phi)) * nivel<Exato>(a1);
+    const double o1 = a1 >= SILENCIO
+                          ? 0.0
+                          : forma<Exato>(m.registros.onda, envolver<Exato>(m.fase + phi)) *
+                                nivel_de<Exato>(m, a1);
     m.saida_anterior = m.saida;
     m.saida = o1;
     const double a2 = c.envelope + c.atenuacao_base + (c.registros.am ? tremolo : 0.0);
@@ -459,9 +474,9 @@ void SintetizadorFm::amostra_chip() {
     if (v.aditivo) {
       o = o1;
       if (a2 < SILENCIO)
-        o += forma<Exato>(c.registros.onda, envolver<Exato>(c.fase)) * nivel<Exato>(a2);
+        o += forma<Exato>(c.registros.onda, envolver<Exato>(c.fase)) * nivel_de<Exato>(c, a2);
     } else if (a2 < SILENCIO) {
-      o = forma<Exato>(c.registros.onda, envolver<Exato>(c.fase + 4 * o1)) * nivel<Exato>(a2);
+      o = forma<Exato>(c.registros.onda, envolver<Exato>(c.fase + 4 * o1)) * nivel_de<Exato>(c, a2);
     }
     avancar<Exato>(m, vibrato);
     avancar<Exato>(c, vibrato);

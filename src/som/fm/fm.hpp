@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <span>
 #include <vector>
@@ -38,6 +39,10 @@ struct EstadoOperador {
   double nivel_sustentacao = 0;  // from `sl`, kept beside the rates
   EtapaEnvelope etapa = EtapaEnvelope::Liberacao;
   banco_fm::Operador registros;
+  // The last attenuation's level: a sustained note keeps its attenuation for many chip samples,
+  // and the same attenuation gives the same level (NaN: none yet).
+  double atenuacao_do_nivel = std::numeric_limits<double>::quiet_NaN();
+  double nivel = 0;
 
   // The phase step, base attenuation and envelope rates anew; nothing else changes.
   void preparar(double frequencia, int bloco, int f_numero, double atenuacao_extra);

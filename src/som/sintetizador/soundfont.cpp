@@ -230,7 +230,12 @@ engine::Resultado<std::unique_ptr<SintetizadorSoundFont>> SintetizadorSoundFont:
 }
 
 SintetizadorSoundFont::SintetizadorSoundFont(std::unique_ptr<Componente> componente)
-    : componente_(std::move(componente)) {}
+    : componente_(std::move(componente)) {
+  // Room for the mixer's blocks of at most 64 frames, so the audio thread never allocates.
+  constexpr std::size_t QUADROS_DO_BLOCO = 64;
+  esquerda_.reserve(QUADROS_DO_BLOCO);
+  direita_.reserve(QUADROS_DO_BLOCO);
+}
 
 SintetizadorSoundFont::~SintetizadorSoundFont() = default;
 
@@ -265,7 +270,7 @@ void SintetizadorSoundFont::mensagem(std::uint8_t status, std::uint8_t dado1, st
 }
 
 void SintetizadorSoundFont::renderizar(std::span<float> esquerda, std::span<float> direita) {
-  // Within their capacity after the first blocks: no allocation while audio plays.
+  // Within the capacity reserved at construction for the mixer's blocks.
   esquerda_.resize(esquerda.size());
   direita_.resize(direita.size());
   const std::size_t n = std::min(esquerda.size(), direita.size());

@@ -70,6 +70,9 @@ TEST(ObjetoMenu, Erros) {
   std::vector<Caso> casos;
   casos.push_back({"zeros", Bytes{0, 0, 0, 0, 1}, "empty menu"});
   casos.push_back({"short", Bytes{1, 0, 0}, "menu: pointer outside the object at 0"});
+  // The top list's second entry would start at 4 with three bytes left.
+  casos.push_back(
+      {"cut at 7", Bytes(b.begin(), b.begin() + 7), "menu: pointer outside the object at 4"});
   {
     // The titles list runs into the last three bytes.
     Bytes t = {8, 0, 0, 0, 0, 0, 0, 0, 9, 0, 0, 0, 1, 2, 3};

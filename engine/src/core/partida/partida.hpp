@@ -21,7 +21,6 @@
 #include "core/avisos/avisos.hpp"
 #include "core/edicao/edicao.hpp"
 #include "core/mods_partida.hpp"
-#include "core/partida/pendente.hpp"
 #include "navegacao.hpp"
 #include "partida_config.hpp"
 #include "rules/amarela/comandos.hpp"
