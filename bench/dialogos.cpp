@@ -1,7 +1,8 @@
 // The dialogs and the menu bar's boxes, from the synthetic installation's banks and the shipped
 // dialogos.json at 640 x 480: each message box built and drawn, the about box in both phases,
-// the file dialog opened and drawn on 100 saves and 20 folders (also with its drive list open),
-// and the listing of a folder of 10,000 files. Goal: under 1 ms each drawing.
+// the status window built and drawn, the file dialog opened and drawn on 100 saves and 20 folders
+// (also with its drive list open), and the listing of a folder of 10,000 files. Goal: under 1 ms
+// each drawing.
 
 #include <benchmark/benchmark.h>
 
@@ -15,9 +16,11 @@
 #include "core/dialogos/listagem.hpp"
 #include "core/interface.hpp"
 #include "core/sobre/sobre.hpp"
+#include "core/status.hpp"
 #include "fixture/dados_do_projeto.hpp"
 #include "fixture/dialogos.hpp"
 #include "fixture/instalacao.hpp"
+#include "fixture/jogos_dourados.hpp"
 #include "fixture/pasta_temporaria.hpp"
 #include "fixture/tela.hpp"
 
@@ -92,6 +95,23 @@ void BM_Sobre(benchmark::State& state) {
 }
 // 0 the picture, 1 the scrolling text.
 BENCHMARK(BM_Sobre)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
+
+void BM_Status(benchmark::State& state) {
+  const Ambiente a;
+  if (!a.erro.empty()) return state.SkipWithError(a.erro.c_str());
+  auto barra = engine::core::barra_menus::ConfigBarraMenus::carregar(*a.hub);
+  auto jogo = fixture::jogo_novo(2, 7);
+  if (!barra || !jogo) return state.SkipWithError("no menu bar configuration or game");
+  auto q = Quadro::novo(640, 480, 7);
+  for (auto _ : state) {
+    const auto itens = engine::core::status::JanelaStatus::montar(
+        *a.hub, barra->status, jogo->avisos.pontuacao, jogo->estado);
+    auto r = engine::core::status::JanelaStatus::desenhar(q, *a.hub, *a.itf, barra->status, itens);
+    benchmark::DoNotOptimize(r);
+  }
+}
+// The texts built from a full game's state, then drawn.
+BENCHMARK(BM_Status)->Unit(benchmark::kMicrosecond);
 
 void BM_DialogoArquivo(benchmark::State& state) {
   const Ambiente a;

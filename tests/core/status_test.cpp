@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "base/json.hpp"
+#include "core/avisos/pontuacao.hpp"
 #include "core/barra_menus/config.hpp"
 #include "core/dialogos/apoio.hpp"
 #include "core/telas/telas.hpp"
 #include "fixture/dados_do_projeto.hpp"
 #include "fixture/dialogos.hpp"
 #include "fixture/fonte_de_teste.hpp"
+#include "fixture/jogos_dourados.hpp"
 #include "formats/texto.hpp"
 
 namespace {
@@ -124,6 +126,21 @@ TEST(Status, FormatosForaDoAlcanceEAusentes) {
   const auto j = m.montar(1);
   EXPECT_EQ(m.texto(j, "preto_1"), b("57"));
   EXPECT_EQ(m.texto(j, "universo_1"), Bytes{});
+}
+
+TEST(Status, MontarDoJogoEmCurso) {
+  const Montagem m;
+  for (const std::int16_t tipo : {std::int16_t{1}, std::int16_t{2}}) {
+    auto jogo = fixture::jogo_novo(tipo, 7);
+    ASSERT_TRUE(jogo) << jogo.error();
+    const auto& p = jogo->avisos.pontuacao;
+    const auto itens = st::JanelaStatus::montar(m.tela.hub(), m.config, p, jogo->estado);
+    const auto medias = engine::core::avisos::medias_historico(jogo->estado, p);
+    EXPECT_EQ(itens,
+              st::JanelaStatus::montar_com(m.tela.hub(), m.config, tipo, medias,
+                                           engine::core::avisos::pontuacao(jogo->estado, p)));
+    EXPECT_EQ(m.texto(itens, "universo_1"), tipo == 2 ? b(std::to_string(medias[4])) : b("n/a"));
+  }
 }
 
 // Where an element lies on the screen.

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/utf8.hpp"
+#include "core/avisos/pontuacao.hpp"
 #include "core/sobre/sobre.hpp"
 #include "core/telas/telas.hpp"
 #include "formats/texto.hpp"
@@ -60,6 +61,15 @@ std::string substituir_formato(std::string_view formato, std::string_view valor)
     i = j;
   }
   return r;
+}
+
+std::vector<ItemStatus> JanelaStatus::montar(const recursos::Recursos& recursos,
+                                             const ConfigStatus& config,
+                                             const avisos::ConfigPontuacao& pontuacao,
+                                             const rules::estado::Estado& estado) {
+  return montar_com(recursos, config, estado.CurGameType,
+                    avisos::medias_historico(estado, pontuacao),
+                    avisos::pontuacao(estado, pontuacao));
 }
 
 std::vector<ItemStatus> JanelaStatus::montar_com(const recursos::Recursos& recursos,

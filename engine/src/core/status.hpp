@@ -44,8 +44,8 @@ struct JanelaStatus {
   // The texts for the running game: its figures and score, its game type.
   static std::vector<ItemStatus> montar(const recursos::Recursos& recursos,
                                         const ConfigStatus& config,
-                                        const rules::estado::Estado& estado,
-                                        const avisos::ConfigAvisos& avisos);
+                                        const avisos::ConfigPontuacao& pontuacao,
+                                        const rules::estado::Estado& estado);
   // The same from figures already taken; never fails.
   static std::vector<ItemStatus> montar_com(const recursos::Recursos& recursos,
                                             const ConfigStatus& config, std::int16_t tipo_jogo,
