@@ -12,20 +12,6 @@
 
 namespace engine::util {
 
-namespace {
-
-// The last component as text, "" when there is none ("/", "a/..", "").
-std::string ultimo_nome(const std::filesystem::path& p) {
-  std::filesystem::path nome;
-  for (const auto& peca : p.relative_path()) {
-    if (peca.empty() || peca == ".") continue;
-    nome = peca == ".." ? std::filesystem::path() : peca;
-  }
-  return minusculas(recursos::texto_do_caminho(nome));
-}
-
-}  // namespace
-
 std::string minusculas(std::string_view texto) {
   bool ascii = true;
   for (const char c : texto) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
@@ -47,9 +33,19 @@ std::string minusculas(std::string_view texto) {
   return r;
 }
 
+// The last component, "" when there is none ("/", "a/..", "").
+std::string nome_de_arquivo_minusculo(const std::filesystem::path& p) {
+  std::filesystem::path nome;
+  for (const auto& peca : p.relative_path()) {
+    if (peca.empty() || peca == ".") continue;
+    nome = peca == ".." ? std::filesystem::path() : peca;
+  }
+  return minusculas(recursos::texto_do_caminho(nome));
+}
+
 bool nome_de_arquivo_menor(const std::filesystem::path& a, const std::filesystem::path& b) {
   // std::string compares as unsigned bytes through char_traits<char>::lt.
-  return ultimo_nome(a) < ultimo_nome(b);
+  return nome_de_arquivo_minusculo(a) < nome_de_arquivo_minusculo(b);
 }
 
 }  // namespace engine::util

@@ -23,6 +23,9 @@ inline void preencher_se_vazio(std::optional<std::uint16_t>& destino, std::uint1
 // Orders paths by their last components, lower-cased (full Unicode), byte by byte; a path without
 // a last component counts as the empty name.
 bool nome_de_arquivo_menor(const std::filesystem::path& a, const std::filesystem::path& b);
+// The key that order compares: the last component as text (ill-formed sequences replaced),
+// lower-cased.
+std::string nome_de_arquivo_minusculo(const std::filesystem::path& caminho);
 
 // A UTF-8 text lower-cased by full Unicode case mapping (the root locale); ill-formed bytes read as
 // U+FFFD. An ASCII text is lower-cased byte by byte, which gives the same result.

@@ -16,6 +16,7 @@
 #include "core/ajuda/contexto.hpp"
 #include "core/avisos/config.hpp"
 #include "core/barra_menus/config.hpp"
+#include "core/dialogos/arquivo.hpp"
 #include "core/exame.hpp"
 #include "core/info/janela.hpp"
 #include "core/interface.hpp"
@@ -235,6 +236,27 @@ void info(const core::info::ConfigInfo& c) {
         __builtin_trap();
 }
 
+// The three boxes and a file dialog on a folder that does not exist, laid out and drawn.
+void dialogos(const core::dialogos::ConfigDialogos& c) {
+  namespace dg = core::dialogos;
+  core::interface::Interface i;
+  i.moldura.largura = 64;
+  i.moldura.altura = 48;
+  i.linhas_acima_da_area_cliente = 38;
+  auto q = formats::quadro::Quadro::novo(64, 48, 0);
+  for (const auto& b :
+       {dg::CaixaMensagem::pergunta_carregar(c), dg::CaixaMensagem::pergunta_sair(c),
+        dg::CaixaMensagem::salvo(c, "C:\\x%s.MYK")}) {
+    (void)b.tecla("Return");
+    (void)b.clique(i, c, 10, 10);
+    b.desenhar(q, i, c);
+  }
+  auto d = dg::DialogoArquivo::abrir("/nonexistent-folder/x", dg::kModoSalvar, c);
+  (void)d.tecla("Return", false, false, false);
+  (void)d.botao_pressionado(i, 20, 20, false, false);
+  d.desenhar(q, i);
+}
+
 Json analisado(std::string_view texto) {
   // Only the shipped texts come here; they parse.
   return json::analisar(texto).value_or(Json());
@@ -257,7 +279,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
   static const Json inimigos_distribuida = analisado(fixture::dado_distribuido("inimigos.json"));
 
   auto valor = json::analisar(texto);
-  switch (dados[0] % 38) {
+  switch (dados[0] % 39) {
     case 0:  // jogo.json
       if (valor) (void)jogo_config::ConfigJogo::ler_json(*valor);
       break;
@@ -413,6 +435,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
       break;
     case 37:  // quintal_mapa.json, as the edit window reads its balloon
       if (valor) (void)core::quintal_mapa::SoPecas::ler_json(*valor);
+      break;
+    case 38:  // dialogos.json
+      if (valor)
+        if (auto c = core::dialogos::ConfigDialogos::ler_json(*valor)) dialogos(*c);
       break;
     default:  // idiomas/<code>.json, and the English table merged over the built-in one
       if (valor) {

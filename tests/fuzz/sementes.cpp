@@ -74,7 +74,8 @@ constexpr std::string_view ARQUIVOS[] = {"jogo.json",
                                          "tela_jogo.json",
                                          "mapa.json",
                                          "mini_mapa.json",
-                                         "quintal_mapa.json"};
+                                         "quintal_mapa.json",
+                                         "dialogos.json"};
 
 struct Sementes {
   fs::path raiz;

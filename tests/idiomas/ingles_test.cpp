@@ -145,6 +145,12 @@ const std::vector<ChaveUi> chaves_ui = {
     {"jogo.erro.load", {"erro"}},
     {"jogo.erro.salvar", {"erro"}},
     {"jogo.erro.sem_nome_livre", {}},
+    {"dialogo.arquivo_nao_encontrado", {"nome"}},
+    {"dialogo.pasta_nao_encontrada", {"pasta"}},
+    {"dialogo.pasta_somente_leitura", {"pasta"}},
+    {"dialogo.arquivo_somente_leitura", {"nome"}},
+    {"dialogo.nao_e_arquivo", {"nome"}},
+    {"dialogo.substituir", {"nome"}},
     {"jogo.preferencias.do_win_ini", {"arquivo"}},
     {"jogo.preferencias.gravadas", {"arquivo"}},
     {"jogo.preferencias.erro", {"erro"}},
@@ -241,7 +247,7 @@ std::set<std::string> nomes_de_parametros(std::string_view t) {
 }
 
 TEST(TabelaIngles, CadaChaveTemSeuTextoComSeusParametros) {
-  ASSERT_EQ(chaves_ui.size(), 196u);
+  ASSERT_EQ(chaves_ui.size(), 202u);
   const auto ingles = idiomas::Idioma::ingles();
   testing::internal::CaptureStderr();
   for (const auto& [chave, parametros] : chaves_ui) {
@@ -262,7 +268,7 @@ TEST(TabelaIngles, ArquivoEmbutidoEhUmObjetoPlanoDeTextos) {
   ASSERT_TRUE(doc.has_value()) << doc.error();
   const json::Json& valor = doc->valor();
   ASSERT_TRUE(valor.is_object());
-  EXPECT_EQ(valor.size(), 197u);
+  EXPECT_EQ(valor.size(), 203u);
   ASSERT_TRUE(valor.contains("_comentario"));
   std::set<std::string> esperadas;
   for (const auto& c : chaves_ui) esperadas.emplace(c.chave);

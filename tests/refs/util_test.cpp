@@ -10,7 +10,7 @@
 
 #include "atalhos/atalhos.hpp"
 #include "core/ajuda/config.hpp"
-#include "core/dialogos.hpp"
+#include "core/dialogos/listagem.hpp"
 #include "core/telas/telas.hpp"
 #include "escolha.hpp"
 #include "fixture/imagens.hpp"

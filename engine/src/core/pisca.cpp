@@ -78,4 +78,20 @@ bool Pisca::avancar(const sobre::ConfigSobre& config, std::uint64_t agora) {
   return true;
 }
 
+void Pisca::pular_para_texto(std::uint64_t agora) {
+  ++passos;
+  ativo = true;
+  passo = 0;
+  inicio_ms = agora;
+}
+
+bool Pisca::acionar(const sobre::ConfigSobre& config, std::uint64_t agora) {
+  if (!ativo) {
+    if (passos > config.passos_para_fechar[0]) return true;
+    pular_para_texto(agora);
+    return false;
+  }
+  return passos > config.passos_para_fechar[1];
+}
+
 }  // namespace engine::core::controles

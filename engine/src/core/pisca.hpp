@@ -19,6 +19,12 @@ struct Pisca {
 
   // Catches up to `agora`: true when at least one boundary was crossed.
   bool avancar(const sobre::ConfigSobre& config, std::uint64_t agora);
+  // The text begins at once, counting one event.
+  void pular_para_texto(std::uint64_t agora);
+  // A click, Space or Insert on the about box: true when the box closes (the caller drops it and
+  // gives the game back `pausa_anterior`); below the phase's threshold the picture skips to the
+  // text and the text does nothing.
+  bool acionar(const sobre::ConfigSobre& config, std::uint64_t agora);
 
   friend bool operator==(const Pisca&, const Pisca&) = default;
 };

@@ -1,8 +1,13 @@
-#include "core/dialogos.hpp"
+#include "core/dialogos/listagem.hpp"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
+
+#include "recursos/recursos.hpp"
+#include "util.hpp"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -24,8 +29,8 @@ bool eh_save(const fs::path& nome) {
   const auto maiuscula = [](char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
   };
-  return maiuscula(extensao[0]) == 'M' && maiuscula(extensao[1]) == 'Y' &&
-         maiuscula(extensao[2]) == 'K';
+  return maiuscula(extensao[0]) == kExtensaoSave[0] && maiuscula(extensao[1]) == kExtensaoSave[1] &&
+         maiuscula(extensao[2]) == kExtensaoSave[2];
 }
 
 }  // namespace
@@ -40,11 +45,41 @@ std::vector<fs::path> saves_da_pasta(const fs::path& pasta) {
     const fs::path nome = it->path().filename();
     if (!eh_save(nome)) continue;
     std::error_code ec_tipo;
-    // Links are followed; an entry whose information cannot be read is not taken.
-    if (!fs::is_regular_file(it->path(), ec_tipo) || ec_tipo) continue;
+    // Links are followed (the entry's own type is used when the listing gave it, else the file is
+    // asked); an entry whose information cannot be read is not taken.
+    if (!it->is_regular_file(ec_tipo) || ec_tipo) continue;
     saves.push_back(pasta / nome);
   }
   return saves;
+}
+
+namespace {
+
+// The saves with their lower-cased names, in that order; the key is computed once a name.
+std::vector<std::pair<std::string, fs::path>> ordenados(const fs::path& pasta) {
+  std::vector<std::pair<std::string, fs::path>> chaves;
+  for (fs::path& p : saves_da_pasta(pasta)) {
+    std::string chave = util::nome_de_arquivo_minusculo(p);
+    if (chave.empty()) continue;
+    chaves.emplace_back(std::move(chave), std::move(p));
+  }
+  std::ranges::stable_sort(chaves, {}, &std::pair<std::string, fs::path>::first);
+  return chaves;
+}
+
+}  // namespace
+
+std::vector<ArquivoSave> listar_nomes_save(const fs::path& pasta) {
+  std::vector<ArquivoSave> nomes;
+  for (auto& [chave, p] : ordenados(pasta))
+    nomes.push_back({recursos::texto_do_caminho(p.filename()), std::move(chave)});
+  return nomes;
+}
+
+std::vector<fs::path> listar_arquivos_save(const fs::path& pasta) {
+  std::vector<fs::path> caminhos;
+  for (auto& par : ordenados(pasta)) caminhos.push_back(std::move(par.second));
+  return caminhos;
 }
 
 std::vector<Unidade> listar_unidades(std::uint32_t mascara, const TipoDeUnidade& tipo_de_unidade) {

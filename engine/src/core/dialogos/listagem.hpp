@@ -9,9 +9,25 @@
 
 namespace engine::core::dialogos {
 
+// The saved-game extension, compared without regard to ASCII case.
+inline constexpr std::string_view kExtensaoSave = "MYK";
+
 // The saved games (*.MYK, any letter case) of a folder, as the folder joined with each name, in
 // the order the system lists them; entries that cannot be read are skipped.
 std::vector<std::filesystem::path> saves_da_pasta(const std::filesystem::path& pasta);
+
+// A saved game as the file dialog lists it: its real name and the lower-cased one it shows.
+struct ArquivoSave {
+  std::string nome;
+  std::string minusculo;
+  friend bool operator==(const ArquivoSave&, const ArquivoSave&) = default;
+};
+
+// `saves_da_pasta` in the order of their lower-cased names (bytes, a prefix first; stable);
+// none for a folder that cannot be read.
+std::vector<std::filesystem::path> listar_arquivos_save(const std::filesystem::path& pasta);
+// The same with each name and its lower-cased form.
+std::vector<ArquivoSave> listar_nomes_save(const std::filesystem::path& pasta);
 
 // A drive of the file dialog's drive list.
 struct Unidade {
