@@ -102,12 +102,17 @@ Resultado<MiniMapa> MiniMapa::carregar(const recursos::Recursos& recursos) {
   if (!config) return falha(std::move(config.error()));
   auto modelo = telas::carregar_modelo(recursos, config->janela);
   if (!modelo) return falha(std::move(modelo.error()));
-  if (modelo->elementos.empty()) return falha("mini map: window has no objects");
+  return montar(std::move(*config), *modelo);
+}
+
+Resultado<MiniMapa> MiniMapa::montar(ConfigMiniMapa config,
+                                     const formats::janela::LayoutJanela& modelo) {
+  if (modelo.elementos.empty()) return falha("mini map: window has no objects");
   MiniMapa m;
-  const auto& r = modelo->elementos.front().retangulo;
+  const auto& r = modelo.elementos.front().retangulo;
   m.largura = s16(I64{r.x1} - r.x0);
   m.altura = s16(I64{r.y1} - r.y0);
-  m.config = std::move(*config);
+  m.config = std::move(config);
   return m;
 }
 

@@ -14,6 +14,7 @@
 #include "base/json_tipos.hpp"
 #include "core/edicao/edicao.hpp"
 #include "core/janela_mapa/janela_mapa.hpp"
+#include "formats/janela/janela.hpp"
 #include "formats/quadro.hpp"
 #include "recursos/recursos.hpp"
 #include "rules/estado/estado.hpp"
@@ -79,6 +80,10 @@ struct MiniMapa {
 
   // mini_mapa.json and its template's size; closed, never opened.
   static Resultado<MiniMapa> carregar(const recursos::Recursos& recursos);
+  // The mini map of a configuration and its template: "mini map: window has no objects" for a
+  // template without elements.
+  static Resultado<MiniMapa> montar(ConfigMiniMapa config,
+                                    const formats::janela::LayoutJanela& modelo);
   // Placed under the button, rendered from the state (or carried on from the map window's image
   // with the trail switch), open.
   static void abrir(MiniMapa& mini, Retangulo botao, const rules::estado::Estado& estado,

@@ -19,7 +19,7 @@ struct engine::json::Registro<tj::BarraFaixa> {
   static constexpr std::string_view nome = "BarraFaixa";
   static constexpr auto campos =
       std::make_tuple(obrigatorio("objeto", &R::objeto), obrigatorio("valor", &R::valor),
-                      opcional("marca", &R::marca));
+                      padrao("marca", &R::marca));
 };
 
 template <>
