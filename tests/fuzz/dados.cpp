@@ -16,6 +16,10 @@
 #include "core/avisos/config.hpp"
 #include "core/barra_menus/config.hpp"
 #include "core/interface.hpp"
+#include "core/janela_mapa/janela_mapa.hpp"
+#include "core/mini_mapa/mini_mapa.hpp"
+#include "core/quintal_mapa/so_pecas.hpp"
+#include "core/tela_jogo/config.hpp"
 #include "core/janelas/config.hpp"
 #include "core/menu_ferramentas.hpp"
 #include "core/menus.hpp"
@@ -209,7 +213,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
   static const Json inimigos_distribuida = analisado(fixture::dado_distribuido("inimigos.json"));
 
   auto valor = json::analisar(texto);
-  switch (dados[0] % 30) {
+  switch (dados[0] % 34) {
     case 0:  // jogo.json
       if (valor) (void)jogo_config::ConfigJogo::ler_json(*valor);
       break;
@@ -338,6 +342,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
       if (valor)
         if (auto c = core::menu_ferramentas::ConfigMenuFerramentas::ler_json(*valor))
           menu_ferramentas(*c);
+      break;
+    case 30:  // tela_jogo.json
+      if (valor) (void)core::tela_jogo::ConfigTelaJogo::ler_json(*valor);
+      break;
+    case 31:  // mapa.json
+      if (valor) (void)core::janela_mapa::ConfigMapa::ler_json(*valor);
+      break;
+    case 32:  // mini_mapa.json
+      if (valor) (void)core::mini_mapa::ConfigMiniMapa::ler_json(*valor);
+      break;
+    case 33:  // quintal_mapa.json, as the edit window reads its balloon
+      if (valor) (void)core::quintal_mapa::SoPecas::ler_json(*valor);
       break;
     default:  // idiomas/<code>.json, and the English table merged over the built-in one
       if (valor) {
