@@ -58,10 +58,6 @@ namespace {
 
 constexpr std::array<std::string_view, 8> kFerramentas{
     "Info", "Barreira", "Cavar", "Formiga", "Comida", "Cheiro", "Inseticida", "ComecarJogo"};
-constexpr std::array<std::string_view, 12> kAcoesQuintal{
-    "Abrir",         "Fechar",          "ParaMapa",    "AlternarCasa",  "ModoQuintal",
-    "ModoCasa",      "ModoEstrategico", "ModoGrafico", "ColocarRainha", "RainhasAutomatico",
-    "RainhasManual", "Revoada"};
 
 template <std::size_t N>
 std::string_view nome_de(const std::array<std::string_view, N>& nomes, std::size_t i) {
@@ -79,7 +75,8 @@ std::string_view texto_log(Ferramenta f) {
 }
 
 std::string_view texto_log(AcaoQuintal a) {
-  return nome_de(kAcoesQuintal, static_cast<std::size_t>(a));
+  const auto i = static_cast<std::size_t>(a);
+  return i < kNomesAcaoQuintal.size() ? kNomesAcaoQuintal[i].log : std::string_view("?");
 }
 
 std::string texto_log(const ResultadoTroca& r) {

@@ -130,12 +130,34 @@ std::string texto_log(const ResultadoTrocaQuintal& r);
 
 }  // namespace engine
 
-// The yard map's key-binding file names its actions by these words.
+// The yard actions' names in one table, in the order of their values: the data files' words and
+// the run log's.
+namespace engine::util {
+struct NomesAcaoQuintal {
+  std::string_view json;
+  std::string_view log;
+};
+inline constexpr std::array<NomesAcaoQuintal, 12> kNomesAcaoQuintal{{
+    {"abrir", "Abrir"},
+    {"fechar", "Fechar"},
+    {"para_mapa", "ParaMapa"},
+    {"alternar_casa", "AlternarCasa"},
+    {"modo_quintal", "ModoQuintal"},
+    {"modo_casa", "ModoCasa"},
+    {"modo_estrategico", "ModoEstrategico"},
+    {"modo_grafico", "ModoGrafico"},
+    {"colocar_rainha", "ColocarRainha"},
+    {"rainhas_automatico", "RainhasAutomatico"},
+    {"rainhas_manual", "RainhasManual"},
+    {"revoada", "Revoada"},
+}};
+}  // namespace engine::util
+
 template <>
 struct engine::json::Enumeracao<engine::AcaoQuintal> {
-  static constexpr std::array<std::string_view, 12> nomes{
-      "abrir",          "fechar",           "para_mapa",    "alternar_casa",  "modo_quintal",
-      "modo_casa",      "modo_estrategico", "modo_grafico", "colocar_rainha", "rainhas_automatico",
-      "rainhas_manual", "revoada",
-  };
+  static constexpr auto nomes = [] {
+    std::array<std::string_view, util::kNomesAcaoQuintal.size()> r{};
+    for (std::size_t i = 0; i < r.size(); ++i) r[i] = util::kNomesAcaoQuintal[i].json;
+    return r;
+  }();
 };

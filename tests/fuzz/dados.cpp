@@ -29,6 +29,7 @@
 #include "core/moldura_principal.hpp"
 #include "core/paleta.hpp"
 #include "core/popup_castas.hpp"
+#include "core/quintal_mapa/quintal_mapa.hpp"
 #include "core/quintal_mapa/so_pecas.hpp"
 #include "core/tela_jogo/config.hpp"
 #include "dados_com_mod.hpp"
@@ -257,6 +258,43 @@ void dialogos(const core::dialogos::ConfigDialogos& c) {
   d.desenhar(q, i);
 }
 
+// Whatever the file, what the state adds to the frame stays in the client area, and a patch
+// found lies on the grid.
+void quintal_mapa(core::quintal_mapa::ConfigQuintalMapa c) {
+  namespace qm = core::quintal_mapa;
+  qm::QuintalMapa q;
+  q.config = std::move(c);
+  const auto cliente = q.area_cliente();
+  auto quieto = rules::estado::Estado::novo();
+  quieto.menino.BoyFrame = -1;
+  quieto.animais.DogFrame = -1;
+  auto cheio = quieto;
+  cheio.colonia_preta.YMapPop.fill(9);
+  cheio.colonia_vermelha.YMapPop.fill(200);
+  cheio.RainOn = 1;
+  cheio.menino.BoyFrame = 104;
+  cheio.menino.BoyHere = 3;
+  for (const std::int16_t modo : {std::int16_t{-1}, std::int16_t{2}, std::int16_t{3}}) {
+    quieto.vista_mapa.YardMode = modo;
+    cheio.vista_mapa.YardMode = modo;
+    auto a = formats::quadro::Quadro::novo(64, 48, 0xAB);
+    auto b = a;
+    q.desenhar(a, quieto, nullptr);
+    q.desenhar(b, cheio, nullptr);
+    for (std::int32_t y = 0; y < 48; ++y)
+      for (std::int32_t x = 0; x < 64; ++x) {
+        const bool dentro = x >= cliente.x0 && x < cliente.x1 && y >= cliente.y0 && y < cliente.y1;
+        const auto i = static_cast<std::size_t>(y * 64 + x);
+        if (!dentro && a.pixels[i] != b.pixels[i]) __builtin_trap();
+      }
+  }
+  for (std::int32_t y = -8; y < 56; y += 3)
+    for (std::int32_t x = -8; x < 72; x += 5)
+      if (const auto p = q.patch_no_ponto(x, y))
+        if (p->x < 0 || p->y < 0 || p->x >= q.config.patch.colunas || p->y >= q.config.patch.linhas)
+          __builtin_trap();
+}
+
 Json analisado(std::string_view texto) {
   // Only the shipped texts come here; they parse.
   return json::analisar(texto).value_or(Json());
@@ -433,8 +471,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
     case 36:  // mini_mapa.json
       if (valor) (void)core::mini_mapa::ConfigMiniMapa::ler_json(*valor);
       break;
-    case 37:  // quintal_mapa.json, as the edit window reads its balloon
-      if (valor) (void)core::quintal_mapa::SoPecas::ler_json(*valor);
+    case 37:  // quintal_mapa.json, as the edit window reads its balloon, then as the yard window
+              // draws and points at it without pictures
+      if (valor) {
+        (void)core::quintal_mapa::SoPecas::ler_json(*valor);
+        if (auto c = core::quintal_mapa::ConfigQuintalMapa::ler_json(*valor))
+          if (core::quintal_mapa::QuintalMapa::verificar(*c)) quintal_mapa(std::move(*c));
+      }
       break;
     case 38:  // dialogos.json
       if (valor)

@@ -16,6 +16,7 @@
 #include "fixture/menu.hpp"
 #include "fixture/pasta_temporaria.hpp"
 #include "fixture/som.hpp"
+#include "formats/banco.hpp"
 #include "formats/hlp/hlp.hpp"
 #include "recursos/recursos.hpp"
 
@@ -56,6 +57,22 @@ TEST(PastaDoJogoFixture, MenuSonsEAjuda) {
   EXPECT_EQ(*hlp, fixture::ajuda_do_jogo(
                       {.contextos_indice = ids->contextos_indice, .contextos = ids->contextos}));
   EXPECT_TRUE(engine::formats::hlp::ler_conteiner(*hlp).has_value());
+}
+
+// Each writer of the folder picks its own ids: two objects of one kind and id, in one bank or in
+// two, would let one hide the other.
+TEST(PastaDoJogoFixture, CadaObjetoUmaVez) {
+  fixture::PastaTemporaria pasta;
+  ASSERT_TRUE(fixture::escrever_pasta_do_jogo(pasta.caminho()).has_value());
+  std::map<std::pair<std::uint8_t, std::uint16_t>, std::string> vistos;
+  for (const std::string nome : {"SHARED", "TERVOLD", "SOUND"}) {
+    const auto b = engine::formats::banco::BancoObjetos::abrir(pasta.caminho() / nome);
+    ASSERT_TRUE(b.has_value()) << b.error();
+    for (const auto& r : b->registros) {
+      const auto [onde, novo] = vistos.emplace(std::pair{r.chave.tipo, r.chave.id}, nome);
+      EXPECT_TRUE(novo) << r.chave.texto() << " in " << onde->second << " and " << nome;
+    }
+  }
 }
 
 TEST(PastaDoJogoFixture, TextoParaCadaMensagemELista) {
