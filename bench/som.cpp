@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -171,10 +172,13 @@ void BM_SoundFontMusicaCompleta(benchmark::State& state) {
 }
 BENCHMARK(BM_SoundFontMusicaCompleta)->Unit(benchmark::kMillisecond);
 
-// Song 10010's programs and drums held 18 at once across its channels.
-void fm_dezoito_vozes(benchmark::State& state, programa::fm::Calculo calculo) {
+// 18 voices held at once across four channels (`ns_voz_amostra` counts the voices sounding in
+// each call): song 10010's piano, strings and flute with a bass that sustains (the song's own
+// dies away within seconds), whose envelopes come to rest; and four timbres with tremolo, whose
+// levels change at every chip sample.
+void fm_dezoito_vozes(benchmark::State& state, programa::fm::Calculo calculo,
+                      const std::array<std::uint8_t, 4>& programas) {
   programa::fm::SintetizadorFm s(banco_fm_distribuido(), TAXA, 1.0F, 10, calculo);
-  const std::uint8_t programas[4] = {0, 48, 33, 73};
   for (std::uint8_t c = 0; c < 4; ++c)
     s.mensagem(static_cast<std::uint8_t>(0xC0 | c), programas[c], 0);
   for (std::uint8_t i = 0; i < 18; ++i)
@@ -182,26 +186,36 @@ void fm_dezoito_vozes(benchmark::State& state, programa::fm::Calculo calculo) {
                100);
   std::vector<float> e(QUADROS), d(QUADROS);
   s.renderizar(e, d);
-  if (s.vozes().size() != 18) state.SkipWithError("not 18 voices");
+  const double chip_por_chamada = QUADROS * 49716.0 / TAXA;
+  double voz_amostras = 0;
   for (auto _ : state) {
+    voz_amostras += static_cast<double>(s.vozes().size()) * chip_por_chamada;
     s.renderizar(e, d);
     benchmark::DoNotOptimize(e.data());
   }
-  const double chip = static_cast<double>(state.iterations() * QUADROS) * 49716.0 / TAXA;
+  if (s.vozes().size() != 18) state.SkipWithError("not 18 voices");
   state.counters["tempo_real"] = benchmark::Counter(
       static_cast<double>(state.iterations() * QUADROS) / TAXA, benchmark::Counter::kIsRate);
   state.counters["ns_voz_amostra"] =
-      benchmark::Counter(18 * chip, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+      benchmark::Counter(voz_amostras, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+constexpr std::array<std::uint8_t, 4> SUSTENTADOS{0, 48, 39, 73};
+constexpr std::array<std::uint8_t, 4> COM_TREMOLO{44, 52, 91, 96};
+
 void BM_FmDezoitoVozes(benchmark::State& state) {
-  fm_dezoito_vozes(state, programa::fm::Calculo::tabelas);
+  fm_dezoito_vozes(state, programa::fm::Calculo::tabelas, SUSTENTADOS);
 }
 BENCHMARK(BM_FmDezoitoVozes);
 
 void BM_FmDezoitoVozesExatas(benchmark::State& state) {
-  fm_dezoito_vozes(state, programa::fm::Calculo::exato);
+  fm_dezoito_vozes(state, programa::fm::Calculo::exato, SUSTENTADOS);
 }
 BENCHMARK(BM_FmDezoitoVozesExatas);
+
+void BM_FmDezoitoVozesComTremolo(benchmark::State& state) {
+  fm_dezoito_vozes(state, programa::fm::Calculo::tabelas, COM_TREMOLO);
+}
+BENCHMARK(BM_FmDezoitoVozesComTremolo);
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <limits>
 #include <map>
 #include <span>
 #include <vector>
@@ -39,10 +38,6 @@ struct EstadoOperador {
   double nivel_sustentacao = 0;  // from `sl`, kept beside the rates
   EtapaEnvelope etapa = EtapaEnvelope::Liberacao;
   banco_fm::Operador registros;
-  // The last attenuation's level: a sustained note keeps its attenuation for many chip samples,
-  // and the same attenuation gives the same level (NaN: none yet).
-  double atenuacao_do_nivel = std::numeric_limits<double>::quiet_NaN();
-  double nivel = 0;
 
   // The phase step, base attenuation and envelope rates anew; nothing else changes.
   void preparar(double frequencia, int bloco, int f_numero, double atenuacao_extra);
@@ -73,8 +68,9 @@ struct VozFm {
   bool liberada = false;
 };
 
-// How the sine, the powers of ten and of two are computed: from interpolated tables (fast), or
-// by the library's functions as the formulas are written (the reference the tables are held to).
+// How chip samples are computed: the voices side by side with the waveforms and levels from
+// interpolated tables (fast), or one voice after another with every formula by the library's
+// functions as written (the reference the fast path is held to).
 enum class Calculo : std::uint8_t { tabelas, exato };
 
 struct Afinacao {
@@ -112,8 +108,17 @@ class SintetizadorFm final : public sintetizador::Sintetizador {
   void atualizar_pan(std::uint8_t c);
   static void liberar(VozFm& voz);
   std::size_t vitima() const;
-  template <bool Exato>
-  void amostra_chip();
+  struct Lfo {
+    double tremolo;  // units
+    double vibrato;  // factor of the phase step
+  };
+  Lfo lfo();
+  std::array<double, 2> amostra_chip_exata();
+  bool cabe_no_caminho_rapido() const;
+  void retirar_terminadas();
+  template <class Amostra>
+  void percorrer(std::span<float> esquerda, std::span<float> direita, std::size_t n,
+                 Amostra&& amostra);
 
   std::vector<banco_fm::Timbre> melodicos_;
   std::map<std::uint8_t, banco_fm::Timbre> percussao_;

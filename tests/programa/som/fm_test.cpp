@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "apoio_fm.hpp"
@@ -312,6 +314,108 @@ TEST(SintetizadorFm, TabelasContraFormulas) {
   }
   EXPECT_LT(maior, 1e-4);
   EXPECT_GT(energia, 1.0);  // the song was heard
+}
+
+// The fast path against the formulas, voice by voice: after every call each voice's phase,
+// envelope and stage are those of the plain loop bit for bit and the output is within 1e-4, for
+// each waveform in either operator, FM and additive voices with feedback, tremolo and vibrato,
+// attacks, decays to the sustain level or into the release, a decay already at its level, a
+// carrier that never starts, releases that end inside a call, odd numbers of voices, and a volume
+// byte above 127 (a negative attenuation, left to the formulas).
+TEST(SintetizadorFm, CaminhoRapidoComoAsFormulas) {
+  using programa::banco_fm::Operador;
+  struct Caso {
+    std::string nome;
+    Operador modulador, portadora;
+    std::uint8_t realimentacao;
+    bool aditivo;
+    std::uint8_t volume;
+  };
+  std::vector<Caso> casos;
+  for (std::uint8_t w = 0; w < 8; ++w) {
+    casos.push_back(
+        {"waveforms " + std::to_string(w) + " and " + std::to_string(7 - w),
+         {false, false, true, false, 1, 0, 20, 12, 4, 3, 10, w},
+         {false, false, true, true, 2, 1, 0, 14, 3, 2, 11, static_cast<std::uint8_t>(7 - w)},
+         3,
+         false,
+         100});
+  }
+  casos.push_back({"additive, tremolo and vibrato",
+                   {true, true, true, false, 3, 2, 10, 13, 5, 4, 8, 1},
+                   {true, true, true, false, 1, 0, 4, 11, 2, 1, 9, 2},
+                   5,
+                   true,
+                   100});
+  casos.push_back({"decays into the release",
+                   {false, false, false, false, 1, 0, 24, 15, 9, 6, 12, 0},
+                   {false, false, false, false, 1, 0, 0, 15, 9, 5, 12, 0},
+                   4,
+                   false,
+                   100});
+  casos.push_back({"decay already at its level",
+                   {false, false, true, false, 1, 0, 30, 15, 0, 0, 11, 0},
+                   {false, false, false, false, 1, 0, 0, 15, 0, 0, 11, 0},
+                   2,
+                   false,
+                   100});
+  casos.push_back({"carrier never starts",
+                   {false, false, true, false, 1, 0, 20, 12, 4, 3, 10, 0},
+                   {false, false, true, false, 1, 0, 0, 0, 3, 2, 11, 0},
+                   1,
+                   true,
+                   100});
+  casos.push_back({"volume above 127",
+                   {false, true, true, false, 1, 0, 20, 12, 4, 3, 10, 0},
+                   {true, false, true, false, 1, 0, 0, 14, 3, 2, 11, 0},
+                   3,
+                   true,
+                   200});
+  for (const Caso& c : casos) {
+    auto banco = apoio_fm::banco_de_teste();
+    banco.melodicos[0].modulador = c.modulador;
+    banco.melodicos[0].portadora = c.portadora;
+    banco.melodicos[0].realimentacao = c.realimentacao;
+    banco.melodicos[0].aditivo = c.aditivo;
+    SintetizadorFm rapido(banco, TAXA, 1.0F, 10, Calculo::tabelas);
+    SintetizadorFm exato(banco, TAXA, 1.0F, 10, Calculo::exato);
+    const auto enviar = [&](std::uint8_t st, std::uint8_t a, std::uint8_t b) {
+      rapido.mensagem(st, a, b);
+      exato.mensagem(st, a, b);
+    };
+    enviar(0xB0, 7, c.volume);
+    for (const int n : {60, 64, 67}) enviar(0x90, static_cast<std::uint8_t>(n), 100);
+    double maior = 0;
+    double energia = 0;
+    for (int chamada = 0; chamada < 200; ++chamada) {
+      if (chamada == 40) enviar(0x80, 64, 0);
+      if (chamada == 90) enviar(0xB0, 123, 0);
+      const std::size_t quadros = 37 + chamada % 5 * 40;  // calls of uneven lengths
+      std::vector<float> e1(quadros), d1(quadros), e2(quadros), d2(quadros);
+      rapido.renderizar(e1, d1);
+      exato.renderizar(e2, d2);
+      for (std::size_t i = 0; i < quadros; ++i) {
+        maior =
+            std::max({maior, double{std::fabs(e1[i] - e2[i])}, double{std::fabs(d1[i] - d2[i])}});
+        energia += double{e2[i]} * e2[i];
+      }
+      ASSERT_EQ(rapido.vozes().size(), exato.vozes().size()) << c.nome << " call " << chamada;
+      for (std::size_t v = 0; v < exato.vozes().size(); ++v) {
+        const VozFm& a = rapido.vozes()[v];
+        const VozFm& b = exato.vozes()[v];
+        ASSERT_EQ(a.tecla, b.tecla) << c.nome;
+        for (const auto& [x, y] :
+             {std::pair{&a.modulador, &b.modulador}, {&a.portadora, &b.portadora}}) {
+          ASSERT_EQ(x->etapa, y->etapa) << c.nome << " call " << chamada;
+          ASSERT_EQ(x->envelope, y->envelope) << c.nome << " call " << chamada;
+          ASSERT_EQ(x->fase, y->fase) << c.nome << " call " << chamada;
+        }
+      }
+    }
+    EXPECT_LT(maior, 1e-4) << c.nome;
+    EXPECT_GT(energia, 0.01) << c.nome;
+    EXPECT_TRUE(exato.vozes().empty()) << c.nome;  // every release ended within the calls
+  }
 }
 
 // Every shipped timbre sounds: half a second of its note is audible and finite.
