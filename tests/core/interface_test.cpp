@@ -64,7 +64,7 @@ TEST(Interface, CarregaDaInstalacaoComOsArquivosDistribuidos) {
   EXPECT_EQ(carregar(inst, 2).posicoes[fixture::kModeloTeste].x, 140);
 }
 
-// A specification named again shares the font of its first entry (a long list naming one font
+// A font entry named again shares the font of its first entry (a long list naming one font
 // once cost a read and a copy per entry); a missing one stays absent wherever it is named.
 TEST(Interface, FonteNomeadaDeNovoECompartilhada) {
   fixture::Instalacao inst;

@@ -76,7 +76,7 @@ Resultado<Interface> Interface::carregar(const recursos::Recursos& recursos, std
   if (!moldura) return std::unexpected(std::move(moldura).error());
 
   Interface r;
-  // A specification named again shares the font loaded the first time: a long list naming one
+  // A font entry named again shares the font loaded the first time: a long list naming one
   // font costs one read and one copy.
   r.fontes.reserve(moldura->fontes.lista.size());
   std::unordered_map<std::string_view, formats::fonte::FonteCarregada> carregadas;
