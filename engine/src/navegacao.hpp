@@ -28,6 +28,9 @@ enum class Acao : std::uint8_t {
 // The value that stands for no action.
 inline constexpr std::uint8_t ACAO_NENHUMA = 255;
 
+// Where a loaded game's edit view starts: the view stored in the game, or on the yellow ant.
+enum class PosicaoVista : std::uint8_t { salva = 0, ao_carregar = 1 };
+
 }  // namespace engine::navegacao
 
 template <>
@@ -37,4 +40,9 @@ struct engine::json::Enumeracao<engine::navegacao::Acao> {
       "pagina_acima", "pagina_abaixo", "pagina_esquerda", "pagina_direita",
       "superficie",   "ninho_preto",   "ninho_vermelho",
   };
+};
+
+template <>
+struct engine::json::Enumeracao<engine::navegacao::PosicaoVista> {
+  static constexpr std::array<std::string_view, 2> nomes{"salva", "ao_carregar"};
 };

@@ -15,6 +15,7 @@
 #include "base/json.hpp"
 #include "core/paleta.hpp"
 #include "core/partida/inicio.hpp"
+#include "core/tela_jogo/montagem.hpp"
 #include "exportar.hpp"
 #include "formats/save.hpp"
 #include "idioma_sistema.hpp"
@@ -185,7 +186,8 @@ std::string_view opcao_da_acao(const AcaoDialogo& a) {
 
 // The automation rows, in their fixed order.
 Resultado<void> automatizar(pt::PartidaMontada& montada, const Opcoes& o, bool carregado,
-                            const Recursos& hub) {
+                            const Recursos& hub, const pl::TabelaRgb& paleta,
+                            const std::string& titulo) {
   pt::Partida& p = montada.partida;
   const bool sem_janela = o.ticks || o.exportar_tela_jogo || o.salvar;
   if (sem_janela) ajuda_ui::carregar_preferencias(p, o, carregado);
@@ -232,8 +234,11 @@ Resultado<void> automatizar(pt::PartidaMontada& montada, const Opcoes& o, bool c
     if (const auto* fim = aviso->como<engine::core::avisos::Aviso::FimDeJogo>())
       linha("game over: {} points", fim->pontos);
   }
-  // pending: the game screen's composition and the PNG writer.
-  if (o.exportar_tela_jogo) return falha(nao_construido("--exportar-tela-jogo"));
+  if (o.exportar_tela_jogo) {
+    auto feito = main::exportar_tela_jogo(montada, hub, paleta, o.resolucao_validada, titulo,
+                                          *o.exportar_tela_jogo);
+    if (!feito) return feito;
+  }
   if (o.salvar) {
     auto imagem = p.estado.gravar_save(montada.layout_save);
     if (!imagem) return falha(std::move(imagem.error()));
@@ -333,7 +338,11 @@ Resultado<void> iniciar_jogo(Opcoes o, std::chrono::system_clock::time_point ago
   auto montada = pt::montar_partida(hub, o.dados, *sessao);
   if (!montada) return falha(std::move(montada.error()));
 
-  if (auto a = automatizar(*montada, o, inicio->second, hub); !a)
+  // The edit window's title as the session sets it.
+  const std::string titulo = sessao->tipo == pt::TipoInicio::Carregar
+                                 ? engine::core::tela_jogo::titulo_do_arquivo(sessao->caminho)
+                                 : engine::core::tela_jogo::titulo_do_tipo(hub, sessao->tipo_jogo);
+  if (auto a = automatizar(*montada, o, inicio->second, hub, dados->second, titulo); !a)
     return falha(std::move(a.error()));
   if (o.ticks || o.exportar_tela_jogo || o.salvar) return {};
   // pending: the main loop with its preferences, title and window.

@@ -346,8 +346,6 @@ TEST_F(Instalacao, ErrosDaPartidaEPartesAindaNaoConstruidas) {
            Caso{com({"--ticks", "1", "--quintal", "1"}), "error: --quintal: not built yet"},
            Caso{com({"--ticks", "1", "--botoes", "3"}), "error: --botoes: not built yet"},
            Caso{com({"--ticks", "1", "--menu", "barra@1"}), "error: --menu: not built yet"},
-           Caso{com({"--ticks", "1", "--exportar-tela-jogo", "t.png"}),
-                "error: --exportar-tela-jogo: not built yet"},
        }) {
     const auto r = myrkol(c.args);
     EXPECT_EQ(r.codigo, 1) << c.erro;

@@ -393,4 +393,27 @@ void Quadro::glifo_restaurar(std::int16_t x, std::int16_t y, std::uint8_t cor) {
   trechos(*this, x, y, kRestaurar, false, cor);
 }
 
+void Quadro::botao(Retangulo r, std::uint8_t cor_face, std::uint8_t cor_claro,
+                   std::uint8_t cor_escuro) {
+  preencher_area(*this, r.x0, r.y0, r.x1, r.y1, cor_face, cor_face);
+  const Caixa c = caixa_de(*this);
+  const I64 x0 = r.x0;
+  const I64 y0 = r.y0;
+  const I64 x1 = r.x1;
+  const I64 y1 = r.y1;
+  // Spans are inclusive; an inverted one draws nothing.
+  const auto linha_h = [&](I64 y, I64 de, I64 ate, std::uint8_t cor) {
+    for (I64 x = std::max(de, c.x0); x <= std::min(ate, c.x1 - 1); ++x) por(*this, c, x, y, cor);
+  };
+  const auto linha_v = [&](I64 x, I64 de, I64 ate, std::uint8_t cor) {
+    for (I64 y = std::max(de, c.y0); y <= std::min(ate, c.y1 - 1); ++y) por(*this, c, x, y, cor);
+  };
+  linha_h(y0, x0, x1 - 2, cor_claro);
+  linha_v(x0, y0, y1 - 2, cor_claro);
+  linha_h(y1 - 1, x0, x1 - 1, cor_escuro);
+  linha_v(x1 - 1, y0, y1 - 1, cor_escuro);
+  linha_h(y1 - 2, x0 + 1, x1 - 1, cor_escuro);
+  linha_v(x1 - 2, y0 + 1, y1 - 1, cor_escuro);
+}
+
 }  // namespace engine::formats::quadro

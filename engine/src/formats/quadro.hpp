@@ -55,6 +55,9 @@ struct Quadro {
   // Direction 0 up, 1 down, 2 left, 3 right; only r.x0 and r.y0 are used.
   void seta_rolagem(Retangulo r, std::uint8_t direcao, std::uint8_t cor);
   void glifo_restaurar(std::int16_t x, std::int16_t y, std::uint8_t cor);
+  // A Windows 3.1 push-button face: the fill, a one-pixel highlight along the top and left and a
+  // two-pixel shadow along the bottom and right.
+  void botao(Retangulo r, std::uint8_t cor_face, std::uint8_t cor_claro, std::uint8_t cor_escuro);
 
   // The pixel at (x, y), or nothing outside the surface (the clip is not consulted).
   std::optional<std::uint8_t> pixel(std::int64_t x, std::int64_t y) const;

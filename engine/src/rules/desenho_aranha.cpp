@@ -60,7 +60,7 @@ Resultado<TabelasDesenhoAranha> TabelasDesenhoAranha::ler_json(const json::Json&
 }
 
 Resultado<TabelasDesenhoAranha> carregar_tabelas_aranha(const recursos::Recursos& recursos) {
-  auto dado = recursos.carregar_json(ARQUIVO_DESENHO_ARANHA);
+  auto dado = recursos.carregar_json(ARQUIVO_DESENHO_ARANHA, recursos::Rigor::chaves_unicas);
   if (!dado) return falha(std::move(dado.error()));
   auto tabelas = json::ler<TabelasDesenhoAranha>(dado->valor);
   if (!tabelas)

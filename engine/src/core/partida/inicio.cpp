@@ -125,7 +125,7 @@ Resultado<PartidaMontada> montar_partida(const recursos::Recursos& recursos,
   if (!carregados) return falha(std::move(carregados.error()));
   if (*carregados) p.iniciar_mods(std::move(**carregados), std::make_shared<MotorModsLua>());
   if (inicio.tipo == TipoInicio::Carregar) p.ler_estado_mods(inicio.caminho);
-  return PartidaMontada{std::move(p), std::move(*layout)};
+  return PartidaMontada{std::move(p), std::move(*layout), std::move(inicial->imagem)};
 }
 
 }  // namespace engine::core::partida

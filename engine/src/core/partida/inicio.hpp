@@ -41,6 +41,8 @@ struct PartidaMontada {
   Partida partida;
   // The saved-game layout, which saving uses.
   formats::save::LayoutSave layout_save;
+  // The image the game was loaded from or written to, which the game screen is built from.
+  formats::save::ImagemSave imagem;
 };
 
 // Builds the game of `inicio`: simulacao.json and partida.json, save_layout.json of
