@@ -103,9 +103,10 @@ TEST(DesenharPlano, CheiroSobreOChao) {
   q = c.desenhar();
   EXPECT_EQ(numero_em(*q, 3, 0), 255);
   c.chao = tiles(200, false);
+  (*c.cheiro)[32] = 17;
   auto curto = c.desenhar();
   ASSERT_FALSE(curto.has_value());
-  EXPECT_EQ(curto.error(), "floor tile 255 missing at (2, 0)");
+  EXPECT_EQ(curto.error(), "floor tile 241 missing at (2, 0)");
 }
 
 TEST(DesenharPlano, CriaturasEAFormigaAmarela) {

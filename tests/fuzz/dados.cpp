@@ -16,6 +16,10 @@
 #include "core/avisos/config.hpp"
 #include "core/barra_menus/config.hpp"
 #include "core/interface.hpp"
+#include "core/janela_mapa/janela_mapa.hpp"
+#include "core/mini_mapa/mini_mapa.hpp"
+#include "core/quintal_mapa/so_pecas.hpp"
+#include "core/tela_jogo/config.hpp"
 #include "core/janelas/config.hpp"
 #include "core/menus_mods.hpp"
 #include "core/moldura_principal.hpp"
@@ -137,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
   static const Json inimigos_distribuida = analisado(fixture::dado_distribuido("inimigos.json"));
 
   auto valor = json::analisar(texto);
-  switch (dados[0] % 27) {
+  switch (dados[0] % 31) {
     case 0:  // jogo.json
       if (valor) (void)jogo_config::ConfigJogo::ler_json(*valor);
       break;
@@ -253,6 +257,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
     case 26:  // menus_mods.json, with a menu and a panel drawn in its looks
       if (valor)
         if (auto c = core::menus_mods::ler_config(*valor)) menus_mods(*c);
+      break;
+    case 27:  // tela_jogo.json
+      if (valor) (void)core::tela_jogo::ConfigTelaJogo::ler_json(*valor);
+      break;
+    case 28:  // mapa.json
+      if (valor) (void)core::janela_mapa::ConfigMapa::ler_json(*valor);
+      break;
+    case 29:  // mini_mapa.json
+      if (valor) (void)core::mini_mapa::ConfigMiniMapa::ler_json(*valor);
+      break;
+    case 30:  // quintal_mapa.json, as the edit window reads its balloon
+      if (valor) (void)core::quintal_mapa::SoPecas::ler_json(*valor);
       break;
     default:  // idiomas/<code>.json, and the English table merged over the built-in one
       if (valor) {

@@ -13,7 +13,7 @@ using I64 = std::int64_t;
 namespace am = rules::area_mapa;
 
 constexpr std::uint8_t COR_TRANSPARENTE = 13;
-constexpr std::size_t BYTES_CHEIRO = 64 * 32;
+constexpr std::size_t BYTES_CHEIRO = std::size_t{64} * 32;
 
 std::span<const std::uint8_t> camada(const rules::vida::Vida& vida, AreaMapa area) {
   switch (area) {

@@ -65,8 +65,27 @@ void varrer(const Quadro& q, I64 x0, I64 y0, I64 x1, I64 y1, F&& f) {
     for (I64 x = xa; x < xb; ++x) f(x, y);
 }
 
+// Row by row: a solid fill is one memset a row, a checkerboard alternates from the row's parity.
 void preencher_area(Quadro& q, I64 x0, I64 y0, I64 x1, I64 y1, std::uint8_t a, std::uint8_t b) {
-  varrer(q, x0, y0, x1, y1, [&](I64 x, I64 y) { em(q, x, y) = ((x + y) & 1) == 0 ? a : b; });
+  if (x0 >= x1 || y0 >= y1) return;
+  const Caixa c = caixa_de(q);
+  const I64 xa = std::max(x0, c.x0);
+  const I64 xb = std::min(x1, c.x1);
+  const I64 ya = std::max(y0, c.y0);
+  const I64 yb = std::min(y1, c.y1);
+  if (xa >= xb) return;
+  const auto n = static_cast<std::size_t>(xb - xa);
+  for (I64 y = ya; y < yb; ++y) {
+    std::uint8_t* linha = &em(q, xa, y);
+    if (a == b) {
+      std::memset(linha, a, n);
+      continue;
+    }
+    const bool par = ((xa + y) & 1) == 0;
+    const std::uint8_t primeira = par ? a : b;
+    const std::uint8_t segunda = par ? b : a;
+    for (std::size_t i = 0; i < n; ++i) linha[i] = (i & 1) == 0 ? primeira : segunda;
+  }
 }
 
 // Copies a w x h picture whose pixel (c, r) is fonte[r * w + c]; `escrever(cor, valor)` says
@@ -338,8 +357,12 @@ void Quadro::desenhar_transparente(const formats::bitmap::Bitmap& imagem, std::i
 
 void Quadro::desenhar_ladrilho(std::span<const std::uint8_t, 256> ladrilho, std::int32_t x,
                                std::int32_t y, bool transparente, std::uint8_t cor_transparente) {
+  if (!transparente) {
+    copiar(*this, x, y, 16, 16, ladrilho.data(), [](std::uint8_t& d, std::uint8_t v) { d = v; });
+    return;
+  }
   copiar(*this, x, y, 16, 16, ladrilho.data(), [&](std::uint8_t& d, std::uint8_t v) {
-    if (!transparente || v != cor_transparente) d = v;
+    if (v != cor_transparente) d = v;
   });
 }
 

@@ -132,6 +132,7 @@ TEST(MolduraWindows, ListaDeOnzeOuMaisCamposEPadroes) {
 // The value and mark names, in both of their forms, and the bar and number lists.
 TEST(BarrasFaixa, NomesDosValoresEListas) {
   EXPECT_EQ(tj::ler_valor_faixa("saude_vermelha"), tj::ValorFaixa::saude_vermelha);
+  EXPECT_EQ(static_cast<int>(*tj::ler_valor_faixa("saude_vermelha")), 2);
   EXPECT_EQ(tj::ler_valor_faixa(Json::parse(R"({"populacao_preta": null})")),
             tj::ValorFaixa::populacao_preta);
   EXPECT_EQ(tj::ler_marca_faixa("aviso_saude_colonia"), tj::MarcaFaixa::aviso_saude_colonia);

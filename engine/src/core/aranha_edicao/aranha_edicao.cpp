@@ -79,7 +79,7 @@ Resultado<AranhaEdicao> AranhaEdicao::carregar(const recursos::Recursos& recurso
   auto tabelas = rules::desenho::carregar_tabelas_aranha(recursos);
   if (!tabelas) return falha(std::move(tabelas.error()));
   AranhaEdicao a;
-  a.tabelas = std::move(*tabelas);
+  a.tabelas = *tabelas;
   const auto bitmap = [&](I64 id) -> std::optional<formats::bitmap::Bitmap> {
     if (id > 0xFFFF) return std::nullopt;
     return telas::carregar_bitmap(recursos, static_cast<std::uint16_t>(id));

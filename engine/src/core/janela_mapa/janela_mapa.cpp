@@ -254,7 +254,8 @@ void JanelaMapa::desenhar(const JanelaMapa& j, Quadro& q, Ponto16 o, const rules
     };
     const auto& a = e.aranha;
     if (a.SpidOn != 0)
-      figura(I64{c.bitmap_aranha} + a.SpidDir, ox + 4 * (a.SpidX >> 4), oy + 4 * (a.SpidY >> 4));
+      figura(I64{c.bitmap_aranha} + a.SpidDir, ox + 4 * (I64{a.SpidX} >> 4),
+             oy + 4 * (I64{a.SpidY} >> 4));
     const auto& m = e.menino;
     if (m.FootHere != 0) {
       figura(I64{c.bitmap_pe} + (m.BoyDir & 3), ox + 4 * I64{m.FootX}, oy + 4 * I64{m.FootY});

@@ -188,7 +188,19 @@ void MiniMapa::desenhar(const MiniMapa& m, Quadro& q, const janela_mapa::JanelaM
   q.contorno(ret(j.x0, j.y0, I64{j.x1} - 1, I64{j.y1} - 1), moldura.cor_contorno);
   const auto antes = q.recorte;
   const I64 b = moldura.largura_borda;
-  q.recorte = ret(I64{j.x0} + b, I64{j.y0} + b, I64{j.x1} - b, I64{j.y1} - b);
+  // The inner rectangle, kept inside the window (a negative border would reach past it) and
+  // inside the clip the caller had.
+  I64 cx0 = std::max<I64>(I64{j.x0} + b, j.x0);
+  I64 cy0 = std::max<I64>(I64{j.y0} + b, j.y0);
+  I64 cx1 = std::min<I64>(I64{j.x1} - b, j.x1);
+  I64 cy1 = std::min<I64>(I64{j.y1} - b, j.y1);
+  if (antes) {
+    cx0 = std::max<I64>(cx0, antes->x0);
+    cy0 = std::max<I64>(cy0, antes->y0);
+    cx1 = std::min<I64>(cx1, antes->x1);
+    cy1 = std::min<I64>(cy1, antes->y1);
+  }
+  q.recorte = ret(cx0, cy0, std::max(cx0, cx1), std::max(cy0, cy1));
   const I64 s = escala(m.config);
   const I64 ix = I64{j.x0} + b;
   const I64 iy = I64{j.y0} + b;

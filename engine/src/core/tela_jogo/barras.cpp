@@ -176,18 +176,19 @@ std::vector<std::string> TelaJogo::desenhar_barras_faixa(Quadro& quadro,
       faltas.push_back(n.objeto);
       continue;
     }
-    const bool carregada =
-        config.fonte_numeros < interface.fontes.size() && interface.fontes[config.fonte_numeros];
-    if (!carregada) {
+    const auto* fonte = config.fonte_numeros < interface.fontes.size() &&
+                                interface.fontes[config.fonte_numeros].has_value()
+                            ? &interface.fontes[config.fonte_numeros].value()
+                            : nullptr;
+    if (fonte == nullptr) {
       faltas.push_back(fmt::format("font {}", config.fonte_numeros));
       continue;
     }
-    const auto& fonte = *interface.fontes[config.fonte_numeros];
     const auto [c0, c1] = cores(interface, objeto->cor);
     const Retangulo& r = objeto->retangulo;
     quadro.preencher(r, c1, c1);
-    const Bytes codigos = fonte.glifos(std::to_string(numero(n.valor, valores)));
-    quadro.escrever({r.x0, r.y0, s16(I64{r.x1} - 1), r.y1}, fonte, codigos, 0, c0, c1);
+    const Bytes codigos = fonte->glifos(std::to_string(numero(n.valor, valores)));
+    quadro.escrever({r.x0, r.y0, s16(I64{r.x1} - 1), r.y1}, *fonte, codigos, 0, c0, c1);
   }
   return faltas;
 }

@@ -14,7 +14,7 @@ using I64 = std::int64_t;
 namespace am = rules::area_mapa;
 namespace fj = formats::janela;
 
-constexpr std::size_t BYTES_CHEIRO = 64 * 32;
+constexpr std::size_t BYTES_CHEIRO = std::size_t{64} * 32;
 
 std::int16_t s16(I64 v) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(v));

@@ -77,7 +77,7 @@ Resultado<PartesBalao> TelaJogo::carregar_baloes(const recursos::Recursos& recur
   auto pecas = quintal_mapa::so_pecas::carregar(recursos, quintal_mapa::ARQUIVO_QUINTAL_MAPA);
   if (!pecas) return falha(std::move(pecas.error()));
   auto baloes = rules::baloes::Baloes::novo(recursos, *tabelas);
-  return PartesBalao{std::move(*tabelas), std::move(*pecas), std::move(baloes)};
+  return PartesBalao{*tabelas, std::move(*pecas), std::move(baloes)};
 }
 
 Resultado<TelaJogo> TelaJogo::nova(const ConfigTelaJogo& config, const recursos::Recursos& recursos,
