@@ -186,6 +186,8 @@ Resultado<Sessao> novo_jogo_do_tipo(Sessao& s, std::uint8_t tipo, const Opcoes& 
   if (!nova) return falha(std::move(nova.error()));
   nova->moldura_principal = s.moldura_principal;
   sessao::herdar_janelas(*nova, s);
+  // The carried layout would undo the tutorial's maximized edit window: it is maximized again.
+  if (tipo == 0) sessao::maximizar_na_amarela(*nova);
   sessao::herdar_opcoes(nova->partida, s.partida, false);
   return nova;
 }

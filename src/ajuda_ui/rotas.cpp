@@ -84,6 +84,8 @@ Saida resposta_escolha(ContextoLaco& l, std::uint8_t r) {
       return SEGUIR;
     }
     l.sessao = std::move(*nova);
+    // The new game paces itself by the window's activity as the loop last saw it.
+    l.sessao.partida.sessao.foco = l.estado.ativa.value_or(true);
     l.som.repetir_musica(false);
   } else if (r == engine::Escolha::carregar) {
     l.sessao.quintal.escolha_aberta = false;

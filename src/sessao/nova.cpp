@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -123,9 +124,10 @@ Resultado<Sessao> nova(const engine::recursos::Recursos& recursos, const fs::pat
   if (!geometria_mapa) return falha(std::move(geometria_mapa.error()));
   janelas->definir_geometria_quintal(geometria_mapa->externo);
   const std::int16_t quintal_ou_mapa = montada->partida.sessao.quintal_ou_mapa;
-  jn::TipoJanela aberta = janelas->abrir_iniciais(quintal_ou_mapa);
+  // A loaded game and the tutorial open them twice: the second raises the control windows.
+  std::vector<jn::TipoJanela> abertas_no_inicio{janelas->abrir_iniciais(quintal_ou_mapa)};
   if (inicio.tipo == TipoInicio::Carregar || inicio.tipo == TipoInicio::Tutorial)
-    aberta = janelas->abrir_iniciais(quintal_ou_mapa);
+    abertas_no_inicio.push_back(janelas->abrir_iniciais(quintal_ou_mapa));
   auto janela_mapa = engine::core::janela_mapa::JanelaMapa::carregar(recursos);
   if (!janela_mapa) return falha(std::move(janela_mapa.error()));
   auto mini_mapa = engine::core::mini_mapa::MiniMapa::carregar(recursos);
@@ -150,21 +152,22 @@ Resultado<Sessao> nova(const engine::recursos::Recursos& recursos, const fs::pat
   s.janela_mapa = std::move(*janela_mapa);
   s.mini_mapa = std::move(*mini_mapa);
   if (inicio.tipo == TipoInicio::Carregar) s.caminho_save = inicio.caminho;
-  abertas(s, aberta);
+  for (const jn::TipoJanela aberta : abertas_no_inicio) abertas(s, aberta);
   sincronizar_janelas(s);
   const bool novo = inicio.tipo == TipoInicio::NovoJogo || inicio.tipo == TipoInicio::NovoMantendo;
-  if (novo && inicio.tipo_jogo == 0) {
-    const auto* edicao_aberta = s.janelas.gerenciador.entrada(0);
-    if ((edicao_aberta == nullptr || !edicao_aberta->maximizada) &&
-        s.janelas.gerenciador.maximizar(0)) {
-      sincronizar_janelas(s);
-      s.partida.centrar_na_amarela();
-      sincronizar_janelas(s);
-    }
-  }
+  if (novo && inicio.tipo_jogo == 0) maximizar_na_amarela(s);
   // pending: the mods' menu keys are listed and logged here (the yard-window and commands
   // issue).
   return s;
+}
+
+void maximizar_na_amarela(Sessao& s) {
+  const auto* edicao = s.janelas.gerenciador.entrada(0);
+  if (edicao != nullptr && edicao->maximizada) return;
+  if (!s.janelas.gerenciador.maximizar(0)) return;
+  sincronizar_janelas(s);
+  s.partida.centrar_na_amarela();
+  sincronizar_janelas(s);
 }
 
 void sincronizar_janelas(Sessao& s) {

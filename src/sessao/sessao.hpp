@@ -142,6 +142,9 @@ Resultado<Sessao> nova(const engine::recursos::Recursos& recursos, const fs::pat
 void sincronizar_janelas(Sessao& sessao);
 // A new session takes the running one's window layout over.
 void herdar_janelas(Sessao& nova, const Sessao& anterior);
+// A new tutorial's edit window maximized (when it is not and can be), the view on the yellow
+// ant.
+void maximizar_na_amarela(Sessao& sessao);
 // The player's option states (unless `manter_opcoes_novas`) and both lists of user-button
 // functions go from the running game into the new one.
 void herdar_opcoes(Partida& nova, const Partida& anterior, bool manter_opcoes_novas);
