@@ -63,8 +63,10 @@ void copiar_para_a_tela(Sessao& s) {
 // The first of `indices` that names a loaded font of the interface.
 const engine::formats::fonte::Fonte* fonte_de(const engine::core::interface::Interface& itf,
                                               const std::vector<std::uint64_t>& indices) {
-  for (const std::uint64_t n : indices)
-    if (n < itf.fontes.size() && itf.fontes[n]) return &*itf.fontes[n];
+  for (const std::uint64_t n : indices) {
+    if (n >= itf.fontes.size()) continue;
+    if (const auto& fonte = itf.fontes[n]; fonte.has_value()) return &fonte.value();
+  }
   return nullptr;
 }
 

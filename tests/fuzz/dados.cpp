@@ -17,13 +17,14 @@
 #include "core/barra_menus/config.hpp"
 #include "core/interface.hpp"
 #include "core/janela_mapa/janela_mapa.hpp"
-#include "core/mini_mapa/mini_mapa.hpp"
-#include "core/quintal_mapa/so_pecas.hpp"
-#include "core/tela_jogo/config.hpp"
 #include "core/janelas/config.hpp"
 #include "core/menus_mods.hpp"
+#include "core/mini_mapa/mini_mapa.hpp"
 #include "core/moldura_principal.hpp"
+#include "core/navegacao_config.hpp"
 #include "core/paleta.hpp"
+#include "core/quintal_mapa/so_pecas.hpp"
+#include "core/tela_jogo/config.hpp"
 #include "fixture/dados_do_projeto.hpp"
 #include "fixture/senos.hpp"
 #include "formats/save.hpp"
@@ -141,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
   static const Json inimigos_distribuida = analisado(fixture::dado_distribuido("inimigos.json"));
 
   auto valor = json::analisar(texto);
-  switch (dados[0] % 31) {
+  switch (dados[0] % 32) {
     case 0:  // jogo.json
       if (valor) (void)jogo_config::ConfigJogo::ler_json(*valor);
       break;
@@ -269,6 +270,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
       break;
     case 30:  // quintal_mapa.json, as the edit window reads its balloon
       if (valor) (void)core::quintal_mapa::SoPecas::ler_json(*valor);
+      break;
+    case 31:  // navegacao.json
+      if (valor) (void)core::navegacao::ConfigNavegacao::ler_json(*valor);
       break;
     default:  // idiomas/<code>.json, and the English table merged over the built-in one
       if (valor) {

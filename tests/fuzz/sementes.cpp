@@ -45,7 +45,7 @@ constexpr std::string_view ARQUIVOS[] = {
     "quintal.json",     "codigos_trapaca.json", "experimental.json",      "resolucao.json",
     "interface.json",   "janelas.json",         "moldura_principal.json", "barra_menus.json",
     "ajuda.json",       "ajuda_contexto.json",  "menus_mods.json",        "tela_jogo.json",
-    "mapa.json",        "mini_mapa.json",       "quintal_mapa.json"};
+    "mapa.json",        "mini_mapa.json",       "quintal_mapa.json",      "navegacao.json"};
 
 struct Sementes {
   fs::path raiz;
