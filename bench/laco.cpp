@@ -15,6 +15,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "ajuda_ui/laco.hpp"
 #include "core/janelas/janelas.hpp"
@@ -240,8 +241,10 @@ void BM_LacoOcioso(benchmark::State& state) {
   for (auto _ : state) {
     au::AmbienteLaco a;
     const auto fim = std::chrono::steady_clock::now() + 2s;
+    bool fechada = false;
     a.proximo_evento = [&](SDL_Event& e) {
       if (std::chrono::steady_clock::now() < fim) return SDL_PollEvent(&e) != 0;
+      if (std::exchange(fechada, true)) return false;
       e = SDL_Event{};
       e.type = SDL_QUIT;
       return true;
@@ -254,16 +257,51 @@ void BM_LacoOcioso(benchmark::State& state) {
       return minimizada ? std::uint32_t{SDL_WINDOW_MINIMIZED}
                         : std::uint32_t{SDL_WINDOW_INPUT_FOCUS};
     };
-    const std::clock_t c0 = std::clock();
-    const auto t0 = std::chrono::steady_clock::now();
+    // From the end of the first turn (the window made, the first frame composed) on.
+    std::optional<std::pair<std::clock_t, std::chrono::steady_clock::time_point>> desde;
+    std::uint64_t apresentados = 0, turnos = 0;
+    a.fim_do_turno = [&](SDL_Window*, const ps::Sessao&) {
+      ++turnos;
+      if (!desde) desde = std::pair{std::clock(), std::chrono::steady_clock::now()};
+    };
+    a.apresentar = [&](SDL_Renderer* renderizador) {
+      ++apresentados;
+      SDL_RenderPresent(renderizador);
+    };
     const auto r = au::laco_principal(s, "Myrkol", opcoes(), false, std::move(a));
-    const double real =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    cpu = 100.0 * static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC / real;
     if (!r) state.SkipWithError(r.error().c_str());
+    if (desde) {
+      const double real =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - desde->second).count();
+      cpu = 100.0 * static_cast<double>(std::clock() - desde->first) / CLOCKS_PER_SEC / real;
+    }
+    state.counters["turns"] = static_cast<double>(turnos);
+    state.counters["presents"] = static_cast<double>(apresentados);
   }
   state.counters["cpu_%"] = cpu;
 }
 BENCHMARK(BM_LacoOcioso)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+namespace {
+
+// One idle turn (paused, nothing to compose or present) on an injected clock without sleeping.
+void BM_TurnoOcioso(benchmark::State& state) {
+  reter_video();
+  ps::Sessao s = sessao(640, 480);
+  s.partida.definir_pausa(true);
+  constexpr std::uint64_t TURNOS = 2000;
+  std::uint64_t total = 0;
+  for (auto _ : state) {
+    std::uint64_t feitos = 0;
+    const auto r = au::laco_principal(s, "Myrkol", opcoes(), false,
+                                      roteiro(TURNOS, 16ms, std::nullopt, feitos));
+    if (!r) state.SkipWithError(r.error().c_str());
+    total += feitos;
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(total));
+}
+BENCHMARK(BM_TurnoOcioso)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
