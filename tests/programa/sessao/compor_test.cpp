@@ -106,6 +106,46 @@ TEST(SessaoCompor, EscolhedorAbertoPorCima) {
   EXPECT_EQ(fechado->pixels, antes->pixels);
 }
 
+// The chooser's keys and buttons: a choice closes it and answers the game type, `cancelar` only
+// closes it, a key or press on nothing is taken and leaves it open; closed, the new-game key
+// opens it and other keys go on.
+TEST(SessaoEscolha, TeclasEBotoes) {
+  ps::Sessao s = sessao();
+  const auto centro = [&](const std::string& nome) {
+    const auto& q = s.quintal.escolha;
+    const auto e =
+        std::ranges::find(q.modelo.elementos, nome, &engine::formats::janela::ElementoJanela::nome);
+    EXPECT_NE(e, q.modelo.elementos.end()) << nome;
+    return std::pair{(e->retangulo.x0 + e->retangulo.x1) / 2 + q.deslocamento.dx,
+                     (e->retangulo.y0 + e->retangulo.y1) / 2 + q.deslocamento.dy};
+  };
+  using engine::Tecla;
+  EXPECT_EQ(ps::tecla_de_escolha_ou_quintal(s, Tecla{"F"}), ps::NAO_TOMADO);
+  EXPECT_EQ(ps::clique_escolha_ou_ferramentas(s, 0, 0), ps::NAO_TOMADO);
+  EXPECT_EQ(ps::tecla_de_escolha_ou_quintal(s, Tecla{"n", true}), ps::TOMADO);
+  EXPECT_TRUE(s.quintal.escolha_aberta);
+  EXPECT_EQ(ps::tecla_de_escolha_ou_quintal(s, Tecla{"Z"}), ps::TOMADO);
+  EXPECT_EQ(ps::clique_escolha_ou_ferramentas(s, 0, 0), ps::TOMADO);
+  const auto [tx, ty] = centro("titulo");  // named, but no button
+  EXPECT_EQ(ps::clique_escolha_ou_ferramentas(s, tx, ty), ps::TOMADO);
+  EXPECT_TRUE(s.quintal.escolha_aberta);
+  EXPECT_EQ(ps::tecla_de_escolha_ou_quintal(s, Tecla{"c"}), ps::TOMADO);
+  EXPECT_FALSE(s.quintal.escolha_aberta);
+  ps::abrir_escolha(s);
+  EXPECT_EQ(ps::tecla_de_escolha_ou_quintal(s, Tecla{"f"}), engine::Escolha::completo);
+  EXPECT_FALSE(s.quintal.escolha_aberta);
+  for (const auto& [nome, escolha] :
+       {std::pair{"tutorial", std::uint8_t{engine::Escolha::tutorial}},
+        std::pair{"experimental", std::uint8_t{engine::Escolha::experimental}},
+        std::pair{"carregar", std::uint8_t{engine::Escolha::carregar}},
+        std::pair{"cancelar", ps::TOMADO}}) {
+    ps::abrir_escolha(s);
+    const auto [x, y] = centro(nome);
+    EXPECT_EQ(ps::clique_escolha_ou_ferramentas(s, x, y), escolha) << nome;
+    EXPECT_FALSE(s.quintal.escolha_aberta) << nome;
+  }
+}
+
 TEST(SessaoTitulo, VelocidadePausaEAutoTrack) {
   ps::Sessao s = sessao();
   struct Caso {
