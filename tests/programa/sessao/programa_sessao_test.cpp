@@ -115,6 +115,14 @@ TEST_F(JogoPeloPrograma, ArquivoDoTutorialIniciaOTutorial) {
       << janela.saida;
 }
 
+// --trilhas sets the trail switch and composes the screen once, before the ticks.
+TEST_F(JogoPeloPrograma, TrilhasCompoeATelaUmaVez) {
+  const auto r = myrkol({"--novo-jogo", "--semente", "3", "--trilhas", "--ticks", "1"});
+  ASSERT_EQ(r.codigo, 0) << r.erro;
+  EXPECT_EQ(r.erro, "");
+  EXPECT_EQ(fixture::linhas(r.saida).back(), "1 ticks: GameTime 0 -> 1");
+}
+
 TEST_F(JogoPeloPrograma, PreferenciasDaExecucao) {
   auto r = myrkol({"--novo-jogo", "--sair-apos-ms", "0", "--preferencias", "p.json"});
   ASSERT_EQ(r.codigo, 0) << r.erro;
