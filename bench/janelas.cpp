@@ -48,7 +48,7 @@ void BM_JanelaCastas(benchmark::State& state) {
     state.SkipWithError(!itf ? itf.error().c_str() : config.error().c_str());
     return;
   }
-  auto j = engine::core::janelas::Janelas::novo(*config, *itf, *hub, {400, 300, 600, 450}, 2, 20,
+  auto j = engine::core::janelas::Janelas::novo(*config, *itf, *hub, 0, {400, 300, 600, 450}, 2, 20,
                                                 16, {0, 20, 640, 460});
   if (!j) {
     state.SkipWithError(j.error().c_str());

@@ -9,8 +9,6 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
-#include "core/janela_mapa/janela_mapa.hpp"
-#include "core/tela_jogo/montagem.hpp"
 #include "menus_ui/menus_ui.hpp"
 #include "programa/jogo.hpp"
 
@@ -130,61 +128,15 @@ Resultado<void> exportar_telas_do_inicio(const Opcoes& opcoes,
                         *opcoes.exportar_telas, opcoes.video.moldura_windows31);
 }
 
-Resultado<void> exportar_tela_jogo(
-    engine::core::partida::PartidaMontada& montada, const engine::recursos::Recursos& recursos,
-    const engine::core::paleta::TabelaRgb& paleta,
-    const std::optional<engine::core::paleta::ResolucaoValidada>& resolucao,
-    const std::string& titulo, const fs::path& arquivo) {
-  namespace tj = engine::core::tela_jogo;
-  auto montagem = tj::montar(recursos, resolucao, montada.imagem);
-  if (!montagem) return falha(std::move(montagem.error()));
-  auto mapa = engine::core::janela_mapa::JanelaMapa::carregar(recursos);
-  if (!mapa) return falha(std::move(mapa.error()));
-  tj::TelaJogo& tela = montagem->tela;
-  auto& partida = montada.partida;
-  auto& vista = partida.vista;
-  tela.titulo = titulo;
-
-  // pending: sessao::sincronizar_janelas places the edit window through the window manager
-  // (and keeps the frame's state in step with it); until the session exists the frame's own
-  // starting rectangle stands for the window manager's.
-  const auto& e = tela.configuracao.edicao.moldura.externo;
-  const auto [colunas, linhas] = tj::TelaJogo::definir_retangulo(
-      tela,
-      {e[0], e[1], static_cast<std::int16_t>(e[0] + e[2]), static_cast<std::int16_t>(e[1] + e[3])});
-  vista.definir_tamanho(colunas, linhas);
-  tela.estado_moldura.rolagem_h = vista.x;
-  tela.estado_moldura.maximo_h = (vista.plano <= 1 ? 128 : 64) - vista.colunas;
-  tela.estado_moldura.rolagem_v = vista.y;
-  tela.estado_moldura.maximo_v = 64 - vista.linhas;
-
-  tj::TelaJogo::copiar_estado(tela, partida.estado);
-  if (const auto q = partida.quadro_animacao(); q.quadro != nullptr)
-    tj::TelaJogo::aplicar_quadro_animacao(tela, q.plano, *q.quadro);
-  // The strip's pictures and looks as the screen's composition gives them.
-  for (const auto& m : partida.estados_marcadores())
-    tela.figuras_trocadas.push_back({m.nome, m.bitmaps[0], m.bitmaps[1]});
-  for (const auto& b : partida.estados_botoes_usuario()) {
-    tela.figuras_trocadas.push_back({b.nome, b.bitmaps[0], b.bitmaps[1]});
-    tela.segundo_aspecto.push_back({b.nome, b.estado != 0 && b.estado != 2});
-  }
-  for (const auto& [nome, modo] : mapa->config.botoes_cheiro)
-    tela.segundo_aspecto.push_back({nome, modo == partida.estado.vista_mapa.MapMode});
-
-  // pending: the game windows below the edit window (sessao::passo_da_faixa), the windows above
-  // it and the overlays, with the session's composition (sessao::compor_tela).
-  auto desenhada = tj::TelaJogo::desenhar(tela, recursos, montagem->interface, vista, {});
-  if (!desenhada) return falha(std::move(desenhada.error()));
-  if (!desenhada->faltas.empty()) {
-    fmt::print(stderr, "game screen: not drawn yet: {}\n", fmt::join(desenhada->faltas, ", "));
-    std::fflush(stderr);
-  }
-  const auto rgb = png::rgb_do_quadro(desenhada->quadro, paleta);
-  if (auto g = gravar_png(arquivo, static_cast<std::uint32_t>(rgb.largura),
-                          static_cast<std::uint32_t>(rgb.altura), rgb.pixels);
+Resultado<void> exportar_tela_jogo(sessao::Sessao& sessao, const fs::path& arquivo) {
+  auto rgb = sessao::compor_tela(sessao);
+  if (!rgb) return falha(std::move(rgb.error()));
+  if (auto g = gravar_png(arquivo, static_cast<std::uint32_t>(rgb->largura),
+                          static_cast<std::uint32_t>(rgb->altura), rgb->pixels);
       !g)
     return g;
-  fmt::print(stdout, "{} (plane {}, view at ({}, {}), {} × {} tiles)\n", texto(arquivo),
+  const auto& vista = sessao.partida.vista;
+  fmt::print(stdout, "{} (plane {}, view at ({}, {}), {} \u00d7 {} tiles)\n", texto(arquivo),
              vista.plano, vista.x, vista.y, vista.colunas, vista.linhas);
   std::fflush(stdout);
   return {};

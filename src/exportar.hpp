@@ -12,11 +12,11 @@
 #include "base/base.hpp"
 #include "core/interface.hpp"
 #include "core/paleta.hpp"
-#include "core/partida/inicio.hpp"
 #include "core/telas/telas.hpp"
 #include "formats/png.hpp"
 #include "opcoes/opcoes.hpp"
 #include "recursos/recursos.hpp"
+#include "sessao/sessao.hpp"
 
 namespace programa::main {
 
@@ -58,14 +58,9 @@ engine::Resultado<void> exportar_telas_do_inicio(const Opcoes& opcoes,
                                                  const engine::recursos::Recursos& recursos,
                                                  const engine::core::paleta::TabelaRgb& paleta);
 
-// The game screen alone (the status strip with its bars and numbers, and the edit window) of the
-// running game, as PNG; prints "{FILE} (plane {p}, view at ({x}, {y}), {w} × {h} tiles)" with the
-// edit view. What it could not draw is named on standard error as
-// "game screen: not drawn yet: {a}, {b}".
-engine::Resultado<void> exportar_tela_jogo(
-    engine::core::partida::PartidaMontada& montada, const engine::recursos::Recursos& recursos,
-    const engine::core::paleta::TabelaRgb& paleta,
-    const std::optional<engine::core::paleta::ResolucaoValidada>& resolucao,
-    const std::string& titulo, const std::filesystem::path& arquivo);
+// The whole composed screen of the session (the game screen, the windows and the overlays) as
+// PNG; prints "{FILE} (plane {p}, view at ({x}, {y}), {w} × {h} tiles)" with the edit view.
+engine::Resultado<void> exportar_tela_jogo(sessao::Sessao& sessao,
+                                           const std::filesystem::path& arquivo);
 
 }  // namespace programa::main

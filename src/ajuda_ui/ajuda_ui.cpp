@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -49,13 +50,39 @@ std::optional<pf::Preferencias> ler(const engine::core::partida::Partida& partid
 
 }  // namespace
 
-void carregar_preferencias(engine::core::partida::Partida& partida, const Opcoes& opcoes,
-                           bool carregado) {
+void carregar_preferencias(sessao::Sessao& sessao, const Opcoes& opcoes, bool carregado) {
+  auto& partida = sessao.partida;
   const auto lidas = ler(partida, opcoes);
   // pending: the help window's placement from WIN.INI, with the help state.
   if (!lidas) return;
   pf::aplicar(*lidas, carregado, partida.estado.OptionStates, partida.comandos.funcoes_botoes,
               partida.comandos.funcoes_botoes_quintal);
+}
+
+engine::Resultado<void> jogar(sessao::Sessao sessao, const std::string& titulo_base,
+                              const Opcoes& opcoes, bool primeira_musica, bool carregado,
+                              AmbienteLaco ambiente) {
+  carregar_preferencias(sessao, opcoes, carregado);
+  auto resultado =
+      laco_principal(sessao, titulo_base, opcoes, primeira_musica, std::move(ambiente));
+  if (opcoes.preferencias) {
+    const auto& p = sessao.partida;
+    const auto preferencias = pf::Preferencias::nova(
+        p.estado.OptionStates, p.comandos.funcoes_botoes, p.comandos.funcoes_botoes_quintal);
+    const auto idioma = engine::idiomas::atual();
+    if (auto g = pf::gravar(preferencias, *opcoes.preferencias); g) {
+      fmt::print(stdout, "{}\n",
+                 idioma->traduzir_com(
+                     "jogo.preferencias.gravadas",
+                     {{"arquivo", engine::recursos::texto_do_caminho(*opcoes.preferencias)}}));
+      std::fflush(stdout);
+    } else {
+      fmt::print(stderr, "{}\n",
+                 idioma->traduzir_com("jogo.preferencias.erro", {{"erro", g.error()}}));
+      std::fflush(stderr);
+    }
+  }
+  return resultado;
 }
 
 }  // namespace programa::ajuda_ui

@@ -21,9 +21,11 @@
 #include "idioma_sistema.hpp"
 #include "idiomas/idiomas.hpp"
 #include "jogo_config.hpp"
+#include "preferencias.hpp"
 #include "recursos/recursos.hpp"
 #include "rules/experimental/celulas.hpp"
 #include "sessao/pedidos.hpp"
+#include "sessao/sessao.hpp"
 #include "som/exportar.hpp"
 #include "tutorial_arquivo.hpp"
 #include "video/config.hpp"
@@ -158,8 +160,8 @@ Resultado<std::pair<InicioPartida, bool>> inicio_da_partida(
   return std::pair{InicioPartida{InicioNovo{o.tipo, semente}}, false};
 }
 
-// The session's start record for the running game.
-Resultado<pt::InicioSessao> inicio_da_sessao(const InicioPartida& inicio) {
+// The session's start record for the running game; a tutorial start points at its state.
+pt::InicioSessao inicio_da_sessao(const InicioPartida& inicio) {
   pt::InicioSessao s;
   if (const auto* c = std::get_if<InicioCarregar>(&inicio)) {
     s.tipo = pt::TipoInicio::Carregar;
@@ -171,10 +173,25 @@ Resultado<pt::InicioSessao> inicio_da_sessao(const InicioPartida& inicio) {
     s.tipo_jogo = static_cast<std::uint8_t>(n->tipo.valor);
     s.semente = n->semente;
   } else {
-    // pending: the tutorial start, with the session and the loading of Part-7 games.
-    return falha(nao_construido("tutorial"));
+    const auto& t = std::get<InicioTutorial>(inicio);
+    s.tipo = pt::TipoInicio::Tutorial;
+    s.palavra16 = t.palavra16;
+    s.existente = &t.estado;
   }
   return s;
+}
+
+// "Myrkol - " and how the game began.
+std::string titulo_base(const InicioPartida& inicio) {
+  std::string t;
+  if (const auto* c = std::get_if<InicioCarregar>(&inicio)) {
+    t = engine::core::tela_jogo::titulo_do_arquivo(c->caminho);
+  } else if (const auto* n = std::get_if<InicioNovo>(&inicio)) {
+    t = nome_escolha(n->tipo);
+  } else {
+    t = "Tutorial Game";
+  }
+  return "Myrkol - " + t;
 }
 
 // The option of a scripted dialog input as typed.
@@ -185,17 +202,21 @@ std::string_view opcao_da_acao(const AcaoDialogo& a) {
 }
 
 // The automation rows, in their fixed order.
-Resultado<void> automatizar(pt::PartidaMontada& montada, const Opcoes& o, bool carregado,
-                            const Recursos& hub, const pl::TabelaRgb& paleta,
-                            const std::string& titulo) {
-  pt::Partida& p = montada.partida;
+Resultado<void> automatizar(sessao::Sessao& sessao, const Opcoes& o, bool carregado,
+                            const Recursos& hub) {
+  pt::Partida& p = sessao.partida;
   const bool sem_janela = o.ticks || o.exportar_tela_jogo || o.salvar;
-  if (sem_janela) ajuda_ui::carregar_preferencias(p, o, carregado);
+  if (sem_janela) ajuda_ui::carregar_preferencias(sessao, o, carregado);
   for (const Acao a : o.acoes) p.rolar_mapa(a);
-  // pending: the yard modes, the map window and the trails, with the session.
+  // pending: the yard modes (the yard-window and commands issue) and the map window (the mouse
+  // issue).
   if (o.quintal) return falha(nao_construido("--quintal"));
   if (o.janela_mapa) return falha(nao_construido("--janela-mapa"));
-  if (o.trilhas) return falha(nao_construido("--trilhas"));
+  p.sessao.mini_mapa = o.trilhas;
+  if (o.trilhas) {
+    auto composta = sessao::compor_tela(sessao);
+    if (!composta) return falha(std::move(composta.error()));
+  }
   if (o.ticks) {
     const auto [antes, depois] = rodar_ticks(p, hub, *o.ticks);
     linha("{} ticks: GameTime {} -> {}", *o.ticks, antes, depois);
@@ -213,18 +234,20 @@ Resultado<void> automatizar(pt::PartidaMontada& montada, const Opcoes& o, bool c
     }
     linha("{} ms: {} ticks{}", *o.avancar_ms, ticks, sufixo);
   }
-  // pending: the command buttons and the history window, with the session.
+  // pending: the command buttons (the yard-window and commands issue) and the history window
+  // (the info-windows issue).
   if (!o.botoes.empty()) return falha(nao_construido("--botoes"));
   if (!o.historico.empty()) return falha(nao_construido("--historico"));
   if (o.marcar) p.usar_marcador(std::max<std::uint64_t>(*o.marcar, 1) - 1, true);
-  // pending: menus, dialogs and their scripted inputs, with the session.
+  // pending: menus, dialogs and their scripted inputs (the running-game menu, mouse and
+  // file-dialog issues).
   if (o.menu && o.menu->find('@') != std::string::npos) return falha(nao_construido("--menu"));
   if (o.dialogo) return falha(nao_construido("--dialogo"));
   if (!o.acoes_dialogo.empty()) return falha(nao_construido(opcao_da_acao(o.acoes_dialogo[0])));
   if (o.examinar) {
     const auto [x, y] = *o.examinar;
     if (engine::rules::experimental::examinar_celula(p.estado, p.vista.plano, x, y)) {
-      // pending: the exam window, with the session.
+      // pending: the exam window (the mouse issue).
       return falha(nao_construido("sessao::examinar_celula"));
     }
     linha("Examine ({}, {}): cell without life", x, y);
@@ -240,12 +263,10 @@ Resultado<void> automatizar(pt::PartidaMontada& montada, const Opcoes& o, bool c
       linha("game over: {} points", fim->pontos);
   }
   if (o.exportar_tela_jogo) {
-    auto feito = main::exportar_tela_jogo(montada, hub, paleta, o.resolucao_validada, titulo,
-                                          *o.exportar_tela_jogo);
-    if (!feito) return feito;
+    if (auto feito = main::exportar_tela_jogo(sessao, *o.exportar_tela_jogo); !feito) return feito;
   }
   if (o.salvar) {
-    auto imagem = p.estado.gravar_save(montada.layout_save);
+    auto imagem = p.estado.gravar_save(sessao.layout_save);
     if (!imagem) return falha(std::move(imagem.error()));
     auto gravado = engine::formats::save::gravar_arquivo(*imagem, *o.salvar);
     if (!gravado) return falha(std::move(gravado.error()));
@@ -337,21 +358,21 @@ Resultado<void> iniciar_jogo(Opcoes o, std::chrono::system_clock::time_point ago
   }
   auto inicio = inicio_da_partida(o, hub, agora);
   if (!inicio) return falha(std::move(inicio.error()));
-  auto sessao = inicio_da_sessao(inicio->first);
+  auto sessao = sessao::nova(hub, o.dados, inicio_da_sessao(inicio->first),
+                             std::move(dados->second), o.resolucao_validada);
   if (!sessao) return falha(std::move(sessao.error()));
-  // pending: sessao::nova builds the session around this game, with the palette.
-  auto montada = pt::montar_partida(hub, o.dados, *sessao);
-  if (!montada) return falha(std::move(montada.error()));
-
-  // The edit window's title as the session sets it.
-  const std::string titulo = sessao->tipo == pt::TipoInicio::Carregar
-                                 ? engine::core::tela_jogo::titulo_do_arquivo(sessao->caminho)
-                                 : engine::core::tela_jogo::titulo_do_tipo(hub, sessao->tipo_jogo);
-  if (auto a = automatizar(*montada, o, inicio->second, hub, dados->second, titulo); !a)
-    return falha(std::move(a.error()));
+  const bool carregado = inicio->second;
+  if (auto a = automatizar(*sessao, o, carregado, hub); !a) return falha(std::move(a.error()));
   if (o.ticks || o.exportar_tela_jogo || o.salvar) return {};
-  // pending: the main loop with its preferences, title and window.
-  return falha(nao_construido("ajuda_ui::jogar"));
+
+  if (o.sem_preferencias) {
+    o.preferencias.reset();
+    o.win_ini.reset();
+  } else {
+    if (!o.preferencias) o.preferencias = preferencias::caminho();
+    if (!o.win_ini) o.win_ini = preferencias::achar_win_ini(o.jogo);
+  }
+  return ajuda_ui::jogar(std::move(*sessao), titulo_base(inicio->first), o, o.novo_jogo, carregado);
 }
 
 }  // namespace programa

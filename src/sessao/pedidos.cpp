@@ -39,7 +39,11 @@ std::vector<Evento> drenar_pedidos(pt::Partida& partida, const engine::recursos:
   partida.filas.linhas_registro.clear();
   partida.filas.linhas_mods.clear();
   std::vector<Evento> pedidos = partida.tirar_pedidos_interface();
-  if (registro == nullptr || pedidos.empty()) return pedidos;
+  if (registro == nullptr) return pedidos;
+  if (pedidos.empty()) {
+    std::fflush(registro);
+    return pedidos;
+  }
   const std::uint32_t tempo = partida.estado.GameTime;
   for (const Evento& p : pedidos) {
     const bool mensagem = p.de_tipo(engine::rules::estado::TipoEvento::mensagem);
@@ -48,6 +52,10 @@ std::vector<Evento> drenar_pedidos(pt::Partida& partida, const engine::recursos:
   }
   std::fflush(registro);
   return pedidos;
+}
+
+std::vector<Evento> drenar_pedidos(Sessao& sessao) {
+  return drenar_pedidos(sessao.partida, sessao.hub(), stdout);
 }
 
 }  // namespace programa::sessao

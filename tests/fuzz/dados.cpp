@@ -27,6 +27,7 @@
 #include "core/menus_mods.hpp"
 #include "core/mini_mapa/mini_mapa.hpp"
 #include "core/moldura_principal.hpp"
+#include "core/navegacao_config.hpp"
 #include "core/paleta.hpp"
 #include "core/popup_castas.hpp"
 #include "core/quintal_mapa/quintal_mapa.hpp"
@@ -317,7 +318,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
   static const Json inimigos_distribuida = analisado(fixture::dado_distribuido("inimigos.json"));
 
   auto valor = json::analisar(texto);
-  switch (dados[0] % 39) {
+  switch (dados[0] % 40) {
     case 0:  // jogo.json
       if (valor) (void)jogo_config::ConfigJogo::ler_json(*valor);
       break;
@@ -482,6 +483,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
     case 38:  // dialogos.json
       if (valor)
         if (auto c = core::dialogos::ConfigDialogos::ler_json(*valor)) dialogos(*c);
+      break;
+    case 39:  // navegacao.json
+      if (valor) (void)core::navegacao::ConfigNavegacao::ler_json(*valor);
       break;
     default:  // idiomas/<code>.json, and the English table merged over the built-in one
       if (valor) {

@@ -75,7 +75,8 @@ constexpr std::string_view ARQUIVOS[] = {"jogo.json",
                                          "mapa.json",
                                          "mini_mapa.json",
                                          "quintal_mapa.json",
-                                         "dialogos.json"};
+                                         "dialogos.json",
+                                         "navegacao.json"};
 
 struct Sementes {
   fs::path raiz;

@@ -23,6 +23,7 @@
 #include "fixture/dados_do_projeto.hpp"
 #include "fixture/dourados_png.hpp"
 #include "fixture/instalacao.hpp"
+#include "fixture/jogos_dourados.hpp"
 #include "fixture/menu.hpp"
 #include "fixture/modos.hpp"
 #include "fixture/pasta_telas.hpp"
@@ -404,25 +405,28 @@ TEST(JanelaX, ProgramaComMolduraCapturaAJanela) {
 }
 
 // The program's start with the opening screens: Q on the chooser picks `rapido`, which is printed,
-// and the game starts, to meet the main loop that is not built yet.
+// and the game starts and runs in its own window until --sair-apos-ms ends it.
 TEST_F(ProgramaAbertura, RapidoPelaTeclaIniciaOJogo) {
   reter_video("offscreen");
+  // The whole synthetic game folder, which plays the opening and the game.
+  ASSERT_TRUE(fixture::escrever_pasta_do_jogo(pasta_.caminho() / "inteiro"));
   dados_com_telas(pasta_.caminho() / "dados",
                   R"({"nome": "escolha", "largura": 1, "altura": 1, "fundo": 7, "bitmaps": [],)"
                   R"( "janelas": [{"id": 7}], "duracao_ticks": 4294967295, "fechar_com": []})");
   programa::Opcoes o;
-  o.jogo = pasta_.caminho() / "jogo";
+  o.jogo = pasta_.caminho() / "inteiro";
   o.dados = pasta_.caminho() / "dados";
   o.mods = pasta_.caminho() / "mods";
   o.semente = 5;
-  o.sair_apos_ms = 10'000;  // only if the key is lost
+  o.sair_apos_ms = 300;  // each loop's own time
+  o.sem_preferencias = true;
   SDL_Event q = tecla(SDLK_q);
   ASSERT_EQ(SDL_PushEvent(&q), 1) << SDL_GetError();
   testing::internal::CaptureStdout();
   const auto r = programa::iniciar_jogo(o, std::chrono::system_clock::now());
   const auto linhas = fixture::linhas(testing::internal::GetCapturedStdout());
-  ASSERT_FALSE(r);
-  EXPECT_EQ(r.error(), "ajuda_ui::jogar: not built yet");
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_TRUE(linhas.back().starts_with("leaving: GameTime = ")) << linhas.back();
   const auto escolhido = std::ranges::find(linhas, "Select a Game: Rapido");
   ASSERT_NE(escolhido, linhas.end()) << testing::PrintToString(linhas);
   // The new game's line follows the choice.

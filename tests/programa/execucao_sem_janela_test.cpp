@@ -342,7 +342,6 @@ TEST_F(Instalacao, ErrosDaPartidaEPartesAindaNaoConstruidas) {
                 "--novo-jogo"},
            Caso{{"--semente", "5"}, "error: --semente needs --novo-jogo"},
            Caso{{"--jogo=x"}, "error: unknown option: --jogo=x (see myrkol --help)"},
-           Caso{jogo_novo, "error: ajuda_ui::jogar: not built yet"},
            Caso{com({"--ticks", "1", "--quintal", "1"}), "error: --quintal: not built yet"},
            Caso{com({"--ticks", "1", "--botoes", "3"}), "error: --botoes: not built yet"},
            Caso{com({"--ticks", "1", "--menu", "barra@1"}), "error: --menu: not built yet"},

@@ -19,6 +19,10 @@ bool iguais_sem_caixa_ascii(std::string_view a, std::string_view b) {
 
 }  // namespace
 
+bool Tecla::mesmo_nome(std::string_view a, std::string_view b) {
+  return iguais_sem_caixa_ascii(a, b);
+}
+
 bool Tecla::igual(const Tecla& a, const Tecla& b) {
   return iguais_sem_caixa_ascii(a.tecla, b.tecla) && a.ctrl == b.ctrl && a.shift == b.shift &&
          a.alt == b.alt;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace engine {
@@ -18,6 +19,8 @@ struct Tecla {
 
   // Names equal ignoring ASCII case, modifiers all equal.
   static bool igual(const Tecla& a, const Tecla& b);
+  // Key names equal ignoring ASCII case.
+  static bool mesmo_nome(std::string_view a, std::string_view b);
   friend bool operator==(const Tecla&, const Tecla&) = default;
 };
 
@@ -40,5 +43,16 @@ std::uint8_t procurar(const Tabela& tabela, const Tecla& combinacao, TeclaDe tec
 
 std::uint8_t procurar(std::span<const std::pair<Tecla, std::uint8_t>> tabela,
                       const Tecla& combinacao);
+
+// The value of the map's key equal to `nome` ignoring ASCII case (modifiers are not looked at);
+// of two keys that differ only in case, the one written exactly as `nome` wins, else the first in
+// the map's order.
+template <class Mapa>
+const typename Mapa::mapped_type* procurar_no_mapa(const Mapa& mapa, std::string_view nome) {
+  if (const auto exata = mapa.find(std::string(nome)); exata != mapa.end()) return &exata->second;
+  for (const auto& [chave, valor] : mapa)
+    if (Tecla::mesmo_nome(chave, nome)) return &valor;
+  return nullptr;
+}
 
 }  // namespace engine::atalhos

@@ -92,7 +92,7 @@ struct Mesa {
   }
   const engine::recursos::Recursos& hub() const { return *recursos; }
   Janelas janelas(jc::ConfigJanelas c = config_de_teste()) const {
-    auto j = Janelas::novo(std::move(c), itf, *recursos, kEdicao, 2, 20, 16, {0, 20, 640, 460});
+    auto j = Janelas::novo(std::move(c), itf, *recursos, 0, kEdicao, 2, 20, 16, {0, 20, 640, 460});
     if (!j) throw std::runtime_error(j.error());
     return std::move(*j);
   }
@@ -366,7 +366,7 @@ TEST(JanelasJogo, ModeloAusenteFalha) {
   Mesa m;
   auto c = config_de_teste();
   c.info.janela = 99;
-  const auto j = Janelas::novo(c, m.itf, m.hub(), kEdicao, 2, 20, 16, {0, 20, 640, 460});
+  const auto j = Janelas::novo(c, m.itf, m.hub(), 0, kEdicao, 2, 20, 16, {0, 20, 640, 460});
   ASSERT_FALSE(j);
   EXPECT_EQ(j.error(), engine::core::telas::carregar_modelo(m.hub(), 99).error());
 }

@@ -54,8 +54,8 @@ struct Jogo {
     auto c = jc::ConfigJanelas::carregar(*recursos);
     if (!c) throw std::runtime_error(c.error());
     config = std::move(*c);
-    auto j =
-        Janelas::novo(config, itf, *recursos, {400, 300, 600, 450}, 2, 20, 16, {0, 20, 640, 460});
+    auto j = Janelas::novo(config, itf, *recursos, 0, {400, 300, 600, 450}, 2, 20, 16,
+                           {0, 20, 640, 460});
     if (!j) throw std::runtime_error(j.error());
     janelas.emplace(std::move(*j));
   }

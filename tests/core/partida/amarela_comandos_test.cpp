@@ -75,9 +75,9 @@ TEST(PartidaAmarela, ComandosDoMenu) {
 TEST(PartidaAmarela, Teclas) {
   pt::Partida p = com_amarela();
   p.tela.redesenhar = false;
-  EXPECT_FALSE(p.tecla_amarela(0x4A, 0));  // J without Tab
+  EXPECT_EQ(p.tecla_amarela(0x4A, 0), pt::ResultadoTecla::Ignorada);  // J without Tab
   EXPECT_FALSE(p.tela.redesenhar);
-  EXPECT_TRUE(p.tecla_amarela(0x58, 0));
+  EXPECT_EQ(p.tecla_amarela(0x58, 0), pt::ResultadoTecla::Tratada);
   EXPECT_TRUE(p.tela.redesenhar);
   EXPECT_EQ(p.estado.CurGameTool, amarela::FERRAMENTA_TROCA);
 }

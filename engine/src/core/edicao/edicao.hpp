@@ -82,8 +82,7 @@ struct VistaMapaSalva {
 };
 
 // The starting edit view of a loaded game: VistaMapaSalva::ler with its points and plane carried
-// into the view.
-// pending: takes the screen's cell counts from the game screen once it exists.
+// into the view; the counts are the game screen's.
 Resultado<VistaEdicao> ler_vista_mapa(const formats::save::ImagemSave& imagem, bool com_amarela,
                                       std::int32_t colunas, std::int32_t linhas);
 

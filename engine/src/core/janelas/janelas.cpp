@@ -75,8 +75,8 @@ EstiloJanela estilo_do_modelo(const LayoutJanela& modelo) {
 }
 
 Resultado<Janelas> Janelas::novo(ConfigJanelas config, const interface::Interface& interface,
-                                 const recursos::Recursos& recursos, Retangulo edicao,
-                                 std::uint16_t borda, std::uint16_t altura_titulo,
+                                 const recursos::Recursos& recursos, std::uint16_t modelo_edicao,
+                                 Retangulo edicao, std::uint16_t borda, std::uint16_t altura_titulo,
                                  std::uint16_t largura_rolagem, Retangulo area_de_trabalho) {
   Janelas j;
   j.gerenciador = gerenciador::Gerenciador::novo(config.gerenciador, area_de_trabalho, 0);
@@ -116,7 +116,7 @@ Resultado<Janelas> Janelas::novo(ConfigJanelas config, const interface::Interfac
     j.geometrias[id] = g;
     j.estilos[id] = estilo_do_modelo(*modelo);
   }
-  auto edicao_modelo = telas::carregar_modelo(recursos, 0);
+  auto edicao_modelo = telas::carregar_modelo(recursos, modelo_edicao);
   if (!edicao_modelo) return falha(std::move(edicao_modelo.error()));
   j.gerenciador.abrir(0, edicao, estilo_do_modelo(*edicao_modelo), borda, altura_titulo,
                       largura_rolagem);

@@ -77,11 +77,11 @@ struct Janelas {
   bool ctrl_no_clique = false;
   TipoArrasto arrasto_atual = TipoArrasto::nenhum;
 
-  // Places the five template windows and opens the edit window (id 0) alone; a template that
-  // fails to load gives the loader's error.
+  // Places the five template windows and opens the edit window (id 0) alone, styled by its
+  // template `modelo_edicao`; a template that fails to load gives the loader's error.
   static Resultado<Janelas> novo(ConfigJanelas config, const interface::Interface& interface,
-                                 const recursos::Recursos& recursos, Retangulo edicao,
-                                 std::uint16_t borda, std::uint16_t altura_titulo,
+                                 const recursos::Recursos& recursos, std::uint16_t modelo_edicao,
+                                 Retangulo edicao, std::uint16_t borda, std::uint16_t altura_titulo,
                                  std::uint16_t largura_rolagem, Retangulo area_de_trabalho);
 
   void definir_geometria_quintal(Retangulo externo);

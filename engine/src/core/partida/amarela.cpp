@@ -30,12 +30,26 @@ bool Partida::comando_amarela(std::uint8_t codigo) {
   return aceito;
 }
 
-bool Partida::tecla_amarela(std::uint32_t tecla, std::uint32_t modificadores) {
+std::string_view nome_resultado_tecla(ResultadoTecla r) {
+  switch (r) {
+    case ResultadoTecla::Ignorada:
+      return "Ignorada";
+    case ResultadoTecla::Tratada:
+      return "Tratada";
+    case ResultadoTecla::Centralizar:
+      return "Centralizar";
+  }
+  return "Ignorada";
+}
+
+ResultadoTecla Partida::tecla_amarela(std::uint32_t tecla, std::uint32_t modificadores) {
   escrever_vista_no_estado();
   const std::uint8_t r = amarela::comando_da_tecla(
       estado, tabelas_amarela(), comandos.estado_comando_amarela, tecla, modificadores);
   depois_da_amarela(r != 0);
-  return r != 0;
+  // The rules answer 0, 1 or 2; anything else counts as used.
+  return r == 0 ? ResultadoTecla::Ignorada
+                : (r == 2 ? ResultadoTecla::Centralizar : ResultadoTecla::Tratada);
 }
 
 amarela::ResultadoClique Partida::clicar(std::int32_t x, std::int32_t y, bool duplo,

@@ -20,16 +20,10 @@ namespace {
 
 namespace sv = formats::save;
 
-// The state of the start's kind, with the image its starting view is read from.
-struct EstadoInicial {
-  Estado estado;
-  sv::ImagemSave imagem;
-};
-
-Resultado<EstadoInicial> estado_inicial(const recursos::Recursos& recursos,
-                                        const InicioSessao& inicio, const sv::LayoutSave& layout,
-                                        const rules::geracao::TabelasGeracao& geracao,
-                                        const ConfigSimulacao& simulacao) {
+// The state of the start's kind, with the image its view is read from.
+Resultado<std::pair<Estado, sv::ImagemSave>> estado_do_inicio(
+    const recursos::Recursos& recursos, const InicioSessao& inicio, const sv::LayoutSave& layout,
+    const rules::geracao::TabelasGeracao& geracao, const ConfigSimulacao& simulacao) {
   if (inicio.tipo == TipoInicio::Carregar) {
     auto imagem = sv::ler_arquivo(layout, inicio.caminho);
     if (!imagem) return falha(std::move(imagem.error()));
@@ -42,7 +36,7 @@ Resultado<EstadoInicial> estado_inicial(const recursos::Recursos& recursos,
     if (!palavras) return falha(std::move(palavras.error()));
     estado->semente_srand1 = palavras->first;
     estado->semente_rrand = palavras->second;
-    return EstadoInicial{std::move(*estado), std::move(*imagem)};
+    return std::pair{std::move(*estado), std::move(*imagem)};
   }
 
   auto regras = rules::regras::carregar(recursos);
@@ -77,47 +71,51 @@ Resultado<EstadoInicial> estado_inicial(const recursos::Recursos& recursos,
   if (!estado) return falha(std::move(estado.error()));
   auto imagem = estado->gravar_save(layout);
   if (!imagem) return falha(std::move(imagem.error()));
-  return EstadoInicial{std::move(*estado), std::move(*imagem)};
+  return std::pair{std::move(*estado), std::move(*imagem)};
 }
 
 }  // namespace
 
-Resultado<PartidaMontada> montar_partida(const recursos::Recursos& recursos,
-                                         const std::filesystem::path& pasta_dados,
-                                         const InicioSessao& inicio) {
-  // pending: navegacao.json (its posicao_inicial) is read first, with the navigation config.
+Resultado<ConfigsDaPartida> ler_configs(const recursos::Recursos& recursos) {
   auto simulacao = rules::simulacao::carregar_config(recursos);
   if (!simulacao) return falha(std::move(simulacao.error()));
   auto config = ::engine::partida::carregar_config(recursos, ::engine::partida::ARQUIVO_PARTIDA);
   if (!config) return falha(std::move(config.error()));
+  return ConfigsDaPartida{std::move(*simulacao), std::move(*config)};
+}
+
+Resultado<EstadoInicial> fazer_estado(const recursos::Recursos& recursos,
+                                      const std::filesystem::path& pasta_dados,
+                                      const InicioSessao& inicio,
+                                      const ConfigSimulacao& simulacao) {
   auto layout = sv::ler_layout(pasta_dados / "save_layout.json");
   if (!layout) return falha(std::move(layout.error()));
   auto geracao = rules::geracao::carregar_tabelas(recursos);
   if (!geracao) return falha(std::move(geracao.error()));
+  auto feito = estado_do_inicio(recursos, inicio, *layout, *geracao, simulacao);
+  if (!feito) return falha(std::move(feito.error()));
+  return EstadoInicial{std::move(*layout), std::move(*geracao), std::move(feito->first),
+                       std::move(feito->second)};
+}
 
-  auto inicial = estado_inicial(recursos, inicio, *layout, *geracao, *simulacao);
-  if (!inicial) return falha(std::move(inicial.error()));
-
-  // A loaded game keeps the view stored in it (posicao_inicial `salva` until the navigation
-  // config is read); every generated game starts on the yellow ant.
-  const bool na_amarela = inicio.tipo != TipoInicio::Carregar;
-  auto vista = edicao::ler_vista_mapa(inicial->imagem, na_amarela, COLUNAS_VISTA, LINHAS_VISTA);
-  if (!vista) return falha(std::move(vista.error()));
-
+Resultado<PartidaMontada> montar_partida(const recursos::Recursos& recursos,
+                                         const InicioSessao& inicio, ConfigsDaPartida configs,
+                                         EstadoInicial inicial, VistaEdicao vista,
+                                         const paleta::PerfilDriver& perfil) {
   auto regras = rules::regras::carregar(recursos);
   if (!regras) return falha(std::move(regras.error()));
   // The patch change regenerates worlds with them.
-  regras->geracao = std::move(*geracao);
+  regras->geracao = std::move(inicial.geracao);
   auto avisos = ConfigAvisos::carregar(recursos, avisos::ARQUIVO_MENSAGENS);
   if (!avisos) return falha(std::move(avisos.error()));
 
-  Partida p = Partida::nova(std::move(inicial->estado), *vista, std::move(*regras),
-                            std::move(*simulacao), std::move(*config), std::move(*avisos));
+  Partida p =
+      Partida::nova(std::move(inicial.estado), vista, std::move(*regras),
+                    std::move(configs.simulacao), std::move(configs.config), std::move(*avisos));
   auto trapacas = rules::trapacas::carregar_tabelas(recursos);
   if (!trapacas) return falha(std::move(trapacas.error()));
   p.trapacas.tabelas = std::move(*trapacas);
-  // pending: the notices take a copy of the screen description's driver profile, with the
-  // screen description.
+  p.perfil_avisos = perfil;
   if (inicio.tipo == TipoInicio::Carregar || inicio.tipo == TipoInicio::Tutorial) p.iniciar();
   // The mods' scripts start with the game, windowless runs included.
   auto carregados =
@@ -125,7 +123,20 @@ Resultado<PartidaMontada> montar_partida(const recursos::Recursos& recursos,
   if (!carregados) return falha(std::move(carregados.error()));
   if (*carregados) p.iniciar_mods(std::move(**carregados), std::make_shared<MotorModsLua>());
   if (inicio.tipo == TipoInicio::Carregar) p.ler_estado_mods(inicio.caminho);
-  return PartidaMontada{std::move(p), std::move(*layout), std::move(inicial->imagem)};
+  return PartidaMontada{std::move(p), std::move(inicial.layout), std::move(inicial.imagem)};
+}
+
+Resultado<PartidaMontada> montar_partida(const recursos::Recursos& recursos,
+                                         const std::filesystem::path& pasta_dados,
+                                         const InicioSessao& inicio) {
+  auto configs = ler_configs(recursos);
+  if (!configs) return falha(std::move(configs.error()));
+  auto inicial = fazer_estado(recursos, pasta_dados, inicio, configs->simulacao);
+  if (!inicial) return falha(std::move(inicial.error()));
+  auto vista = edicao::ler_vista_mapa(inicial->imagem, inicio.tipo != TipoInicio::Carregar,
+                                      COLUNAS_VISTA, LINHAS_VISTA);
+  if (!vista) return falha(std::move(vista.error()));
+  return montar_partida(recursos, inicio, std::move(*configs), std::move(*inicial), *vista, {});
 }
 
 }  // namespace engine::core::partida

@@ -8,10 +8,12 @@
 #include <string>
 
 #include "base/base.hpp"
+#include "core/paleta.hpp"
 #include "core/partida/partida.hpp"
 #include "formats/save.hpp"
 #include "recursos/recursos.hpp"
 #include "rules/estado/estado.hpp"
+#include "rules/geracao/geracao.hpp"
 
 namespace engine::core::partida {
 
@@ -32,10 +34,31 @@ struct InicioSessao {
   const Estado* existente = nullptr;
 };
 
-// The edit view's size until the game screen gives its own.
-// pending: the edit window's cell counts, with the game screen.
+// The view the tutorial and a new game kept from a running one are generated for (their
+// starting view is centred for it); also the view of the windowless builds below.
 inline constexpr std::int32_t COLUNAS_VISTA = 25;
 inline constexpr std::int32_t LINHAS_VISTA = 19;
+
+// simulacao.json and partida.json.
+struct ConfigsDaPartida {
+  ConfigSimulacao simulacao;
+  ConfigPartida config;
+};
+Resultado<ConfigsDaPartida> ler_configs(const recursos::Recursos& recursos);
+
+// A start's state: made by its kind or loaded, with the image its starting view and the game
+// screen are read from.
+struct EstadoInicial {
+  formats::save::LayoutSave layout;
+  rules::geracao::TabelasGeracao geracao;
+  Estado estado;
+  formats::save::ImagemSave imagem;
+};
+// save_layout.json of `pasta_dados` itself (no mod copy), the generation tables, then the state
+// of the start's kind; the first failing step's text is the result.
+Resultado<EstadoInicial> fazer_estado(const recursos::Recursos& recursos,
+                                      const std::filesystem::path& pasta_dados,
+                                      const InicioSessao& inicio, const ConfigSimulacao& simulacao);
 
 struct PartidaMontada {
   Partida partida;
@@ -45,11 +68,17 @@ struct PartidaMontada {
   formats::save::ImagemSave imagem;
 };
 
-// Builds the game of `inicio`: simulacao.json and partida.json, save_layout.json of
-// `pasta_dados` itself (no mod copy), the generation tables, the state by the start's kind, the
-// starting view, the rules, mensagens.json, the `Partida`, its cheat table, for a loaded game or
-// the tutorial its opening refresh, then the mods' scripts with their start hooks (and, for a
-// loaded game, the mods' state file). The first failing step's text is the result.
+// The game around its state and starting view: the rules, mensagens.json, the `Partida`, its
+// cheat table and the notices' copy of the driver profile, for a loaded game or the tutorial its
+// opening refresh, then the mods' scripts with their start hooks (and, for a loaded game, the
+// mods' state file). The first failing step's text is the result.
+Resultado<PartidaMontada> montar_partida(const recursos::Recursos& recursos,
+                                         const InicioSessao& inicio, ConfigsDaPartida configs,
+                                         EstadoInicial inicial, VistaEdicao vista,
+                                         const paleta::PerfilDriver& perfil);
+
+// The three steps with a view of COLUNAS_VISTA × LINHAS_VISTA cells (a loaded game keeps the
+// view stored in it, a generated one starts on the yellow ant): a game without a screen.
 Resultado<PartidaMontada> montar_partida(const recursos::Recursos& recursos,
                                          const std::filesystem::path& pasta_dados,
                                          const InicioSessao& inicio);

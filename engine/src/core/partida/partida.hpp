@@ -21,6 +21,7 @@
 #include "core/avisos/avisos.hpp"
 #include "core/edicao/edicao.hpp"
 #include "core/mods_partida.hpp"
+#include "core/paleta.hpp"
 #include "navegacao.hpp"
 #include "partida_config.hpp"
 #include "rules/amarela/comandos.hpp"
@@ -64,6 +65,12 @@ struct Marcador {
 
 // executar_comando's answer.
 enum class ResultadoComando : std::uint8_t { feito = 0, sair = 1, nao_e_comando = 2 };
+
+// tecla_amarela's answer: the key is not the yellow ant's, it was used, or it was used and the
+// view is to be centred on the yellow ant.
+enum class ResultadoTecla : std::uint8_t { Ignorada = 0, Tratada = 1, Centralizar = 2 };
+// The name the run log gives it.
+std::string_view nome_resultado_tecla(ResultadoTecla r);
 
 // A user button to draw: its layout object, (selected, normal) bitmaps and its state (1 on, 0
 // off, 2 a plain button).
@@ -171,7 +178,10 @@ struct FatosSessao {
   bool janela_extra_no_topo = false;
   bool mensagem_chegou = false;
   bool retencao = false;
-  bool mini_mapa = false;
+  bool mini_mapa = false;  // the trail switch (command 4)
+  // The window opened beside the edit window when a session starts: 0 the yard window, 1 the
+  // map window.
+  std::int16_t quintal_ou_mapa = 0;
   // A windowless run: nothing can show a map animation, so its frames are dropped on arrival.
   bool sem_janela = false;
 };
@@ -201,6 +211,8 @@ struct Partida {
   Regras regras;
   Estado estado = Estado::novo();
   Avisos avisos{ConfigAvisos{}};
+  // The notices draw with this copy of the screen description's video-driver profile.
+  paleta::PerfilDriver perfil_avisos;
   Trapacas trapacas;
   std::uint8_t ultimo_misterio = 0;  // the effect of the last Mystery a mod drew
 
@@ -272,8 +284,9 @@ struct Partida {
 
   // A command of the yellow-ant menu (logged); 0 does nothing at all and returns false.
   bool comando_amarela(std::uint8_t codigo);
-  // A yellow-ant key with its modifier bits; true when the key was used.
-  bool tecla_amarela(std::uint32_t tecla, std::uint32_t modificadores);
+  // A yellow-ant key (a Windows virtual-key code) with its modifier bits (Shift bit 0, Ctrl bit
+  // 8, Tab held bit 16); a redraw is asked unless the key was not the yellow ant's.
+  ResultadoTecla tecla_amarela(std::uint32_t tecla, std::uint32_t modificadores);
   // A click or double click on cell (x, y) of the view's plane. A single click first sets the
   // single-click wait, during which no tick runs.
   rules::amarela::ResultadoClique clique_mapa(std::int32_t x, std::int32_t y, bool duplo);

@@ -1,0 +1,168 @@
+#pragma once
+// The session: the running game as the player sees it. The game proper (`Partida`) and what
+// makes up the imitated Windows 3.x screen around it: the game windows and their manager, the
+// game screen with the edit window, the map window, the mini map, the game-type chooser, the
+// configurations they need and the little state kept between frames. One per game; a new or
+// loaded game builds a fresh one and carries the window layout over.
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/base.hpp"
+#include "core/interface.hpp"
+#include "core/janela_mapa/janela_mapa.hpp"
+#include "core/janelas/janelas.hpp"
+#include "core/mini_mapa/mini_mapa.hpp"
+#include "core/modos.hpp"
+#include "core/moldura_principal.hpp"
+#include "core/navegacao_config.hpp"
+#include "core/paleta.hpp"
+#include "core/partida/inicio.hpp"
+#include "core/partida/partida.hpp"
+#include "core/tela_jogo/tela_jogo.hpp"
+#include "formats/png.hpp"
+#include "formats/quadro.hpp"
+#include "formats/save.hpp"
+#include "recursos/recursos.hpp"
+
+namespace programa::sessao {
+
+namespace fs = std::filesystem;
+using engine::Resultado;
+using engine::core::partida::InicioSessao;
+using engine::core::partida::Partida;
+using engine::core::partida::TipoInicio;
+using engine::formats::quadro::Quadro;
+using engine::formats::quadro::Retangulo;
+
+// The open dialog's kind: none, the load question, save-as then load, load, save-as, the saved
+// notice, the quit question, save-as before quitting.
+using EstadoDialogo = std::uint8_t;
+inline constexpr EstadoDialogo SEM_DIALOGO = 255;
+
+// Answers of the session's control handlers to the main loop: an `Escolha` value (0..4), or
+// taken / not taken.
+inline constexpr std::uint8_t NAO_TOMADO = 6;
+inline constexpr std::uint8_t TOMADO = 7;
+
+// A single press on the edit view waiting to become a click or a hold.
+struct CliqueSegurado {
+  std::chrono::nanoseconds instante{};  // on the main loop's clock
+  std::int32_t x = 0;                   // screen point
+  std::int32_t y = 0;
+  std::int32_t celula_x = 0;
+  std::int32_t celula_y = 0;
+  friend bool operator==(const CliqueSegurado&, const CliqueSegurado&) = default;
+};
+
+// The edit view as far as a held picture compares it.
+struct VistaGuardada {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  std::int32_t colunas = 0;
+  std::int32_t linhas = 0;
+  std::uint8_t area = 0;
+  friend bool operator==(const VistaGuardada&, const VistaGuardada&) = default;
+};
+
+// After a patch swap the edit window keeps showing the view before it until the game time or
+// the view changes; `area` 255 of `depois`: nothing held.
+struct VistaRetida {
+  std::uint32_t tempo = 0;
+  VistaGuardada antes;
+  VistaGuardada depois{.area = 255};
+  bool retida() const { return depois.area != 255; }
+  friend bool operator==(const VistaRetida&, const VistaRetida&) = default;
+};
+
+// The yard window and tools bundle, as far as it is built: the game-type chooser and the yard
+// window's flags.
+// pending: the yard window `QuintalMapa` with its state record, the experimental tables and tool
+// state (the yard-window and commands issue), the tools menu `MenuFerramentas` and the caste
+// pop-up `PopupCastas` (the pop-ups issue); until then the tools menu is never open and the
+// caste pop-up never shown.
+struct Quintal {
+  engine::core::modos::JanelaModos escolha;
+  bool escolha_aberta = false;
+  bool ferramentas_aberto = false;
+  bool popup_castas_mostrado = false;
+  bool janela_aberta = false;  // the yard window is in the window list
+  bool ativa = false;          // the yard window is the big window that takes control clicks
+  bool ativacao = false;       // became active at `tempo_ativacao`
+  std::int32_t tempo_ativacao = 0;
+  Retangulo retangulo;  // the yard window's origin and size while open
+};
+
+struct Sessao {
+  Partida partida;
+  const engine::recursos::Recursos* recursos = nullptr;  // outlives every session
+  engine::core::paleta::TabelaRgb paleta;
+  engine::core::interface::Interface interface;
+  engine::core::janelas::Janelas janelas;
+  engine::core::tela_jogo::TelaJogo tela_jogo;
+  engine::core::navegacao::ConfigNavegacao navegacao;
+  engine::formats::save::LayoutSave layout_save;
+  Quintal quintal;
+  engine::core::janela_mapa::JanelaMapa janela_mapa;
+  engine::core::mini_mapa::MiniMapa mini_mapa;
+  // The main window's frame, read by the main loop when the emulated frame is asked for.
+  std::optional<engine::core::moldura::ConfigMolduraPrincipal> moldura_principal;
+  // pending: the menu bar `BarraMenus` with dialogos.json and the open box's payload (the
+  // running-game menu issue), the file dialog (the file-dialog issue), menus.json and the open
+  // pop-up `MenuPopup` (the pop-ups issue), the exam and info windows (the info-windows issue),
+  // the help state with its cursors (the mouse and help issues), menus_mods.json and the open mod
+  // menu (the yard-window and commands issue). Until they land no dialog, pop-up or mod menu
+  // opens and the help is never shown.
+  EstadoDialogo dialogo = SEM_DIALOGO;
+  std::optional<fs::path> caminho_save;
+  std::optional<CliqueSegurado> clique_segurado;
+  bool marca_exame = false;
+  VistaRetida vista_retida;
+  std::optional<Retangulo> area_aviso;  // where the notice box was last drawn
+
+  const engine::recursos::Recursos& hub() const { return *recursos; }
+};
+
+// The optional checked virtual resolution of the run.
+using Resolucao = std::optional<engine::core::paleta::ResolucaoValidada>;
+
+// ---- Construction (nova.cpp)
+
+// The session of a start, step by step; the first failing step's text is the result and nothing
+// of the half-built session is kept. `pasta_dados` is only where save_layout.json is read.
+Resultado<Sessao> nova(const engine::recursos::Recursos& recursos, const fs::path& pasta_dados,
+                       const InicioSessao& inicio, engine::core::paleta::TabelaRgb paleta,
+                       const Resolucao& resolucao);
+// The edit view, the edit window's scroll bars and frame state and the yard window's flags in
+// step with the window manager.
+void sincronizar_janelas(Sessao& sessao);
+// A new session takes the running one's window layout over.
+void herdar_janelas(Sessao& nova, const Sessao& anterior);
+// A new tutorial's edit window maximized (when it is not and can be), the view on the yellow
+// ant.
+void maximizar_na_amarela(Sessao& sessao);
+// The player's option states (unless `manter_opcoes_novas`) and both lists of user-button
+// functions go from the running game into the new one.
+void herdar_opcoes(Partida& nova, const Partida& anterior, bool manter_opcoes_novas);
+// The window facts the rules read, once a main-loop turn.
+void publicar_janelas(Sessao& sessao, bool minimizada);
+
+// ---- Composition (compor.cpp)
+
+// The whole screen, bottom to top, as RGB (an index past the palette is magenta); what could
+// not be drawn is named by one "game screen: not drawn yet: ..." line on standard error.
+Resultado<engine::formats::png::ImagemRgb> compor_tela(Sessao& sessao);
+// The game windows of `ids` in list order; the texts of what they left undrawn.
+Resultado<std::vector<std::string>> desenhar_janelas(Sessao& sessao, Quadro& quadro,
+                                                     const std::vector<std::int16_t>& ids);
+
+// ---- The window title (titulo.cpp)
+
+// The speed's name, then ", paused" and ", AutoTrack" when they apply, in the active language.
+std::string titulo_janela(const Sessao& sessao);
+
+}  // namespace programa::sessao

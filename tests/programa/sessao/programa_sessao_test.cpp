@@ -1,0 +1,206 @@
+// The game through the program as a player starts it: its window with the offscreen driver for
+// no time at all, the lines it prints and its capture; the tutorial's file starting the
+// tutorial; the preferences; and under a real X server the opening screens and the game driven by
+// xdotool.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/paleta.hpp"
+#include "fixture/dados_do_projeto.hpp"
+#include "fixture/jogos_dourados.hpp"
+#include "fixture/pasta_temporaria.hpp"
+#include "fixture/processo.hpp"
+#include "formats/png.hpp"
+#include "formats/save.hpp"
+#include "rules/estado/estado.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Linhas = std::vector<std::string>;
+
+class JogoPeloPrograma : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(fixture::escrever_pasta_do_jogo(raiz() / "jogo")); }
+  fs::path raiz() const { return pasta_.caminho(); }
+
+  fixture::ProcessoFilho processo(const std::vector<std::string>& args,
+                                  const std::string& video = "offscreen") const {
+    fixture::ProcessoFilho p;
+    p.programa = MYRKOL_PROGRAMA;
+    p.argumentos = {"--sem-config", "--jogo", (raiz() / "jogo").string(), "--dados",
+                    fixture::pasta_data().string()};
+    p.argumentos.insert(p.argumentos.end(), args.begin(), args.end());
+    p.ambiente["MYRKOL_DIR"] = std::nullopt;
+    p.ambiente["SDL_VIDEODRIVER"] = video;
+    p.ambiente["SDL_AUDIODRIVER"] = "dummy";
+    // The GL library the renderer loads leaves allocations at exit that name no library.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    p.ambiente["ASAN_OPTIONS"] = std::string(asan ? asan : "") + ":detect_leaks=0";
+    p.pasta = raiz();
+    return p;
+  }
+  fixture::Execucao myrkol(const std::vector<std::string>& args) const {
+    return fixture::executar(processo(args));
+  }
+
+  fixture::PastaTemporaria pasta_;
+};
+
+engine::formats::png::ImagemRgb png(const fs::path& arquivo) {
+  const std::string bytes = fixture::ler_texto(arquivo);
+  auto imagem = engine::formats::png::decodificar(
+      {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+  EXPECT_TRUE(imagem) << arquivo;
+  return imagem ? *imagem : engine::formats::png::ImagemRgb{};
+}
+
+TEST_F(JogoPeloPrograma, JanelaPorTempoNenhumComCaptura) {
+  const auto r = myrkol({"--novo-jogo", "--tipo", "completo", "--semente", "1", "--sair-apos-ms",
+                         "0", "--capturar-janela", "out/c.png", "--sem-preferencias"});
+  ASSERT_EQ(r.codigo, 0) << r.erro;
+  EXPECT_EQ(r.erro, "");
+  const Linhas linhas = fixture::linhas(r.saida);
+  const auto em = [&](const std::string& l) { return std::ranges::find(linhas, l); };
+  const auto semente = em("Completo with seed 1");
+  const auto inicio =
+      em("game: normal, AutoTrack (Shift+0 pause, Shift+1..4 speed, Ctrl+G AutoTrack)");
+  const auto captura = em("out/c.png (640 \u00d7 442)");
+  const auto saida = em("leaving: GameTime = 0, normal, AutoTrack");
+  ASSERT_NE(semente, linhas.end()) << r.saida;
+  ASSERT_NE(inicio, linhas.end()) << r.saida;
+  ASSERT_NE(captura, linhas.end()) << r.saida;
+  ASSERT_NE(saida, linhas.end()) << r.saida;
+  EXPECT_TRUE(semente < inicio && inicio < captura && captura < saida);
+  EXPECT_EQ(std::ranges::count_if(linhas,
+                                  [](const std::string& l) {
+                                    return l == "window active" ||
+                                           l == "window inactive: sound off";
+                                  }),
+            1);
+  EXPECT_EQ(saida + 1, linhas.end());
+  // The capture is the composed screen the export writes.
+  const auto exportada = myrkol(
+      {"--novo-jogo", "--tipo", "completo", "--semente", "1", "--exportar-tela-jogo", "tela.png"});
+  ASSERT_EQ(exportada.codigo, 0) << exportada.erro;
+  EXPECT_EQ(png(raiz() / "out/c.png").pixels, png(raiz() / "tela.png").pixels);
+}
+
+TEST_F(JogoPeloPrograma, ArquivoDoTutorialIniciaOTutorial) {
+  const auto r = myrkol({"--save", "TUTORIAL.MYK", "--ticks", "1", "--salvar", "t.MYK"});
+  ASSERT_EQ(r.codigo, 0) << r.erro;
+  const auto layout = engine::formats::save::ler_layout(fixture::pasta_data() / "save_layout.json");
+  ASSERT_TRUE(layout);
+  const auto imagem = engine::formats::save::ler_arquivo(*layout, raiz() / "t.MYK");
+  ASSERT_TRUE(imagem) << imagem.error();
+  const auto estado = engine::rules::estado::Estado::carregar(*imagem);
+  ASSERT_TRUE(estado) << estado.error();
+  EXPECT_EQ(estado->CurGameType, 0);
+  EXPECT_EQ(estado->GameSpeed, 1);
+  EXPECT_EQ(estado->BlkWarnHealth, 30);
+  // In a window too, until its time is up.
+  const auto janela =
+      myrkol({"--save", "tutorial.myk", "--sair-apos-ms", "0", "--sem-preferencias"});
+  ASSERT_EQ(janela.codigo, 0) << janela.erro;
+  EXPECT_TRUE(fixture::linhas(janela.saida).back().starts_with("leaving: GameTime = "))
+      << janela.saida;
+}
+
+// --trilhas sets the trail switch and composes the screen once, before the ticks.
+TEST_F(JogoPeloPrograma, TrilhasCompoeATelaUmaVez) {
+  const auto r = myrkol({"--novo-jogo", "--semente", "3", "--trilhas", "--ticks", "1"});
+  ASSERT_EQ(r.codigo, 0) << r.erro;
+  EXPECT_EQ(r.erro, "");
+  EXPECT_EQ(fixture::linhas(r.saida).back(), "1 ticks: GameTime 0 -> 1");
+}
+
+TEST_F(JogoPeloPrograma, PreferenciasDaExecucao) {
+  auto r = myrkol({"--novo-jogo", "--sair-apos-ms", "0", "--preferencias", "p.json"});
+  ASSERT_EQ(r.codigo, 0) << r.erro;
+  EXPECT_EQ(fixture::linhas(r.saida).back(), "preferences saved to p.json");
+  EXPECT_TRUE(fs::exists(raiz() / "p.json"));
+  fs::remove(raiz() / "p.json");
+  r = myrkol(
+      {"--novo-jogo", "--sair-apos-ms", "0", "--preferencias", "p.json", "--sem-preferencias"});
+  ASSERT_EQ(r.codigo, 0) << r.erro;
+  EXPECT_EQ(r.saida.find("preferences"), std::string::npos) << r.saida;
+  EXPECT_FALSE(fs::exists(raiz() / "p.json"));
+}
+
+// Under a real X server: the program's opening screens and then the game, driven by xdotool as a
+// player would (Space closes the title, Space the credits, F picks the full game), the game
+// captured after its time.
+class JanelaXJogo : public JogoPeloPrograma {};
+
+TEST_F(JanelaXJogo, AberturaEJogoPorXdotool) {
+  if (std::getenv("MYRKOL_TESTE_X") == nullptr) GTEST_SKIP() << "not under xvfb-run";
+  fixture::ProcessoFilho p = processo(
+      {"--sair-apos-ms", "3000", "--capturar-janela", "jogo.png", "--sem-preferencias"}, "x11");
+  std::string comando = "\"$0\"";
+  for (std::size_t i = 0; i < p.argumentos.size(); ++i)
+    comando += " \"${" + std::to_string(i + 1) + "}\"";
+  const std::string roteiro =
+      comando +
+      " & programa=$!\n"
+      "janela=$(xdotool search --sync --limit 1 --name '^Myrkol')\n"
+      "xdotool windowfocus --sync \"$janela\" 2>/dev/null || true\n"
+      "for tecla in space space f; do sleep 0.3; xdotool key \"$tecla\"; done\n"
+      "wait \"$programa\"\n";
+  std::vector<std::string> argumentos{"-c", roteiro, p.programa.string()};
+  argumentos.insert(argumentos.end(), p.argumentos.begin(), p.argumentos.end());
+  p.programa = "/bin/sh";
+  p.argumentos = std::move(argumentos);
+  const auto r = fixture::executar(p);
+  ASSERT_EQ(r.codigo, 0) << r.erro << r.saida;
+  const Linhas linhas = fixture::linhas(r.saida);
+  const auto escolha = std::ranges::find(linhas, "Select a Game: Completo");
+  ASSERT_NE(escolha, linhas.end()) << r.saida;
+  EXPECT_TRUE(std::any_of(escolha, linhas.end(), [](const std::string& l) {
+    return l.starts_with("game: ") &&
+           l.ends_with("(Shift+0 pause, Shift+1..4 speed, Ctrl+G AutoTrack)");
+  })) << r.saida;
+  EXPECT_TRUE(linhas.back().starts_with("leaving: GameTime = ")) << r.saida;
+
+  // The strip's icons, the edit window's title bar and frame, and the yellow ant on its tiles in
+  // the middle of the view.
+  const auto imagem = png(raiz() / "jogo.png");
+  ASSERT_EQ(imagem.largura, 640u);
+  ASSERT_EQ(imagem.altura, 442u);
+  const auto paleta = [] {
+    std::vector<engine::formats::png::Rgb> cores;
+    const auto json = nlohmann::json::parse(fixture::dado_distribuido("paleta.json"));
+    for (const auto& c : json.at("cores"))
+      cores.push_back(*engine::core::paleta::ler_cor(c.get<std::string>()));
+    return cores;
+  }();
+  const auto tela = nlohmann::json::parse(fixture::dado_distribuido("tela_jogo.json"));
+  const auto& m = tela.at("edicao").at("moldura");
+  const int x0 = m.at("externo")[0], y0 = m.at("externo")[1];
+  const int esp = m.at("espessura"), alto = m.at("altura_titulo");
+  EXPECT_EQ(imagem.pixel(static_cast<std::size_t>(x0), static_cast<std::size_t>(y0 + 40)),
+            paleta[m.at("cor_linha").get<std::size_t>()]);
+  EXPECT_EQ(imagem.pixel(static_cast<std::size_t>(x0 + 60),
+                         static_cast<std::size_t>(y0 + esp + alto / 2)),
+            paleta[m.at("cor_titulo").get<std::size_t>()]);
+  // The strip's first icon is not the screen's background.
+  EXPECT_NE(imagem.pixel(5, 5), paleta[tela.at("fundo").get<std::size_t>()]);
+  const auto& area = tela.at("edicao").at("area_na_tela");
+  const int ax = area[0], ay = area[1];
+  const auto amarelo = paleta[11];
+  bool achou = false;
+  for (int y = ay + 7 * 16; y < ay + 11 * 16 && !achou; ++y)
+    for (int x = ax + 10 * 16; x < ax + 15 * 16 && !achou; ++x)
+      achou = imagem.pixel(static_cast<std::size_t>(x), static_cast<std::size_t>(y)) == amarelo;
+  EXPECT_TRUE(achou);
+}
+
+}  // namespace
