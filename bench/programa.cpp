@@ -1,7 +1,9 @@
 // Ticks per second through the windowless run, the game built as the program builds it on the
 // synthetic game folder: a full game's `--ticks` in batches of 1,000, and games of every kind
 // ticked on after their end, with the resident memory they end with. The requests are drained
-// after every tick as in the program; their log lines are dropped, so the output is figures.
+// after every tick as in the program; their log lines are dropped, so the output is figures. And
+// the start-up's way to the first screens with a mod laying one of the committed inputs of the
+// data-file target over its data file.
 
 #include <benchmark/benchmark.h>
 
@@ -10,18 +12,26 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/paleta.hpp"
 #include "core/partida/inicio.hpp"
+#include "exportar.hpp"
 #include "fixture/dados_do_projeto.hpp"
 #include "fixture/jogos_dourados.hpp"
+#include "fixture/mods_de_dados.hpp"
+#include "fixture/pasta_telas.hpp"
 #include "fixture/pasta_temporaria.hpp"
+#include "janela_principal.hpp"
 #include "programa/jogo.hpp"
 #include "recursos/recursos.hpp"
+#include "video/config.hpp"
 
 namespace {
 
@@ -132,5 +142,61 @@ BENCHMARK(BM_TicksDepoisDoFim)
     ->ArgsProduct({{0, 1, 2, 3}, {10'000, 100'000, 1'000'000}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// The inputs, in the order of the benchmark's argument; the first byte of each names its file.
+constexpr const char* REPRODUTORES[] = {
+    "resolucao-listed-8000x8038",     "resolucao-listed-4294967295-square",
+    "video-window-16384-square",      "video-scale-25",
+    "interface-one-font-20000-times", "telas-one-bitmap-20000-times",
+    "telas-one-window-20000-times"};
+
+// The hub with the mod, the palette, the video settings and the window size for a 1920 x 1080
+// display, the resolution checked, the screen description and every screen drawn and turned into
+// colours: all the export does but encode and write the PNGs. A refused file ends the pass early,
+// as it ends the start.
+void BM_TelasComDadoDeMod(benchmark::State& s) {
+  namespace pl = engine::core::paleta;
+  const std::map<char, std::string> arquivos{
+      {19, "resolucao.json"}, {20, "interface.json"}, {27, "video.json"}, {28, "telas.json"}};
+  const fixture::PastaTemporaria pasta;
+  if (auto r = fixture::escrever_pasta_com_telas(pasta.caminho() / "jogo"); !r) {
+    std::fprintf(stderr, "%s\n", r.error().c_str());
+    std::abort();
+  }
+  const std::string nome = REPRODUTORES[s.range(0)];
+  const std::string bytes =
+      fixture::ler_texto(fixture::pasta_testes() / "fuzz" / "reproducers" / "dados" / nome);
+  if (bytes.empty()) std::abort();
+  fixture::escrever_mod_de_dado(pasta.caminho() / "mods", "x", arquivos.at(bytes[0]),
+                                bytes.substr(1));
+  const std::vector<std::string> bancos{"SHARED"};
+  std::size_t telas = 0;
+  for (auto _ : s) {
+    const auto hub = ou_termina(engine::recursos::Recursos::novo(
+        pasta.caminho() / "jogo", bancos, fixture::pasta_data(), pasta.caminho() / "mods", {}));
+    const auto paleta = pl::carregar(hub);
+    if (!paleta) continue;
+    programa::ConfigVideo video;
+    if (hub.existe_dado(programa::ARQUIVO_VIDEO))
+      video = ou_termina(programa::ConfigVideo::carregar(hub, programa::ARQUIVO_VIDEO));
+    const auto [w, h] = video.resolucao_virtual;
+    benchmark::DoNotOptimize(
+        programa::main::tamanho_da_janela(video, video.escala, w, h, SDL_Rect{0, 0, 1920, 1080}));
+    const auto config = pl::ConfigResolucao::carregar(hub);
+    if (!config) continue;
+    const auto validada = ou_termina(pl::ConfigResolucao::validar(*config, w, h));
+    const auto inicio = ou_termina(programa::main::carregar_telas_do_inicio(validada, hub));
+    for (const auto& tela : inicio.sequencia.telas) {
+      const auto rgb =
+          ou_termina(programa::main::tela_em_rgb(tela, hub, inicio.interface, *paleta));
+      benchmark::DoNotOptimize(rgb.pixels.data());
+    }
+    telas = inicio.sequencia.telas.size();
+  }
+  s.SetLabel(nome);
+  s.counters["telas"] = static_cast<double>(telas);
+  s.counters["rss_mb"] = memoria_residente_mb();
+}
+BENCHMARK(BM_TelasComDadoDeMod)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <random>
 
+#include "fixture/dados_do_projeto.hpp"
 #include "formats/save.hpp"
 #include "rules/estado/estado.hpp"
 #include "rules/estado/save.hpp"
@@ -18,9 +19,8 @@ namespace save = engine::formats::save;
 
 const save::LayoutSave& layout() {
   static const save::LayoutSave l = [] {
-    const auto caminho =
-        std::filesystem::path(__FILE__).parent_path().parent_path() / "data" / "save_layout.json";
-    auto r = save::ler_layout(caminho);
+    // The source tree's data folder, wherever the benchmark is started from.
+    auto r = save::ler_layout(fixture::pasta_data() / "save_layout.json");
     if (!r) engine::erro_interno(r.error());
     return std::move(*r);
   }();

@@ -156,9 +156,9 @@ BENCHMARK(BM_PassoAoSalvarNoLimite)->Unit(benchmark::kMillisecond);
 // installation's fonts, drawn over a 640 x 480 screen.
 void BM_MenuEQuatroPaineis(benchmark::State& s) {
   namespace mm = engine::core::menus_mods;
-  std::vector<std::optional<engine::formats::fonte::Fonte>> fontes;
+  std::vector<engine::formats::fonte::FonteCarregada> fontes;
   for (auto& f : ou_termina(engine::formats::fonte::ler_fon(fixture::fon_da_tela())))
-    fontes.emplace_back(std::move(f));
+    fontes.push_back(std::make_shared<const engine::formats::fonte::Fonte>(std::move(f)));
   const auto config = ou_termina(
       mm::ler_config(nlohmann::json::parse(fixture::dado_distribuido("menus_mods.json"))));
   const engine::formats::quadro::Retangulo area{0, 20, 640, 480};

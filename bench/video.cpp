@@ -3,7 +3,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -43,11 +47,26 @@ void BM_ComporQuadroRgb(benchmark::State& state) {
 }
 BENCHMARK(BM_ComporQuadroRgb)->Unit(benchmark::kMicrosecond);
 
+// The window's "window: ..." line goes to /dev/null: a benchmark prints figures only.
+auto sem_saida(auto&& f) {
+  std::fflush(stdout);
+  const int salvo = dup(STDOUT_FILENO);
+  const int nulo = open("/dev/null", O_WRONLY);
+  if (nulo >= 0) dup2(nulo, STDOUT_FILENO);
+  auto r = f();
+  std::fflush(stdout);
+  if (salvo >= 0) dup2(salvo, STDOUT_FILENO);
+  if (nulo >= 0) close(nulo);
+  if (salvo >= 0) close(salvo);
+  return r;
+}
+
 void BM_ApresentarOffscreen(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   programa::ConfigVideo video;
   const auto p = paleta();
-  auto criada = programa::main::criar_janela("bench", 1024, 768, video, std::nullopt, p);
+  auto criada = sem_saida(
+      [&] { return programa::main::criar_janela("bench", 1024, 768, video, std::nullopt, p); });
   if (!criada) {
     state.SkipWithError(criada.error().c_str());
     return;

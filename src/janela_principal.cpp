@@ -45,12 +45,20 @@ std::uint32_t escala_automatica(std::uint64_t w, std::uint64_t h,
 }
 
 std::pair<int, int> tamanho_da_janela(const ConfigVideo& video, std::uint32_t escala,
-                                      std::uint64_t w, std::uint64_t h) {
+                                      std::uint64_t w, std::uint64_t h,
+                                      const std::optional<SDL_Rect>& area_util) {
   std::uint64_t jw = std::uint64_t{escala} * w, jh = std::uint64_t{escala} * h;
   if (video.janela) {
     jw = video.janela->first;
     jh = video.janela->second;
   }
+  // A window beyond the display only costs memory: the renderer's target grows with it.
+  const std::uint64_t uw =
+      area_util ? static_cast<std::uint64_t>(std::max(area_util->w, 0)) : LADO_SEM_AREA_UTIL;
+  const std::uint64_t uh =
+      area_util ? static_cast<std::uint64_t>(std::max(area_util->h, 0)) : LADO_SEM_AREA_UTIL;
+  jw = std::min(jw, uw);
+  jh = std::min(jh, uh);
   return {saturar_int(std::max(jw, w)), saturar_int(std::max(jh, h))};
 }
 
@@ -105,9 +113,10 @@ engine::Resultado<JanelaCriada> criar_janela(std::string_view titulo, std::uint3
           : 0;
   const std::uint64_t w = std::uint64_t{largura_virtual} + extra;
   const std::uint64_t h = std::uint64_t{altura_virtual} + extra;
+  const std::optional<SDL_Rect> area_util = ler_area_util();
   const std::uint32_t escala =
-      video.escala != 0 ? video.escala : escala_automatica(w, h, ler_area_util());
-  const auto [jw, jh] = tamanho_da_janela(video, escala, w, h);
+      video.escala != 0 ? video.escala : escala_automatica(w, h, area_util);
+  const auto [jw, jh] = tamanho_da_janela(video, escala, w, h, area_util);
 
   Uint32 flags = 0;
   if (video.redimensionavel) flags |= SDL_WINDOW_RESIZABLE;

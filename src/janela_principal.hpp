@@ -35,10 +35,13 @@ std::optional<SDL_Rect> area_util_do_sdl();
 std::uint32_t escala_automatica(std::uint64_t w, std::uint64_t h,
                                 const std::optional<SDL_Rect>& area_util);
 
-// The window size in window units: `janela` when given, else scale times the picture, at least
-// the picture on each axis; clamped to the signed 32-bit range SDL takes.
+// The window size in window units: `janela` when given, else scale times the picture, no larger
+// than the usable area (LADO_SEM_AREA_UTIL a side when it is unknown), at least the picture on
+// each axis; clamped to the signed 32-bit range SDL takes.
+inline constexpr std::uint64_t LADO_SEM_AREA_UTIL = 4096;
 std::pair<int, int> tamanho_da_janela(const ConfigVideo& video, std::uint32_t escala,
-                                      std::uint64_t w, std::uint64_t h);
+                                      std::uint64_t w, std::uint64_t h,
+                                      const std::optional<SDL_Rect>& area_util);
 
 // A window with its renderer; holds a reference on SDL's video subsystem.
 class Janela {

@@ -47,13 +47,21 @@ Resultado<Script> ler_script(const recursos::ModCarregado& mod, std::string_view
     return falha(recursos::texto_ui("mods.caminho_de_script", {{"arquivo", entrada}}));
   }
   const fs::path caminho = caminho_no_mod(mod.pasta, entrada);
+  // Before anything is read: a link may not lead a script out of its mod's folder, and only a
+  // regular file is read (a link to /dev/zero or a FIFO would never end the read).
+  std::error_code ec;
+  const auto tipo = fs::status(caminho, ec).type();
+  if (tipo != fs::file_type::not_found && !ec) {
+    if (!recursos::verificar_dentro(caminho, mod.pasta, entrada)) {
+      return falha(recursos::texto_ui("mods.caminho_de_script", {{"arquivo", entrada}}));
+    }
+    if (tipo != fs::file_type::regular) {
+      return falha("{}: not a regular file", recursos::texto_do_caminho(caminho));
+    }
+  }
   auto bytes = ler_arquivo_inteiro(caminho);
   if (!bytes) {
     return falha("{}: {}", recursos::texto_do_caminho(caminho), bytes.error().message());
-  }
-  // A link may not lead a script out of its mod's folder.
-  if (!recursos::verificar_dentro(caminho, mod.pasta, entrada)) {
-    return falha(recursos::texto_ui("mods.caminho_de_script", {{"arquivo", entrada}}));
   }
   std::string texto(bytes->begin(), bytes->end());
   if (!utf8::valido(texto)) {

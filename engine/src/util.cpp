@@ -21,18 +21,31 @@ std::string ultimo_nome(const std::filesystem::path& p) {
     if (peca.empty() || peca == ".") continue;
     nome = peca == ".." ? std::filesystem::path() : peca;
   }
-  std::string texto = utf8::corrigir(recursos::texto_do_caminho(nome));
-  if (texto.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
-    return texto;
+  return minusculas(recursos::texto_do_caminho(nome));
+}
+
+}  // namespace
+
+std::string minusculas(std::string_view texto) {
+  bool ascii = true;
+  for (const char c : texto) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  if (ascii) {
+    std::string r(texto);
+    for (char& c : r)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return r;
+  }
+  std::string correto = utf8::corrigir(texto);
+  // ICU counts in 32-bit lengths; a longer text stays as it is.
+  if (correto.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+    return correto;
   icu::UnicodeString u = icu::UnicodeString::fromUTF8(
-      icu::StringPiece(texto.data(), static_cast<std::int32_t>(texto.size())));
+      icu::StringPiece(correto.data(), static_cast<std::int32_t>(correto.size())));
   u.toLower(icu::Locale::getRoot());
   std::string r;
   u.toUTF8String(r);
   return r;
 }
-
-}  // namespace
 
 bool nome_de_arquivo_menor(const std::filesystem::path& a, const std::filesystem::path& b) {
   // std::string compares as unsigned bytes through char_traits<char>::lt.

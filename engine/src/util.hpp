@@ -1,7 +1,7 @@
 #pragma once
 // Small routines without a module of their own: filling an empty slot, the file dialog's order of
-// file names, and the text forms with which the run log names tools, yard actions and click
-// results.
+// file names, full Unicode lower-casing, and the text forms with which the run log names tools,
+// yard actions and click results.
 
 #include <array>
 #include <cstdint>
@@ -23,6 +23,10 @@ inline void preencher_se_vazio(std::optional<std::uint16_t>& destino, std::uint1
 // Orders paths by their last components, lower-cased (full Unicode), byte by byte; a path without
 // a last component counts as the empty name.
 bool nome_de_arquivo_menor(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// A UTF-8 text lower-cased by full Unicode case mapping (the root locale); ill-formed bytes read as
+// U+FFFD. An ASCII text is lower-cased byte by byte, which gives the same result.
+std::string minusculas(std::string_view texto);
 
 }  // namespace engine::util
 

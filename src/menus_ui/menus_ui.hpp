@@ -38,7 +38,7 @@ struct AcaoPrincipal {
 };
 using RespostaMenu = std::variant<Devolvido, Tratado, Comando, AcaoPrincipal>;
 
-using Fontes = std::span<const std::optional<engine::formats::fonte::Fonte>>;
+using Fontes = std::span<const engine::formats::fonte::FonteCarregada>;
 
 // barra_menus.json, then the bank menu object it names, parsed into a new bar; the first failing
 // step's text.

@@ -252,7 +252,12 @@ Resultado<void> automatizar(sessao::Sessao& sessao, const Opcoes& o, bool carreg
     }
     linha("Examine ({}, {}): cell without life", x, y);
   }
-  for (std::uint64_t i = 0; i < o.fechar_avisos; ++i) p.fechar_aviso();
+  // A close with no notice left does all that any further one would: the loop stops after it.
+  for (std::uint64_t i = 0; i < o.fechar_avisos; ++i) {
+    const bool havia = !p.avisos.fila.empty();
+    p.fechar_aviso();
+    if (!havia) break;
+  }
   if (const auto* aviso = p.avisos.atual()) {
     if (const auto* fim = aviso->como<engine::core::avisos::Aviso::FimDeJogo>())
       linha("game over: {} points", fim->pontos);

@@ -53,7 +53,7 @@ TEST(Interface, CarregaDaInstalacaoComOsArquivosDistribuidos) {
   ASSERT_EQ(itf.fontes.size(), 6u);
   const std::vector<bool> presentes{true, true, true, true, false, false};
   for (std::size_t i = 0; i < presentes.size(); ++i)
-    EXPECT_EQ(itf.fontes[i].has_value(), presentes[i]) << i;
+    EXPECT_EQ(itf.fontes[i] != nullptr, presentes[i]) << i;
   EXPECT_EQ(itf.fontes[0]->altura_pixels(), 8u);
   EXPECT_EQ(itf.fontes[1]->altura_pixels(), 10u);
   EXPECT_EQ(itf.fontes[1]->negrito(), 0);
@@ -62,6 +62,31 @@ TEST(Interface, CarregaDaInstalacaoComOsArquivosDistribuidos) {
 
   // Table 2 is the other table of the banks.
   EXPECT_EQ(carregar(inst, 2).posicoes[fixture::kModeloTeste].x, 140);
+}
+
+// A specification named again shares the font of its first entry (a long list naming one font
+// once cost a read and a copy per entry); a missing one stays absent wherever it is named.
+TEST(Interface, FonteNomeadaDeNovoECompartilhada) {
+  fixture::Instalacao inst;
+  fixture::instalar_tela(inst);
+  auto moldura = nlohmann::json::parse(fixture::dado_distribuido("interface.json"));
+  moldura["fontes"]["lista"] = {"FONTRES.FON#Helv@8",          "FONTRES.FON#Helv@10",
+                                "FONTRES.FON#Helv@8",          "FONTRES.FON#Courier@10",
+                                "FONTRES.FON#Helv@10+negrito", "FONTRES.FON#Courier@10",
+                                "FONTRES.FON#Helv@8"};
+  fixture::gravar(inst.pasta_dados() / "interface.json", moldura.dump());
+  const auto itf = carregar(inst);
+  ASSERT_EQ(itf.fontes.size(), 7u);
+  for (const std::size_t i : {0u, 1u, 4u}) ASSERT_NE(itf.fontes[i], nullptr) << i;
+  EXPECT_EQ(itf.fontes[2], itf.fontes[0]);
+  EXPECT_EQ(itf.fontes[6], itf.fontes[0]);
+  EXPECT_NE(itf.fontes[1], itf.fontes[0]);
+  // The bold one is its own font, not the plain Helv@10 marked.
+  EXPECT_NE(itf.fontes[4], itf.fontes[1]);
+  EXPECT_EQ(itf.fontes[1]->negrito(), 0);
+  EXPECT_EQ(itf.fontes[4]->negrito(), 1);
+  EXPECT_EQ(itf.fontes[3], nullptr);
+  EXPECT_EQ(itf.fontes[5], nullptr);
 }
 
 TEST(Interface, LinhasAcimaDaAreaClienteVemDoArquivoEm16Bits) {

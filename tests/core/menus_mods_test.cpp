@@ -28,6 +28,7 @@ namespace mm = engine::core::menus_mods;
 namespace sc = engine::scripts;
 using engine::Tecla;
 using engine::formats::fonte::Fonte;
+using engine::formats::fonte::FonteCarregada;
 using engine::formats::quadro::Quadro;
 using engine::formats::quadro::Retangulo;
 using Json = nlohmann::json;
@@ -315,7 +316,8 @@ TEST(MenuMod, SeparadorUmPixelMaisCurtoAEsquerdaEDoisADireita) {
 }
 
 TEST(MenuMod, TextoNaFonte) {
-  const std::vector<std::optional<Fonte>> fontes{std::nullopt, teste_janelas::fonte_fixa(3, 6)};
+  const std::vector<FonteCarregada> fontes{
+      nullptr, fixture::fonte_carregada(teste_janelas::fonte_fixa(3, 6))};
   auto c = config_menu();
   c.fontes = {7, 0, 1};
   c.fontes_titulo = {1};
@@ -354,7 +356,8 @@ TEST(PaineisMods, EmpilhadosNoCanto) {
   EXPECT_EQ(q.pixel(20, 99), kFora);
 
   // From the top right, downwards, with a font.
-  const std::vector<std::optional<Fonte>> fontes{teste_janelas::fonte_fixa(2, 6)};
+  const std::vector<FonteCarregada> fontes{
+      fixture::fonte_carregada(teste_janelas::fonte_fixa(2, 6))};
   auto c = config(mm::Canto::cima_direita);
   c.painel.fontes = {0};
   Quadro t = tela();
@@ -397,8 +400,8 @@ engine::core::paleta::TabelaRgb paleta_windows() {
 TEST(MenuMod, DouradoDuasColunasComRealceEDoisPaineis) {
   const auto fon = engine::formats::fonte::ler_fon(fixture::fon_da_tela());
   ASSERT_TRUE(fon) << fon.error();
-  std::vector<std::optional<Fonte>> fontes;
-  for (const Fonte& f : *fon) fontes.emplace_back(f);
+  std::vector<FonteCarregada> fontes;
+  for (const Fonte& f : *fon) fontes.push_back(fixture::fonte_carregada(f));
   const auto lido = mm::ler_config(Json::parse(fixture::dado_distribuido("menus_mods.json")));
   ASSERT_TRUE(lido) << lido.error();
   mm::ConfigMenusMods c = *lido;
@@ -443,7 +446,8 @@ TEST(MenuMod, ValoresAleatoriosNaoDesenhamForaDaSuperficie) {
   const auto i16 = [&] { return static_cast<std::int16_t>(g()); };
   const auto pequeno = [&] { return static_cast<std::int16_t>(static_cast<int>(g() % 81) - 20); };
   const auto u8 = [&] { return static_cast<std::uint8_t>(g() % 200 + 20); };
-  const std::vector<std::optional<Fonte>> fontes{std::nullopt, teste_janelas::fonte_fixa(9, 13)};
+  const std::vector<FonteCarregada> fontes{
+      nullptr, fixture::fonte_carregada(teste_janelas::fonte_fixa(9, 13))};
   constexpr Retangulo kRecorte{8, 8, 56, 40};
   for (int rodada = 0; rodada < 300; ++rodada) {
     const bool extremo = rodada % 3 == 0;

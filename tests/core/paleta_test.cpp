@@ -89,6 +89,42 @@ TEST(Paleta, ValidarResolucao) {
             "resolucao.json: no position table for 600 lines");
 }
 
+// Every screen is allocated at the listed size: one past 2048 x 1536 is refused when the file is
+// read (a mod's [[8000, 8038]] cost 390 MB, [[4294967295, 4294967295]] ended the program).
+TEST(Paleta, ResolucaoListadaAlemDoMaximoRecusadaAoLer) {
+  const auto ler = [](std::string_view resolucoes) {
+    return pal::ConfigResolucao::ler_json(Json::parse(fmt::format(
+        R"({{"linhas_acima_da_area_cliente": 38, "tabelas_posicoes": [{{"tabela": 1}}],
+            "resolucoes": {}}})",
+        resolucoes)));
+  };
+  const auto maior = ler("[[640, 480], [2048, 1536]]");
+  ASSERT_TRUE(maior) << maior.error();
+  EXPECT_TRUE(pal::ConfigResolucao::validar(*maior, 2048, 1536));
+  const std::pair<const char*, const char*> recusadas[] = {
+      {"[[640, 480], [8000, 8038]]", "8000x8038"},
+      {"[[4294967295, 4294967295]]", "4294967295x4294967295"},
+      {"[[2049, 480]]", "2049x480"},
+      {"[[640, 1537]]", "640x1537"},
+  };
+  for (const auto& [lista, tamanho] : recusadas) {
+    const auto r = ler(lista);
+    ASSERT_FALSE(r) << lista;
+    EXPECT_EQ(r.error(), fmt::format("resolucoes: {} is larger than 2048x1536", tamanho));
+  }
+  // Through the hub the message starts with the file.
+  fixture::Instalacao inst;
+  inst.dado("resolucao.json", R"({"linhas_acima_da_area_cliente": 38, "tabelas_posicoes": [],
+                                  "resolucoes": [[8000, 8038]]})");
+  auto hub = inst.recursos();
+  ASSERT_TRUE(hub) << hub.error();
+  const auto r = pal::ConfigResolucao::carregar(*hub);
+  ASSERT_FALSE(r);
+  EXPECT_TRUE(
+      r.error().ends_with("/resolucao.json: resolucoes: 8000x8038 is larger than 2048x1536"))
+      << r.error();
+}
+
 TEST(Paleta, Perfis) {
   pal::ConfigResolucao vazio;
   EXPECT_EQ(pal::ConfigResolucao::perfil(vazio, std::nullopt), pal::PerfilDriver{});

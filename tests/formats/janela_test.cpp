@@ -22,7 +22,7 @@ using engine::formats::bitmap::Bitmap;
 using engine::formats::fonte::Fonte;
 using namespace engine::formats::janela;
 using Figura = std::vector<std::string>;
-using Fontes = std::vector<std::optional<Fonte>>;
+using Fontes = std::vector<engine::formats::fonte::FonteCarregada>;
 using namespace std::string_view_literals;
 
 // --- Hand-made layouts ------------------------------------------------------------------------
@@ -573,7 +573,7 @@ TEST(JanelaDesenho, TextoAlinhado) {
   };
   for (const Caso& c : std::vector<Caso>{{1, 4}, {2, 1}, {0, 2}, {3, 2}}) {
     Cena s;
-    s.fontes = {fonte_teste()};
+    s.fontes = {fixture::fonte_carregada(fonte_teste())};
     const auto flags = static_cast<std::uint16_t>(1 | (c.alinhamento << 7));
     EXPECT_TRUE(s.desenhar({{.r = {100, 50, 108, 56},
                              .tipo = 9,
@@ -597,7 +597,7 @@ TEST(JanelaDesenho, TextoAlinhado) {
 
 TEST(JanelaDesenho, TextoComFundoELetraConvertidaParaAFonte) {
   Cena s;
-  s.fontes = {fonte_teste()};
+  s.fontes = {fixture::fonte_carregada(fonte_teste())};
   // Kind 17: text from byte 46; "Á" folds to the font's 'A'. Left-aligned.
   s.desenhar({{.r = {100, 50, 108, 56},
                .tipo = 17,
@@ -629,7 +629,9 @@ TEST(JanelaDesenho, FonteAusenteOuPorCentoDevolvemONome) {
   };
   for (const CasoFonte& c : casos) {
     Cena s;
-    if (c.n_fontes > 0) s.fontes = {fonte_teste(), std::nullopt, fonte_teste()};
+    if (c.n_fontes > 0)
+      s.fontes = {fixture::fonte_carregada(fonte_teste()), nullptr,
+                  fixture::fonte_carregada(fonte_teste())};
     const Bytes dados = c.tipo >= 16 ? com_texto({c.indice, 0, 0, 0, 0, 0}, c.texto)
                                      : com_texto({c.indice, 0}, c.texto);
     const auto sobras =
@@ -647,7 +649,7 @@ TEST(JanelaDesenho, FonteAusenteOuPorCentoDevolvemONome) {
 
 TEST(JanelaDesenho, SobrasEmOrdemETipo18NaoDesenha) {
   Cena s;
-  s.fontes = {fonte_teste()};
+  s.fontes = {fixture::fonte_carregada(fonte_teste())};
   const auto sobras = s.desenhar(
       {{.r = {100, 50, 104, 54}, .tipo = 9, .dados = com_texto({0, 0}, "%1")},
        {.r = {100, 50, 108, 57}, .tipo = 18, .dados = com_texto({0, 0, 0, 0, 0, 0}, "ABC")},
@@ -736,7 +738,8 @@ void usar(const LayoutJanela& l) {
     }
     (void)LayoutJanela::retangulo_e_cor(j, "");
     Quadro q = Quadro::novo(16, 16, 0);
-    const Fontes fontes{fonte_teste(), std::nullopt, fonte_teste()};
+    const Fontes fontes{fixture::fonte_carregada(fonte_teste()), nullptr,
+                        fixture::fonte_carregada(fonte_teste())};
     const ProvedorDeBitmaps provedor = [](std::uint16_t id) -> std::optional<Bitmap> {
       if (id % 2 == 0) return std::nullopt;
       const std::size_t w = id % 7u;

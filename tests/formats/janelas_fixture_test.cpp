@@ -377,9 +377,10 @@ Fonte fonte_de_teste(bool negrito) {
 }
 
 // Slot 0 a plain font, slot 1 empty, slot 2 the same font in bold.
-const std::vector<std::optional<Fonte>>& fontes() {
-  static const std::vector<std::optional<Fonte>> f{fonte_de_teste(false), std::nullopt,
-                                                   fonte_de_teste(true)};
+const std::vector<engine::formats::fonte::FonteCarregada>& fontes() {
+  static const std::vector<engine::formats::fonte::FonteCarregada> f{
+      fixture::fonte_carregada(fonte_de_teste(false)), nullptr,
+      fixture::fonte_carregada(fonte_de_teste(true))};
   return f;
 }
 

@@ -230,6 +230,97 @@ TEST(Quadro, Linha) {
   EXPECT_EQ(contar_nao_zero(longe), 5u);
 }
 
+// The error-term walk, pixel by pixel, that the closed form must reproduce.
+void linha_passo_a_passo(Quadro& q, std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                         std::int32_t y1, std::uint8_t cor) {
+  const std::int64_t dx = std::llabs(std::int64_t{x1} - x0);
+  const std::int64_t dy = std::llabs(std::int64_t{y1} - y0);
+  const std::int64_t sx = x1 > x0 ? 1 : -1;
+  const std::int64_t sy = y1 > y0 ? 1 : -1;
+  std::int64_t e = dx - dy;
+  std::int64_t x = x0;
+  std::int64_t y = y0;
+  for (;;) {
+    const bool dentro = !q.recorte || (x >= q.recorte->x0 && x < q.recorte->x1 &&
+                                       y >= q.recorte->y0 && y < q.recorte->y1);
+    if (dentro && q.pixel(x, y))
+      q.pixels[static_cast<std::size_t>(y) * q.largura + static_cast<std::size_t>(x)] = cor;
+    if (x == x1 && y == y1) break;
+    const std::int64_t e2 = 2 * e;
+    if (e2 >= -dy) {
+      e -= dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      e += dx;
+      y += sy;
+    }
+  }
+}
+
+// Every line, clipped or not, in every octant and through every edge, lights the pixels of the
+// step-by-step walk; a line millions of pixels long only walks the part on the surface.
+TEST(Quadro, LinhaIgualAoPercurso) {
+  std::mt19937 g(71);
+  const auto entre = [&](int a, int b) {
+    return a + static_cast<int>(g() % static_cast<unsigned>(b - a + 1));
+  };
+  for (int rodada = 0; rodada < 4000; ++rodada) {
+    Quadro q = Quadro::novo(24, 18, 0);
+    if (g() % 2 == 0)
+      q.recorte = Retangulo{
+          static_cast<std::int16_t>(entre(-3, 10)), static_cast<std::int16_t>(entre(-3, 8)),
+          static_cast<std::int16_t>(entre(5, 30)), static_cast<std::int16_t>(entre(4, 22))};
+    Quadro esperado = q;
+    const int x0 = entre(-30, 50), y0 = entre(-30, 50), x1 = entre(-30, 50), y1 = entre(-30, 50);
+    q.linha(x0, y0, x1, y1, 5);
+    linha_passo_a_passo(esperado, x0, y0, x1, y1, 5);
+    ASSERT_EQ(ver(q), ver(esperado)) << x0 << "," << y0 << " " << x1 << "," << y1;
+  }
+  // Far ends: the same pixels as the walk between the points where the line meets the surface.
+  Quadro q = Quadro::novo(40, 30, 0);
+  q.linha(3, -2000000000, 9, 2000000000, 7);
+  q.linha(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, 8);
+  EXPECT_EQ(q.pixel(6, 15), 7);
+  EXPECT_EQ(q.pixel(10, 10), 8);
+  EXPECT_EQ(q.pixel(6, 6), 8);
+  EXPECT_EQ(contar_nao_zero(q), 59u);  // 30 of each, crossing at (6, 6)
+}
+
+// Outlines of rectangles far larger than the surface draw the same pixels as small ones cut.
+TEST(Quadro, ContornoGrandeRecortado) {
+  Quadro q = Quadro::novo(6, 4, 0);
+  q.recorte = Retangulo{1, 0, 6, 4};
+  q.contorno({-32768, 1, 32767, 2}, 3);
+  EXPECT_EQ(ver(q), (Imagem{"......", ".33333", ".33333", "......"}));
+  Quadro v = Quadro::novo(4, 4, 0);
+  v.contorno({2, -30000, 2, 30000}, 1);
+  EXPECT_EQ(ver(v), (Imagem{"..1.", "..1.", "..1.", "..1."}));
+}
+
+// Ink alone: the mask's ink in the colour, every other pixel as it was, within the clip.
+TEST(Quadro, EscreverTinta) {
+  const Fonte f = *engine::formats::fonte::ler_fnt(fixture::escrever_fnt(fixture::fnt_teste()));
+  Quadro q = Quadro::novo(8, 5, 0);
+  for (std::size_t i = 0; i < q.pixels.size(); ++i) q.pixels[i] = static_cast<std::uint8_t>(i % 3);
+  const Quadro antes = q;
+  q.recorte = Retangulo{0, 0, 7, 5};
+  const Bytes t{'A', 'A', 'A'};
+  q.escrever_tinta(f, t, 1, 1, 9);
+  const auto m = f.renderizar(t);
+  for (std::int64_t y = 0; y < 5; ++y) {
+    for (std::int64_t x = 0; x < 8; ++x) {
+      const std::int64_t c = x - 1;
+      const std::int64_t r = y - 1;
+      const bool tinta =
+          c >= 0 && r >= 0 && c < static_cast<std::int64_t>(m.largura) &&
+          r < static_cast<std::int64_t>(m.altura) && x < 7 &&
+          m.pixels[static_cast<std::size_t>(r) * m.largura + static_cast<std::size_t>(c)] == 1;
+      EXPECT_EQ(q.pixel(x, y), tinta ? 9 : antes.pixel(x, y)) << x << "," << y;
+    }
+  }
+}
+
 Bitmap imagem_3x2() {
   return Bitmap{{1, 2, 3, 4, 5, 6}, 3, 2};
 }

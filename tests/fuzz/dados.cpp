@@ -1,7 +1,8 @@
 // Data files through their typed readers and checks. The first byte picks the file (its value
 // modulo the number of files, in the order of `ARQUIVOS` in sementes.cpp), the rest is its text:
 // parsed as a data file is, shared tables merged where the loader merges them, read as its record
-// and checked. Built-in tables also go through the strict reader.
+// and checked. Built-in tables also go through the strict reader. The files on the way to the
+// first screen also go through the start-up's steps as a mod's copy (dados_com_mod.hpp).
 
 #include <cstdint>
 #include <span>
@@ -15,16 +16,25 @@
 #include "core/ajuda/contexto.hpp"
 #include "core/avisos/config.hpp"
 #include "core/barra_menus/config.hpp"
+#include "core/exame.hpp"
+#include "core/info/janela.hpp"
 #include "core/interface.hpp"
 #include "core/janela_mapa/janela_mapa.hpp"
-#include "core/mini_mapa/mini_mapa.hpp"
-#include "core/quintal_mapa/so_pecas.hpp"
-#include "core/tela_jogo/config.hpp"
 #include "core/janelas/config.hpp"
+#include "core/menu_ferramentas.hpp"
+#include "core/menus.hpp"
 #include "core/menus_mods.hpp"
+#include "core/mini_mapa/mini_mapa.hpp"
 #include "core/moldura_principal.hpp"
 #include "core/paleta.hpp"
+#include "core/popup_castas.hpp"
+#include "core/quintal_mapa/so_pecas.hpp"
+#include "core/tela_jogo/config.hpp"
+#include "dados_com_mod.hpp"
 #include "fixture/dados_do_projeto.hpp"
+#include "fixture/fonte_legivel_negrito.hpp"
+#include "fixture/fontes.hpp"
+#include "fixture/informacao.hpp"
 #include "fixture/senos.hpp"
 #include "formats/save.hpp"
 #include "idiomas/idiomas.hpp"
@@ -119,6 +129,112 @@ void menus_mods(const core::menus_mods::ConfigMenusMods& c) {
         __builtin_trap();
 }
 
+// A template of element 0 (0, 0, 60, 10n) and n rows of 10 below it, named by `nomes` (more
+// names than rows are cut).
+formats::janela::LayoutJanela modelo(std::size_t n, std::span<const std::string> nomes = {}) {
+  formats::janela::LayoutJanela m;
+  const auto linha = [](std::size_t i) { return static_cast<std::int16_t>(10 * i); };
+  m.elementos.resize(n + 1);
+  m.elementos[0].retangulo = {0, 0, 60, linha(n)};
+  for (std::size_t i = 0; i < n; ++i) {
+    m.elementos[i + 1].retangulo = {0, linha(i), 60, linha(i + 1)};
+    if (i < nomes.size()) m.elementos[i + 1].nome = nomes[i];
+  }
+  return m;
+}
+
+// Every menu opens on a template holding its names; the pointer never reaches past the items
+// or the codes.
+void menus(const core::menus::ConfigMenus& c) {
+  namespace mn = core::menus;
+  for (const mn::ConfigMenu* menu : {&c.formiga, &c.rainha, &c.aranha, &c.icones}) {
+    const auto l = modelo(std::min<std::size_t>(menu->itens.size(), 64), menu->itens);
+    for (const std::int32_t x : {-40000, 0, 600, 40000}) {
+      auto m = mn::MenuPopup::abrir_no_modelo(l, 4, *menu, x, x / 3, {0, 0, 640, 480});
+      if (!m) continue;
+      for (std::int32_t y = -50; y < 700; y += 7) {
+        m->realcar(m->retangulo_externo.x0 + 10, y);
+        if (m->itens.atual && *m->itens.atual >= m->itens.retangulos.size()) __builtin_trap();
+        (void)m->codigo_no_ponto(m->retangulo_externo.x0 + 10, y);
+      }
+    }
+  }
+  (void)c.codigo_da_amarela(c.codigo_com_shift[0], true);
+}
+
+void menu_ferramentas(const core::menu_ferramentas::ConfigMenuFerramentas& c) {
+  namespace mf = core::menu_ferramentas;
+  std::array<std::optional<formats::janela::LayoutJanela>, mf::kItens> submenus;
+  for (std::size_t i = 0; i < mf::kItens; ++i)
+    if (c.submenus[i] != 0) submenus[i] = modelo(3);
+  auto m = mf::MenuFerramentas::novo(c, modelo(10), std::move(submenus), modelo(3), modelo(2));
+  for (const std::uint8_t forma : std::array<std::uint8_t, 3>{0, 1, 2}) {
+    if (forma == 0)
+      m.abrir({100, 0, 120, 20}, 3, 8);
+    else
+      (void)m.abrir_submenu(forma, {100, 0, 120, 20}, 2);
+    for (std::int32_t y = -40; y < 300; y += 5)
+      for (std::int32_t x = -40; x < 700; x += 9) {
+        const auto r = m.item_no_ponto(x, y);
+        const bool valido = r.tipo == mf::kNenhum || r.tipo == mf::ItemNoPonto::kItemQuick ||
+                            (r.tipo == mf::ItemNoPonto::kItem && r.indice < mf::kItens) ||
+                            (r.tipo < mf::kItens && r.tipo == m.submenu_aberto);
+        if (!valido || (r.tipo != mf::kNenhum && !m.parte_no_ponto(x, y))) __builtin_trap();
+      }
+  }
+}
+
+void popup_castas(const core::popup_castas::ConfigPopupCastas& c) {
+  namespace pc = core::popup_castas;
+  const pc::PopupCastas p{c, modelo(1)};
+  const auto busca = [&](std::string_view nome) -> std::optional<formats::quadro::Retangulo> {
+    if (nome == c.faixa_mapa.area || nome == c.faixa_quintal.area)
+      return formats::quadro::Retangulo{-32768, 0, 32767, 20};
+    if (nome == c.faixa_mapa.saude_amarela) return formats::quadro::Retangulo{0, 0, 300, 10};
+    return std::nullopt;
+  };
+  for (const std::int32_t x : {-2147483647 - 1, -32768, 0, 150, 299, 32767, 2147483647})
+    for (const bool quintal : {false, true})
+      if (const auto t = p.faixa_no_ponto(x, 5, quintal, busca); t && t->zona > 2) __builtin_trap();
+}
+
+// Whatever the configuration, the ring of cards and a pop-up's frame stay bounded: a card of two
+// hot spots is walked and its pop-up drawn inside the clip.
+void info(const core::info::ConfigInfo& c) {
+  namespace info = core::info;
+  using engine::formats::quadro::Retangulo;
+  static const core::interface::Interface itf = [] {
+    core::interface::Interface i;
+    i.fontes = {fixture::fonte_carregada(fixture::fonte_legivel()),
+                fixture::fonte_carregada(fixture::fonte_legivel_negrito())};
+    return i;
+  }();
+  const fixture::PontoEscrito pontos[] = {
+      {0, 0, 20, 20, -3}, {20, 0, 40, 20, 9}, {0, 20, 20, 40, 1}};
+  const std::int16_t ids[] = {3};
+  const Bytes corpo = fixture::corpo_de_carta(
+      {fixture::chunk_figura(7, 0, 0, pontos), fixture::chunk_texto(0, 40, 60, 120, ids)});
+  const Bytes texto{'O', 'n', 'e', ' ', 'l', 'i', 'n', 'e', '.', 13, 'T', 'w', 'o'};
+  const info::LerObjeto ler = [&](std::uint16_t, std::uint8_t tipo) -> Resultado<Bytes> {
+    if (tipo == c.tipo_corpo) return corpo;
+    if (tipo == c.tipo_texto) return texto;
+    return falha("none");
+  };
+  auto j = info::JanelaInfo::nova(c);
+  for (const auto& [x, y] : {std::pair{25, 5}, {5, 25}, {5, 5}}) {
+    (void)j.carregar_carta(ler);
+    (void)j.clique(x, y);
+  }
+  auto q = engine::formats::quadro::Quadro::novo(96, 64, 0);
+  const Retangulo janela{4, 4, 92, 60};
+  q.recorte = janela;
+  j.desenhar(q, ler, itf, {8, 8, 88, 56});
+  for (std::size_t y = 0; y < q.altura; ++y)
+    for (std::size_t x = 0; x < q.largura; ++x)
+      if ((x < 4 || x >= 92 || y < 4 || y >= 60) && q.pixels[y * q.largura + x] != 0)
+        __builtin_trap();
+}
+
 Json analisado(std::string_view texto) {
   // Only the shipped texts come here; they parse.
   return json::analisar(texto).value_or(Json());
@@ -141,7 +257,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
   static const Json inimigos_distribuida = analisado(fixture::dado_distribuido("inimigos.json"));
 
   auto valor = json::analisar(texto);
-  switch (dados[0] % 31) {
+  switch (dados[0] % 38) {
     case 0:  // jogo.json
       if (valor) (void)jogo_config::ConfigJogo::ler_json(*valor);
       break;
@@ -226,9 +342,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
             (void)core::paleta::cores_do_perfil(*perfil, tabela);
           }
         }
+      dados_com_mod::com_mod("resolucao.json", texto);
       break;
     case 20:  // interface.json
       if (valor) (void)core::interface::ler_moldura(*valor);
+      dados_com_mod::com_mod("interface.json", texto);
       break;
     case 21:  // janelas.json
       if (valor) (void)core::janelas_config::ConfigJanelas::ler_json(*valor);
@@ -258,16 +376,42 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
       if (valor)
         if (auto c = core::menus_mods::ler_config(*valor)) menus_mods(*c);
       break;
-    case 27:  // tela_jogo.json
+    case 27:  // popup_castas.json, the strip's answer at the ends of the range
+      if (valor)
+        if (auto c = core::popup_castas::ConfigPopupCastas::ler_json(*valor)) popup_castas(*c);
+      break;
+    case 28:  // menus.json, each menu opened and pointed at
+      if (valor)
+        if (auto c = core::menus::ConfigMenus::ler_json(*valor)) menus(*c);
+      break;
+    case 29:  // menu_ferramentas.json, in each form under a grid of points
+      if (valor)
+        if (auto c = core::menu_ferramentas::ConfigMenuFerramentas::ler_json(*valor))
+          menu_ferramentas(*c);
+      break;
+    case 30:  // info.json, and a window of it laid out and clicked
+      if (valor)
+        if (auto c = core::info::ConfigInfo::ler_json(*valor)) info(*c);
+      break;
+    case 31:  // exame.json
+      if (valor) (void)core::exame::ConfigExame::ler_json(*valor);
+      break;
+    case 32:  // video.json
+      dados_com_mod::com_mod("video.json", texto);
+      break;
+    case 33:  // telas.json
+      dados_com_mod::com_mod("telas.json", texto);
+      break;
+    case 34:  // tela_jogo.json
       if (valor) (void)core::tela_jogo::ConfigTelaJogo::ler_json(*valor);
       break;
-    case 28:  // mapa.json
+    case 35:  // mapa.json
       if (valor) (void)core::janela_mapa::ConfigMapa::ler_json(*valor);
       break;
-    case 29:  // mini_mapa.json
+    case 36:  // mini_mapa.json
       if (valor) (void)core::mini_mapa::ConfigMiniMapa::ler_json(*valor);
       break;
-    case 30:  // quintal_mapa.json, as the edit window reads its balloon
+    case 37:  // quintal_mapa.json, as the edit window reads its balloon
       if (valor) (void)core::quintal_mapa::SoPecas::ler_json(*valor);
       break;
     default:  // idiomas/<code>.json, and the English table merged over the built-in one

@@ -1,14 +1,18 @@
 // Help files: the title alone, then the whole file as the help opens it (container, small
 // internal files, topics, maps), its keywords, every picture it holds, and the help runtime
-// built over it with the shipped configuration.
+// built over it with the shipped configuration, its window drawn.
 
+#include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "alvo.hpp"
 #include "base/json.hpp"
 #include "core/ajuda/ajuda.hpp"
 #include "fixture/dados_do_projeto.hpp"
+#include "fixture/fonte_de_teste.hpp"
+#include "fixture/fontes.hpp"
 #include "formats/hlp/imagens.hpp"
 #include "formats/hlp/modelo.hpp"
 
@@ -69,6 +73,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
                           AcaoBotao::voltar, AcaoBotao::busca, AcaoBotao::historico})
     ajuda->executar_botao(acao);
   for (std::uint32_t c = 0; c < 4; ++c) (void)ajuda->ir_para_contexto(c);
+  // The window drawn as each frame does: the current topic laid out with its scroll bar, then a
+  // pop-up of topic 0 and the search dialog with a typed letter.
+  {
+    static const std::vector<fonte::FonteCarregada> fontes{
+        fixture::fonte_carregada(teste_janelas::fonte_fixa(6, 9))};
+    auto q = quadro::Quadro::novo(640, 480, 0);
+    ajuda->definir_area(640, 442);
+    ajuda->rolar(fontes, 1073741823);
+    ajuda->desenhar(q, fontes);
+    ajuda->abrir_popup(fontes, 0, {330, 100, 340, 110});
+    ajuda->desenhar(q, fontes);
+    ajuda->executar_botao(AcaoBotao::busca);
+    (void)ajuda->tecla(fontes, "A", false, false);
+    (void)ajuda->tecla(fontes, "Return", false, false);
+    ajuda->desenhar(q, fontes);
+    (void)ajuda->tecla(fontes, "Escape", false, false);
+  }
   // A few keyword positions, as the search dialog shows one keyword's at a time.
   int restam = 4096;
   for (const auto& palavra : ajuda->palavras) {

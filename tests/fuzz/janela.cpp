@@ -23,7 +23,7 @@ void layout(Span entrada) {
   if (!l) return;
   auto quadro = engine::formats::quadro::Quadro::novo(640, 480, 0);
   const std::vector<janela::CorElemento> cores(16);
-  const std::vector<std::optional<fonte::Fonte>> fontes(4);
+  const std::vector<fonte::FonteCarregada> fontes(4);
   const janela::ProvedorDeBitmaps bitmaps = [](std::uint16_t) {
     return std::optional<bitmap::Bitmap>();
   };

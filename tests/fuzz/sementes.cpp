@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "core/partida/novo.hpp"
-#include "core/partida/pendente.hpp"
 #include "fixture/ajuda.hpp"
 #include "fixture/banco.hpp"
 #include "fixture/dados_do_projeto.hpp"
 #include "fixture/fontes.hpp"
 #include "fixture/imagens.hpp"
+#include "fixture/informacao.hpp"
 #include "fixture/janelas.hpp"
 #include "fixture/menu.hpp"
 #include "fixture/menu_exemplo.hpp"
@@ -37,15 +37,44 @@ namespace fs = std::filesystem;
 using engine::Bytes;
 
 // The data files in the order of the first byte of a `dados` input.
-constexpr std::string_view ARQUIVOS[] = {
-    "jogo.json",        "comum.json",           "amarela.json",           "casa.json",
-    "geracao.json",     "simulacao.json",       "partida.json",           "mensagens.json",
-    "save_layout.json", "idiomas/idiomas.json", "idiomas/en.json",        "feromonios.json",
-    "ninho.json",       "superficie.json",      "inimigos.json",          "desenho_aranha.json",
-    "quintal.json",     "codigos_trapaca.json", "experimental.json",      "resolucao.json",
-    "interface.json",   "janelas.json",         "moldura_principal.json", "barra_menus.json",
-    "ajuda.json",       "ajuda_contexto.json",  "menus_mods.json",        "tela_jogo.json",
-    "mapa.json",        "mini_mapa.json",       "quintal_mapa.json"};
+constexpr std::string_view ARQUIVOS[] = {"jogo.json",
+                                         "comum.json",
+                                         "amarela.json",
+                                         "casa.json",
+                                         "geracao.json",
+                                         "simulacao.json",
+                                         "partida.json",
+                                         "mensagens.json",
+                                         "save_layout.json",
+                                         "idiomas/idiomas.json",
+                                         "idiomas/en.json",
+                                         "feromonios.json",
+                                         "ninho.json",
+                                         "superficie.json",
+                                         "inimigos.json",
+                                         "desenho_aranha.json",
+                                         "quintal.json",
+                                         "codigos_trapaca.json",
+                                         "experimental.json",
+                                         "resolucao.json",
+                                         "interface.json",
+                                         "janelas.json",
+                                         "moldura_principal.json",
+                                         "barra_menus.json",
+                                         "ajuda.json",
+                                         "ajuda_contexto.json",
+                                         "menus_mods.json",
+                                         "popup_castas.json",
+                                         "menus.json",
+                                         "menu_ferramentas.json",
+                                         "info.json",
+                                         "exame.json",
+                                         "video.json",
+                                         "telas.json",
+                                         "tela_jogo.json",
+                                         "mapa.json",
+                                         "mini_mapa.json",
+                                         "quintal_mapa.json"};
 
 struct Sementes {
   fs::path raiz;
@@ -342,6 +371,40 @@ void midi(const Sementes& s) {
   s.por("efeito", "do_jogo", fixture::efeito_do_jogo(7));
 }
 
+// The installation's card bodies, each with its texts and their style tables, and cards and texts
+// that stress the layout.
+void info(const Sementes& s) {
+  const auto objetos = fixture::objetos_das_cartas();
+  const auto achar = [&](std::uint8_t tipo, std::int16_t id) {
+    for (const auto& o : objetos)
+      if (o.tipo == tipo && o.id == static_cast<std::uint16_t>(id)) return o.dados;
+    return Bytes{};
+  };
+  const auto texto = [&](std::int16_t id) {
+    return dividido(achar(fixture::kTipoTexto, id), achar(fixture::kTipoEstilo, id));
+  };
+  for (const auto& [carta, t] : {std::pair{fixture::kCartaInicial, fixture::kTextoColonia},
+                                 {fixture::kCartaInicial, fixture::kTextoLimpeza},
+                                 {fixture::kCartaRainha, fixture::kTextoRainha},
+                                 {fixture::kCartaVazia, fixture::kTextoPopup},
+                                 {fixture::kCartaFiguraCortada, fixture::kTextoColonia},
+                                 {fixture::kCartaTextoCortado, fixture::kTextoLimpeza}})
+    s.por("info", "carta_" + std::to_string(carta) + "_texto_" + std::to_string(t),
+          dividido(achar(fixture::kTipoCorpo, carta), texto(t)));
+  // Lines that make no headway: a break before the first character of every line, and a bold
+  // word that never fits.
+  const fixture::PontoEscrito ponto[] = {{0, 0, 40, 40, -1}};
+  const std::int16_t um[] = {1};
+  const Bytes cartao = fixture::corpo_de_carta(
+      {fixture::chunk_figura(5, 0, 0, ponto), fixture::chunk_texto(0, 0, 150, 280, um)});
+  const std::pair<std::uint32_t, bool> negrito[] = {{0, false}, {2, true}};
+  s.por("info", "sem_avanco",
+        dividido(cartao, dividido(de_texto("x (" + std::string(2000, 'a')), {})));
+  s.por("info", "vaivem",
+        dividido(cartao, dividido(de_texto("a-" + std::string(2000, 'b')),
+                                  fixture::tabela_de_estilo(negrito))));
+}
+
 }  // namespace
 
 // FM banks: the part's first byte 0 for an .op2 image, 1 for a JSON bank; then a few notes.
@@ -376,7 +439,7 @@ int main(int argc, char** argv) {
   try {
     for (const char* alvo :
          {"banco", "bitmap", "ne", "fonte", "janela", "hlp", "save", "dados", "json", "manifesto",
-          "referencias", "launcher", "menu", "midi", "efeito", "fm"})
+          "referencias", "launcher", "menu", "midi", "efeito", "fm", "info"})
       fs::remove_all(s.raiz / alvo);
     banco(s);
     bitmap(s);
@@ -392,6 +455,7 @@ int main(int argc, char** argv) {
     menu(s);
     midi(s);
     fm(s);
+    info(s);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "seeds: %s\n", e.what());
     return 1;

@@ -28,9 +28,10 @@ namespace mu = programa::menus_ui;
 using engine::core::moldura::ComandoPrincipal;
 using engine::formats::fonte::Fonte;
 
-const std::vector<std::optional<Fonte>>& fontes() {
-  static const std::vector<std::optional<Fonte>> f{
-      std::nullopt, teste_janelas::fonte_solida(10, 8, 8, [](char) { return 4; })};
+const std::vector<engine::formats::fonte::FonteCarregada>& fontes() {
+  static const std::vector<engine::formats::fonte::FonteCarregada> f{
+      nullptr,
+      fixture::fonte_carregada(teste_janelas::fonte_solida(10, 8, 8, [](char) { return 4; }))};
   return f;
 }
 
@@ -168,7 +169,7 @@ TEST(EventoBarraMenus, SoOMenuDoSistema) {
   EXPECT_EQ(mu::evento_barra_menus(b, fontes(), 640, tecla(SDLK_DOWN)), kNada);
   EXPECT_EQ(mu::evento_barra_menus(b, fontes(), 640, movimento(5, 5)), kNada);
   // No menu font: only the title bar answers.
-  const std::vector<std::optional<Fonte>> sem_fontes(2);
+  const std::vector<engine::formats::fonte::FonteCarregada> sem_fontes(2);
   EXPECT_EQ(mu::evento_barra_menus(b, sem_fontes, 640, botao(SDL_MOUSEBUTTONDOWN, 5, 5)), kNada);
 }
 

@@ -96,6 +96,11 @@ TEST_F(Janela, TamanhoEscalaELinhaDoRegistro) {
       // The frame without replacing the system's border adds nothing around the picture.
       {R"({"substituir_moldura_do_sistema": false, "escala": 0})", 640, 519,
        SDL_Rect{0, 0, 1280, 1038}, true, "window: 640x519 at scale 2 (1280x1038 pixels)\n"},
+      // A mod's window or scale beyond the display is cut to its usable area.
+      {R"({"janela": [16384, 16384]})", 640, 480, SDL_Rect{0, 0, 1000, 700}, false,
+       "window: 640x480 at scale 1 (1000x700 pixels)\n"},
+      {R"({"escala": 25})", 640, 480, SDL_Rect{0, 0, 1000, 700}, false,
+       "window: 640x480 at scale 25 (1000x700 pixels)\n"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.video);
@@ -126,16 +131,36 @@ TEST_F(Janela, TamanhoEscalaELinhaDoRegistro) {
 
 TEST(TamanhoDaJanela, TamanhoDadoEscalaELimites) {
   using programa::main::tamanho_da_janela;
-  ConfigVideo video;
-  EXPECT_EQ(tamanho_da_janela(video, 2, 648, 527), (std::pair{1296, 1054}));
-  video.janela = {{100, 100}};  // below the picture: enlarged to it
-  EXPECT_EQ(tamanho_da_janela(video, 1, 648, 527), (std::pair{648, 527}));
-  video.janela = {{800, 600}};  // given: the scale does not apply
-  EXPECT_EQ(tamanho_da_janela(video, 3, 640, 480), (std::pair{800, 600}));
-  // Scale times the picture in 64 bits, then clamped to what SDL takes.
-  video.janela.reset();
-  EXPECT_EQ(tamanho_da_janela(video, 4'000'000'000U, 648, 527),
-            (std::pair{2147483647, 2147483647}));
+  struct Caso {
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> janela;
+    std::uint32_t escala;
+    std::uint64_t w, h;
+    std::optional<SDL_Rect> util;
+    std::pair<int, int> esperado;
+  };
+  const SDL_Rect tela{0, 0, 2560, 1400};
+  const Caso casos[] = {
+      {std::nullopt, 2, 648, 527, tela, {1296, 1054}},
+      // below the picture: enlarged to it
+      {std::pair{100u, 100u}, 1, 648, 527, tela, {648, 527}},
+      // given: the scale does not apply
+      {std::pair{800u, 600u}, 3, 640, 480, tela, {800, 600}},
+      // beyond the display (a mod's 16384 x 16384, or scale 25): cut to the usable area
+      {std::pair{16384u, 16384u}, 1, 648, 527, tela, {2560, 1400}},
+      {std::nullopt, 25, 648, 527, tela, {2560, 1400}},
+      {std::nullopt, 4'000'000'000U, 648, 527, tela, {2560, 1400}},
+      // a display smaller than the picture: the picture still fits
+      {std::pair{16384u, 16384u}, 1, 648, 527, SDL_Rect{0, 0, 320, 200}, {648, 527}},
+      // no display known: 4096 a side
+      {std::pair{16384u, 16384u}, 1, 648, 527, std::nullopt, {4096, 4096}},
+      {std::nullopt, 2, 648, 527, std::nullopt, {1296, 1054}},
+  };
+  for (const Caso& c : casos) {
+    ConfigVideo video;
+    video.janela = c.janela;
+    EXPECT_EQ(tamanho_da_janela(video, c.escala, c.w, c.h, c.util), c.esperado)
+        << c.escala << " " << (c.janela ? c.janela->first : 0);
+  }
   EXPECT_EQ(programa::main::escala_automatica(0, 0, SDL_Rect{0, 0, 10, 10}), 10U);
   EXPECT_EQ(programa::main::escala_automatica(648, 527, SDL_Rect{0, 0, 100, 100}), 1U);
 }
@@ -153,8 +178,11 @@ TEST_F(Janela, ApresentaMolduraLetterboxEImagem) {
   ConfigVideo video;
   video.janela = {{1300, 1080}};
   const auto paleta = paleta_teste();
+  // A display that takes the window (the offscreen one is 1024 x 768).
+  area_injetada = SDL_Rect{0, 0, 1920, 1200};
   testing::internal::CaptureStdout();
-  auto criada = programa::main::criar_janela("t", 640, 520, video, std::nullopt, paleta);
+  auto criada =
+      programa::main::criar_janela("t", 640, 520, video, std::nullopt, paleta, ler_area_injetada);
   testing::internal::GetCapturedStdout();
   ASSERT_TRUE(criada) << criada.error();
   SDL_Window* janela = criada->janela.janela();

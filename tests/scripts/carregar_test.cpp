@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "apoio_scripts.hpp"
@@ -42,6 +45,43 @@ TEST(CarregarScripts, EntradasRecusadasEAceitas) {
     ASSERT_TRUE(r) << bom << ": " << r.error();
     EXPECT_EQ(*r, (sc::Script{bom, "return 1"}));
   }
+}
+
+// Links out of the mod's folder are refused before anything is read (one to /dev/zero would read
+// without end), and only a regular file is read: a FIFO would block the game's start.
+TEST(CarregarScripts, LigacoesParaForaEArquivosQueNaoSaoRegulares) {
+  fixture::PastaTemporaria fora;
+  fixture::gravar(fora.caminho() / "x.lua", "return 1");
+  fixture::PastaTemporaria pasta;
+  fixture::gravar(pasta.caminho() / "dentro.lua", "return 2");
+  fs::create_symlink(fora.caminho() / "x.lua", pasta.caminho() / "liga.lua");
+  fs::create_symlink("/dev/zero", pasta.caminho() / "zero.lua");
+  fs::create_symlink(pasta.caminho() / "dentro.lua", pasta.caminho() / "atalho.lua");
+  fs::create_directory(pasta.caminho() / "pasta.lua");
+  ASSERT_EQ(mkfifo((pasta.caminho() / "fila.lua").c_str(), 0600), 0);
+  const engine::recursos::ModCarregado m{"m", "1", {}, {}, pasta.caminho()};
+  const auto caminho = [&](const char* nome) {
+    return engine::recursos::texto_do_caminho(pasta.caminho() / nome);
+  };
+  const std::pair<const char*, std::string> recusados[] = {
+      {"liga.lua",
+       "invalid script path: liga.lua (relative to the mod, without '..', ending in "
+       ".lua)"},
+      {"zero.lua",
+       "invalid script path: zero.lua (relative to the mod, without '..', ending in "
+       ".lua)"},
+      {"pasta.lua", caminho("pasta.lua") + ": not a regular file"},
+      {"fila.lua", caminho("fila.lua") + ": not a regular file"},
+      {"falta.lua", caminho("falta.lua") + ": No such file or directory"},
+  };
+  for (const auto& [entrada, erro] : recusados) {
+    const auto r = sc::ler_script(m, entrada);
+    ASSERT_FALSE(r) << entrada;
+    EXPECT_EQ(r.error(), erro);
+  }
+  const auto r = sc::ler_script(m, "atalho.lua");
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(*r, (sc::Script{"atalho.lua", "return 2"}));
 }
 
 // A hub over an installation whose data folder is the shipped one.

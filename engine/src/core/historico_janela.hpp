@@ -1,6 +1,6 @@
 #pragma once
 // The history window's state: which of the ten series buttons show a graph, in which slot and
-// colour, and the clicks that toggle them.
+// colour, the clicks that toggle them, and the plot of the colonies' history rings.
 
 #include <array>
 #include <cstddef>
@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "core/interface.hpp"
 #include "formats/fonte.hpp"
 #include "formats/janela/janela.hpp"
 #include "formats/quadro.hpp"
+#include "recursos/recursos.hpp"
 #include "rules/estado/estado.hpp"
 
 namespace engine::core::historico {
@@ -54,8 +56,11 @@ struct JanelaHistorico {
   // Toggles the first button whose element, moved by the client origin, holds the point.
   void clique(std::span<const formats::janela::ElementoJanela> elementos,
               formats::janela::Deslocamento origem, std::int32_t x, std::int32_t y);
-  // pending: the graph; draws nothing until the history plot is built.
-  void desenhar(formats::quadro::Quadro& quadro,
+  // The plot in the element `objeto_grafico` moved by the client origin: up to four line graphs
+  // over the 64 ring entries from the oldest, each scaled with its partner series to the area's
+  // height and labelled at its right end. Nothing is drawn outside the area or the surface's clip.
+  void desenhar(formats::quadro::Quadro& quadro, const recursos::Recursos& recursos,
+                const interface::Interface& interface,
                 std::span<const formats::janela::ElementoJanela> elementos,
                 formats::janela::Deslocamento origem, const rules::estado::Estado& estado) const;
 };

@@ -1,5 +1,8 @@
 #include "core/interface.hpp"
 
+#include <memory>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "base/json.hpp"
@@ -73,10 +76,17 @@ Resultado<Interface> Interface::carregar(const recursos::Recursos& recursos, std
   if (!moldura) return std::unexpected(std::move(moldura).error());
 
   Interface r;
+  // A specification named again shares the font loaded the first time: a long list naming one
+  // font costs one read and one copy.
   r.fontes.reserve(moldura->fontes.lista.size());
+  std::unordered_map<std::string_view, formats::fonte::FonteCarregada> carregadas;
   for (const auto& descricao : moldura->fontes.lista) {
-    auto fonte = telas::carregar_fonte(recursos, descricao);
-    r.fontes.push_back(fonte ? std::optional(std::move(*fonte)) : std::nullopt);
+    auto [it, nova] = carregadas.try_emplace(descricao);
+    if (nova) {
+      auto fonte = telas::carregar_fonte(recursos, descricao);
+      if (fonte) it->second = std::make_shared<const formats::fonte::Fonte>(std::move(*fonte));
+    }
+    r.fontes.push_back(it->second);
   }
 
   if (recursos.existe_dado(paleta::ARQUIVO_RESOLUCAO)) {

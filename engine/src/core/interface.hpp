@@ -74,7 +74,7 @@ struct Interface {
   std::vector<CorElemento> cores;
   std::vector<PosicaoTabela> posicoes;  // exactly 40
   Moldura moldura;
-  std::vector<std::optional<formats::fonte::Fonte>> fontes;  // absent where a font failed
+  std::vector<formats::fonte::FonteCarregada> fontes;  // absent where a font failed
   paleta::PerfilDriver perfil;
   std::uint16_t largura_cliente = 0;
   std::uint16_t altura_cliente = 0;

@@ -26,13 +26,14 @@ class Recursos;
 namespace engine::core::menus_mods {
 
 using formats::fonte::Fonte;
+using formats::fonte::FonteCarregada;
 using formats::quadro::Quadro;
 using formats::quadro::Retangulo;
 
 inline constexpr std::string_view ARQUIVO_MENUS_MODS = "menus_mods.json";
 
 // The interface's fonts by number; a number past the list or naming an absent font is skipped.
-using Fontes = std::span<const std::optional<Fonte>>;
+using Fontes = std::span<const FonteCarregada>;
 
 // Where the panels stack from.
 enum class Canto : std::uint8_t { cima_direita, cima_esquerda, baixo_direita, baixo_esquerda };

@@ -51,6 +51,13 @@ struct engine::json::Leitor<pal::ConfigResolucao> {
   static Leitura<pal::ConfigResolucao> ler(const Json& valor) {
     auto lida = ler_com_caminho<pal::ConfigResolucaoLida>(valor);
     if (!lida) return std::unexpected(std::move(lida).error());
+    for (std::size_t i = 0; i < lida->resolucoes.size(); ++i) {
+      const auto [l, a] = lida->resolucoes[i];
+      if (l <= pal::LARGURA_MAXIMA && a <= pal::ALTURA_MAXIMA) continue;
+      // Data-file errors carry the reader's message alone: it names the key itself.
+      return std::unexpected(ErroLeitura(fmt::format("resolucoes: {}x{} is larger than {}x{}", l, a,
+                                                     pal::LARGURA_MAXIMA, pal::ALTURA_MAXIMA)));
+    }
     auto faixas = pal::FaixaTabela::ler_vetor(lida->tabelas_posicoes);
     if (!faixas) {
       ErroLeitura erro(std::move(faixas).error());

@@ -25,6 +25,12 @@ using Rgb = std::array<std::uint8_t, 3>;
 // One triple per palette index, 16 to 256 entries.
 using TabelaRgb = std::vector<Rgb>;
 
+// The largest virtual screen a listed resolution may name, side by side: twice the largest one
+// the game's position tables serve. Every screen and its copies are allocated at that size, so a
+// larger one costs memory and time for nothing the game draws.
+inline constexpr std::uint32_t LARGURA_MAXIMA = 2048;
+inline constexpr std::uint32_t ALTURA_MAXIMA = 1536;
+
 struct Paleta {
   std::vector<std::string> cores;
 };

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -99,6 +100,10 @@ struct Fonte {
   // Nothing is drawn when `bits` is too short.
   void renderizar_bits(Span codigos, std::size_t largura, std::span<std::uint64_t> bits) const;
 };
+
+// A loaded font of a font list, shared by every entry that names the same one; null where it
+// failed to load.
+using FonteCarregada = std::shared_ptr<const Fonte>;
 
 Resultado<std::vector<Fonte>> ler_fon(Span bytes);
 Resultado<Fonte> ler_fnt(Span bytes);

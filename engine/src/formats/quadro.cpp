@@ -14,6 +14,8 @@ namespace {
 
 // Coordinates are worked out in 64 bits so that no argument can overflow them.
 using I64 = std::int64_t;
+// One product of two line extents needs more.
+__extension__ using U128 = unsigned __int128;
 
 // The writable area, half-open: the surface cut by the clip.
 struct Caixa {
@@ -52,6 +54,22 @@ void por(Quadro& q, const Caixa& c, I64 x, I64 y, std::uint8_t cor) {
   if (dentro(c, x, y)) em(q, x, y) = cor;
 }
 
+// Pixels x0..x1 of row y (inclusive), cut to the box first: a line far wider than the surface
+// costs no more than its visible part.
+void linha_h(Quadro& q, const Caixa& c, I64 x0, I64 x1, I64 y, std::uint8_t cor) {
+  if (y < c.y0 || y >= c.y1) return;
+  const I64 a = std::max(x0, c.x0);
+  const I64 b = std::min(x1, c.x1 - 1);
+  if (a <= b) std::memset(&em(q, a, y), cor, static_cast<std::size_t>(b - a + 1));
+}
+
+// Pixels y0..y1 of column x (inclusive), cut to the box.
+void linha_v(Quadro& q, const Caixa& c, I64 x, I64 y0, I64 y1, std::uint8_t cor) {
+  if (x < c.x0 || x >= c.x1) return;
+  const I64 b = std::min(y1, c.y1 - 1);
+  for (I64 y = std::max(y0, c.y0); y <= b; ++y) em(q, x, y) = cor;
+}
+
 // Calls f(x, y) for every writable pixel of the half-open area.
 template <class F>
 void varrer(const Quadro& q, I64 x0, I64 y0, I64 x1, I64 y1, F&& f) {
@@ -65,26 +83,25 @@ void varrer(const Quadro& q, I64 x0, I64 y0, I64 x1, I64 y1, F&& f) {
     for (I64 x = xa; x < xb; ++x) f(x, y);
 }
 
-// Row by row: a solid fill is one memset a row, a checkerboard alternates from the row's parity.
+// Row by row: a fill is most of what a window costs to draw.
 void preencher_area(Quadro& q, I64 x0, I64 y0, I64 x1, I64 y1, std::uint8_t a, std::uint8_t b) {
-  if (x0 >= x1 || y0 >= y1) return;
   const Caixa c = caixa_de(q);
   const I64 xa = std::max(x0, c.x0);
   const I64 xb = std::min(x1, c.x1);
   const I64 ya = std::max(y0, c.y0);
   const I64 yb = std::min(y1, c.y1);
-  if (xa >= xb) return;
+  if (xa >= xb || ya >= yb) return;
   const auto n = static_cast<std::size_t>(xb - xa);
   for (I64 y = ya; y < yb; ++y) {
-    std::uint8_t* linha = &em(q, xa, y);
+    std::uint8_t* p = &em(q, xa, y);
     if (a == b) {
-      std::memset(linha, a, n);
+      std::memset(p, a, n);
       continue;
     }
     const bool par = ((xa + y) & 1) == 0;
-    const std::uint8_t primeira = par ? a : b;
-    const std::uint8_t segunda = par ? b : a;
-    for (std::size_t i = 0; i < n; ++i) linha[i] = (i & 1) == 0 ? primeira : segunda;
+    const std::uint8_t c0 = par ? a : b;
+    const std::uint8_t c1 = par ? b : a;
+    for (std::size_t i = 0; i < n; ++i) p[i] = (i & 1) == 0 ? c0 : c1;
   }
 }
 
@@ -120,9 +137,11 @@ constexpr std::array<std::uint64_t, 256> kBytesDeBits = [] {
 }();
 
 // The text's box at (x, y), `largura` x the font's height: ink in one colour, the rest in the
-// other, within the clip. Only the visible rows are written, eight pixels at a time.
+// other (or left as it is when `cor_fundo` is none), within the clip. Only the visible rows are
+// written, eight pixels at a time.
 void pintar_texto(Quadro& q, I64 x, I64 y, const formats::fonte::Fonte& fonte, formats::Span texto,
-                  std::size_t largura, std::uint8_t cor_texto, std::uint8_t cor_fundo) {
+                  std::size_t largura, std::uint8_t cor_texto,
+                  std::optional<std::uint8_t> cor_fundo) {
   const std::size_t altura = fonte.altura();
   const Caixa c = caixa_de(q);
   const I64 ca = std::max<I64>(0, c.x0 - x);
@@ -145,28 +164,34 @@ void pintar_texto(Quadro& q, I64 x, I64 y, const formats::fonte::Fonte& fonte, f
   fonte.renderizar_bits(texto, largura, std::span(bits, total));
 
   const std::uint64_t tinta = 0x0101010101010101u * cor_texto;
-  const std::uint64_t papel = 0x0101010101010101u * cor_fundo;
+  const std::uint64_t papel = 0x0101010101010101u * cor_fundo.value_or(0);
+  const bool opaco = cor_fundo.has_value();
   const auto n = static_cast<std::size_t>(cb - ca);
   const auto primeira = static_cast<std::size_t>(ca);
   for (I64 r = ra; r < rb; ++r) {
     const std::uint64_t* linha = bits + static_cast<std::size_t>(r) * palavras;
     std::uint8_t* para = &em(q, x + ca, y + r);
-    const auto oito = [&](std::size_t i) {
+    // Eight pixels from the i-th visible one: ink over paper, or over what `antes` held.
+    const auto oito = [&](std::size_t i, std::uint64_t antes) {
       const std::size_t p = primeira + i;
       const std::size_t k = p / 64;
       const unsigned s = p % 64;
       std::uint64_t v = linha[k] >> s;
       if (s > 56 && k + 1 < palavras) v |= linha[k + 1] << (64 - s);
       const std::uint64_t m = kBytesDeBits[v & 0xFF];
-      return (m & tinta) | (~m & papel);
+      return (m & tinta) | (~m & (opaco ? papel : antes));
     };
     std::size_t i = 0;
     for (; i + 8 <= n; i += 8) {
-      const std::uint64_t pixels = oito(i);
+      std::uint64_t pixels = 0;
+      if (!opaco) std::memcpy(&pixels, para + i, 8);
+      pixels = oito(i, pixels);
       std::memcpy(para + i, &pixels, 8);
     }
     if (i < n) {
-      const std::uint64_t pixels = oito(i);
+      std::uint64_t pixels = 0;
+      if (!opaco) std::memcpy(&pixels, para + i, n - i);
+      pixels = oito(i, pixels);
       std::memcpy(para + i, &pixels, n - i);
     }
   }
@@ -238,17 +263,14 @@ void Quadro::inverter(Retangulo r) {
 
 void Quadro::contorno(Retangulo r, std::uint8_t cor) {
   const Caixa c = caixa_de(*this);
+  // Each side is walked only where it crosses the writable area.
   if (r.x0 <= r.x1) {
-    for (I64 x = r.x0; x <= r.x1; ++x) {
-      por(*this, c, x, r.y0, cor);
-      por(*this, c, x, r.y1, cor);
-    }
+    linha_h(*this, c, r.x0, r.x1, r.y0, cor);
+    linha_h(*this, c, r.x0, r.x1, r.y1, cor);
   }
   if (r.y0 <= r.y1) {
-    for (I64 y = r.y0; y <= r.y1; ++y) {
-      por(*this, c, r.x0, y, cor);
-      por(*this, c, r.x1, y, cor);
-    }
+    linha_v(*this, c, r.x0, r.y0, r.y1, cor);
+    linha_v(*this, c, r.x1, r.y0, r.y1, cor);
   }
 }
 
@@ -300,17 +322,15 @@ void Quadro::relevo(Retangulo r, std::uint8_t aneis, bool afundado) {
     const I64 topo = I64{r.y0} + i;
     const I64 dir = I64{r.x1} - 1 - i;
     const I64 base = I64{r.y1} - 1 - i;
+    // Each side whole, in the order the pixels were once written one by one: where two sides
+    // meet, the dark one still wins.
     if (esq <= dir) {
-      for (I64 x = esq; x <= dir; ++x) {
-        por(*this, c, x, topo, claro);
-        por(*this, c, x, base, escuro);
-      }
+      linha_h(*this, c, esq, dir, topo, claro);
+      linha_h(*this, c, esq, dir, base, escuro);
     }
     if (topo <= base) {
-      for (I64 y = topo; y <= base; ++y) {
-        por(*this, c, esq, y, claro);
-        por(*this, c, dir, y, escuro);
-      }
+      linha_v(*this, c, esq, topo, base, claro);
+      linha_v(*this, c, dir, topo, base, escuro);
     }
   }
 }
@@ -318,24 +338,50 @@ void Quadro::relevo(Retangulo r, std::uint8_t aneis, bool afundado) {
 void Quadro::linha(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
                    std::uint8_t cor) {
   const Caixa c = caixa_de(*this);
+  if (c.x0 >= c.x1 || c.y0 >= c.y1) return;
+  // The walk of the error-term line, in closed form: pixel t (0 to n = the larger extent) is t
+  // steps along the major axis and floor((2 * minor extent * t + n) / (2 * n)) along the other.
+  // Only the pixels whose major coordinate lies in the writable area are visited, so a line
+  // reaching far off the surface costs no more than one crossing it.
   const I64 dx = std::llabs(I64{x1} - x0);
   const I64 dy = std::llabs(I64{y1} - y0);
-  const I64 sx = x1 > x0 ? 1 : -1;
-  const I64 sy = y1 > y0 ? 1 : -1;
-  I64 e = dx - dy;
-  I64 x = x0;
-  I64 y = y0;
-  for (;;) {
-    por(*this, c, x, y, cor);
-    if (x == x1 && y == y1) break;
-    const I64 e2 = 2 * e;
-    if (e2 >= -dy) {
-      e -= dy;
-      x += sx;
+  const bool x_maior = dx >= dy;
+  const I64 maior = x_maior ? dx : dy;
+  const I64 menor = x_maior ? dy : dx;
+  const I64 m0 = x_maior ? x0 : y0;
+  const I64 n0 = x_maior ? y0 : x0;
+  const I64 sm = (x_maior ? x1 > x0 : y1 > y0) ? 1 : -1;
+  const I64 sn = (x_maior ? y1 > y0 : x1 > x0) ? 1 : -1;
+  const I64 lo = x_maior ? c.x0 : c.y0;
+  const I64 hi = x_maior ? c.x1 : c.y1;
+  I64 ta = sm > 0 ? lo - m0 : m0 - (hi - 1);
+  I64 tb = sm > 0 ? hi - 1 - m0 : m0 - lo;
+  ta = std::max<I64>(ta, 0);
+  tb = std::min<I64>(tb, maior);
+  if (ta > tb) return;
+  if (maior == 0) {
+    por(*this, c, x0, y0, cor);
+    return;
+  }
+  const I64 passo = 2 * menor;
+  const I64 divisor = 2 * maior;
+  // Extents reach 2^32, so the first product needs 128 bits; the walk then stays in 64.
+  const auto inicio =
+      static_cast<U128>(passo) * static_cast<std::uint64_t>(ta) + static_cast<std::uint64_t>(maior);
+  auto q = static_cast<I64>(inicio / static_cast<std::uint64_t>(divisor));
+  auto r = static_cast<I64>(inicio % static_cast<std::uint64_t>(divisor));
+  for (I64 t = ta; t <= tb; ++t) {
+    const I64 m = m0 + sm * t;
+    const I64 n = n0 + sn * q;
+    if (x_maior) {
+      por(*this, c, m, n, cor);
+    } else {
+      por(*this, c, n, m, cor);
     }
-    if (e2 <= dx) {
-      e += dx;
-      y += sy;
+    r += passo;
+    if (r >= divisor) {
+      r -= divisor;
+      ++q;
     }
   }
 }
@@ -391,6 +437,14 @@ void Quadro::escrever(Retangulo r, const formats::fonte::Fonte& fonte, formats::
     preencher_area(*this, r.x0, ys, xs, ys + h, cor_fundo, cor_fundo);
     preencher_area(*this, xs + w, ys, r.x1, ys + h, cor_fundo, cor_fundo);
   }
+}
+
+void Quadro::escrever_tinta(const formats::fonte::Fonte& fonte, formats::Span texto, std::int64_t x,
+                            std::int64_t y, std::uint8_t cor) {
+  const std::size_t w = fonte.largura(texto);
+  const std::size_t h = fonte.altura();
+  if (w == 0 || h == 0 || w > formats::fonte::MAXIMO_PIXELS_MASCARA / h) return;
+  pintar_texto(*this, x, y, fonte, texto, w, cor, std::nullopt);
 }
 
 void Quadro::seta_rolagem(Retangulo r, std::uint8_t direcao, std::uint8_t cor) {

@@ -52,6 +52,11 @@ struct Quadro {
   void escrever(Retangulo r, const formats::fonte::Fonte& fonte, formats::Span texto,
                 std::uint16_t alinhamento, std::uint8_t cor_texto, std::uint8_t cor_fundo);
 
+  // The ink of one line of text (font codes) in `cor` with its top-left at (x, y); the other
+  // pixels of its box are left as they are.
+  void escrever_tinta(const formats::fonte::Fonte& fonte, formats::Span texto, std::int64_t x,
+                      std::int64_t y, std::uint8_t cor);
+
   // Direction 0 up, 1 down, 2 left, 3 right; only r.x0 and r.y0 are used.
   void seta_rolagem(Retangulo r, std::uint8_t direcao, std::uint8_t cor);
   void glifo_restaurar(std::int16_t x, std::int16_t y, std::uint8_t cor);

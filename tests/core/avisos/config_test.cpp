@@ -183,6 +183,10 @@ TEST(Config, ArquivosRuins) {
        "pontuacao.outros.divisor is 0 (it divides the score)"},
       {"colunas_quintal demais", por("/pontuacao/colunas_quintal", 4097),
        "pontuacao.colunas_quintal 4097 is above 4096"},
+      {"janela fora da tabela", por("/fim_de_jogo/janela", 1600),
+       "fim_de_jogo.janela 1600 is not a slot of the position table (0 to 39)"},
+      {"janela 40", por("/fim_de_jogo/janela", 40),
+       "fim_de_jogo.janela 40 is not a slot of the position table (0 to 39)"},
       {"sem deslocamento", tirar("/quadro_amarela/sequencias/9110", "deslocamento"),
        "missing field `deslocamento`"},
       {"texto sem cor", tirar("/quadro_amarela/sequencias/9110/texto", "cor"),
@@ -246,6 +250,16 @@ TEST(Carregar, ErrosComOrigem) {
   ASSERT_FALSE(ruim.has_value());
   const auto origem = hub->carregar_json(avisos::ARQUIVO_MENSAGENS)->descricao;
   EXPECT_EQ(ruim.error(), origem + ": pontuacao.full.divisor is 0 (it divides the score)");
+
+  // Refused at load, not at the first game's end.
+  j = distribuido();
+  j["fim_de_jogo"]["janela"] = 1600;
+  d.inst.dado("mensagens.json", j.dump());
+  EXPECT_EQ(ConfigAvisos::carregar(*hub, avisos::ARQUIVO_MENSAGENS).error(),
+            origem + ": fim_de_jogo.janela 1600 is not a slot of the position table (0 to 39)");
+  j["fim_de_jogo"]["janela"] = 39;
+  d.inst.dado("mensagens.json", j.dump());
+  EXPECT_TRUE(ConfigAvisos::carregar(*hub, avisos::ARQUIVO_MENSAGENS));
 }
 
 }  // namespace

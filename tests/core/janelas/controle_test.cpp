@@ -292,15 +292,16 @@ TEST(Controles, Figuras) {
 struct Desenho {
   Bancada b;
   jc::AparenciaControle aparencia{7, 0, {1, 2}, 1, 33, 34};
-  std::vector<std::optional<Fonte>> fontes;
+  std::vector<engine::formats::fonte::FonteCarregada> fontes;
   std::vector<CorElemento> cores{{1, 2, 3}, {20, 21, 22}};
   Retangulo cliente{0, 0, 320, 200};
   Quadro q = Quadro::novo(320, 200, 0);
 
   Desenho() {
-    fontes.emplace_back(std::nullopt);
+    fontes.emplace_back(nullptr);
     // Glyphs 2 wide and 5 high, inked over their top two rows only, so paper shows below.
-    fontes.emplace_back(teste_janelas::fonte_solida(5, 5, 2, [](char) { return 2; }));
+    fontes.push_back(
+        fixture::fonte_carregada(teste_janelas::fonte_solida(5, 5, 2, [](char) { return 2; })));
   }
   static std::optional<Bitmap> marca(std::uint16_t id) {
     if (id != 7) return std::nullopt;

@@ -152,7 +152,7 @@ TEST(JanelasJuntas, ControlesPeloConjuntoDeJanelas) {
   EXPECT_EQ(c.IdealCaste, ideal);
 }
 
-// History: origin (21, 260); serie1 at (31..71, 376..396), serie2 at (76..116, 376..396).
+// History: origin (21, 260); serie1 at (31..65, 374..388), serie2 below it at (31..65, 390..404).
 TEST(JanelasJuntas, HistoricoMarcaAsSeriesMostradas) {
   Jogo g;
   auto q = Quadro::novo(640, 480, 6);
@@ -161,15 +161,15 @@ TEST(JanelasJuntas, HistoricoMarcaAsSeriesMostradas) {
     ASSERT_TRUE(r) << r.error();
     EXPECT_FALSE(q.recorte);
   };
-  g.clicar(jn::kHistorico, 90, 385);
+  g.clicar(jn::kHistorico, 40, 395);
   EXPECT_EQ(g.j().historico.graficos[0], 1u);
   desenhar();
-  EXPECT_EQ(q.pixel(90, 385), kPremido);
-  EXPECT_EQ(q.pixel(40, 385), kSolto);
-  g.clicar(jn::kHistorico, 90, 385);
+  EXPECT_EQ(q.pixel(40, 395), kPremido);
+  EXPECT_EQ(q.pixel(40, 380), kSolto);
+  g.clicar(jn::kHistorico, 40, 395);
   EXPECT_FALSE(g.j().historico.graficos[0]);
   desenhar();
-  EXPECT_EQ(q.pixel(90, 385), kSolto);
+  EXPECT_EQ(q.pixel(40, 395), kSolto);
 }
 
 // Levels summing over 65535, negative populations, presses and drags anywhere: the drawing stays

@@ -108,13 +108,25 @@ TEST(Pendencias, FimDeJogoUmaVezComMusica) {
   e.IsGameOver = 1;
   e.BlackWon = 1;
   e.OptionStates[1] = 1;
-  pt::Partida p = partida(e);
+  e.CurGameType = 1;
+  e.amarela.MeHealth = 37;
+  e.GameTime = 500;
+  auto avisos = config_avisos();
+  avisos.pontuacao.outros = {.multiplicador = 3,
+                             .divisor_multiplicador = 2,
+                             .limite_tempo = 0,
+                             .divisor_tempo = 1,
+                             .divisor = 1};
+  pt::Partida p = partida(e, config(), avisos);
   p.estado.empurrar_evento(Evento::fim_de_jogo());
   p.estado.empurrar_evento(Evento::fim_de_jogo());
   p.entregar_eventos();
   auto pedidos = p.tirar_pedidos_interface();
   ASSERT_EQ(tipos(pedidos), (std::vector<std::int16_t>{9, 6}));
   EXPECT_EQ(pedidos[1].valor1, 7);
+  // The score of the score rules: 37 × 3 / 2 + 500.
+  ASSERT_EQ(p.avisos.fila.size(), 1u);
+  EXPECT_EQ(p.avisos.fila.front(), (engine::core::avisos::Aviso::FimDeJogo{1, 1, 555}));
   p.fechar_aviso();
   EXPECT_TRUE(p.tirar_pedidos_interface().empty());  // the second one was dropped
   EXPECT_TRUE(p.avisos.fila.empty());

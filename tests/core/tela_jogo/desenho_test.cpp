@@ -10,6 +10,7 @@
 
 #include "core/tela_jogo/montagem.hpp"
 #include "core/tela_jogo/tela_jogo.hpp"
+#include "fixture/fontes.hpp"
 #include "fixture/fonte_de_teste.hpp"
 #include "fixture/vistas.hpp"
 
@@ -28,7 +29,7 @@ constexpr std::uint8_t FORA = 9;
 engine::core::interface::Interface interface_de_teste() {
   engine::core::interface::Interface itf;
   itf.cores = {{.tinta = C0, .fundo = C1, .fundo_impar = C1}};
-  itf.fontes.push_back(teste_janelas::fonte_fixa(3, 5));
+  itf.fontes.push_back(fixture::fonte_carregada(teste_janelas::fonte_fixa(3, 5)));
   return itf;
 }
 

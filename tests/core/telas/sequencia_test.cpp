@@ -193,6 +193,46 @@ TEST(SequenciaTelas, BitmapsPrimeiroDepoisJanelasComORelatorio) {
   EXPECT_EQ(d->quadro.pixel(5, 100), 6);
 }
 
+// Bitmaps and templates listed many times are read once, and a bitmap that a later entry repeats
+// at the same place is not drawn: the picture is still the one of drawing every entry in order.
+TEST(SequenciaTelas, EntradasRepetidasDesenhamComoTodasEmOrdem) {
+  Instalada inst;
+  using B = telas::BitmapNaTela;
+  std::vector<B> lista;
+  for (int i = 0; i < 500; ++i) {
+    lista.push_back({fixture::kBitmapPlano, 3, 2});
+    lista.push_back({fixture::kBitmapEmpacotado, 10 + i % 3, 6});
+    lista.push_back({fixture::kBitmapPlano, 3, 2});
+  }
+  lista.push_back({fixture::kBitmapEmpacotado, 12, 6});
+  std::vector<telas::JanelaNaTela> janelas(300, {fixture::kModeloTeste});
+  const Tela t = tela_desenhada(200, 120, 6, lista, janelas);
+  const auto d = telas::desenhar_tela(t, inst.hub(), inst.itf);
+  ASSERT_TRUE(d) << d.error();
+  EXPECT_EQ(d->relatorio.size(), 300 * 4u);  // each template draw reports what it could not draw
+
+  // The same entries drawn one by one.
+  auto esperado = engine::formats::quadro::Quadro::novo(200, 120, 6);
+  const auto plano = telas::carregar_bitmap(inst.hub(), fixture::kBitmapPlano);
+  const auto empacotado = telas::carregar_bitmap(inst.hub(), fixture::kBitmapEmpacotado);
+  ASSERT_TRUE(plano && empacotado);
+  for (const B& b : lista)
+    esperado.desenhar(b.id == fixture::kBitmapPlano ? *plano : *empacotado, b.x, b.y);
+  for (std::size_t i = 0; i < janelas.size(); ++i)
+    ASSERT_TRUE(
+        telas::desenhar_janela_por_id(esperado, inst.hub(), inst.itf, fixture::kModeloTeste));
+  EXPECT_EQ(d->quadro.pixels, esperado.pixels);
+
+  // A missing bitmap fails the screen at its first entry, repeated later or not.
+  const Tela ausente = tela_desenhada(40, 30, 0,
+                                      {{fixture::kBitmapAusente, 0, 0},
+                                       {fixture::kBitmapPlano, 0, 0},
+                                       {fixture::kBitmapAusente, 0, 0}});
+  const auto falha = telas::desenhar_tela(ausente, inst.hub(), inst.itf);
+  ASSERT_FALSE(falha);
+  EXPECT_EQ(falha.error(), "object not found: type 2 id 37");
+}
+
 TEST(SequenciaTelas, BitmapAusenteEhErroDaTelaENadaParaOCarregadorTolerante) {
   Instalada inst;
   for (const auto& [largura, altura] : {std::pair{40u, 30u}, {0u, 0u}}) {

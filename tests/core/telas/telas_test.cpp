@@ -155,7 +155,7 @@ struct Titulo {
 
   Titulo() {
     Tela t;
-    itf.fontes = {std::nullopt, t.itf.fontes[0]};
+    itf.fontes = {nullptr, t.itf.fontes[0]};
   }
 
   Quadro desenhar(bool ativo) const {

@@ -21,7 +21,7 @@ inline constexpr std::array<std::string_view, 2> NOMES_ACAO_MENU{"sem_efeito", "
 
 // An item of a help window's menu.
 struct ItemMenu {
-  std::string texto;
+  std::string texto;  // exactly "-": a separator
   AcaoMenu acao = AcaoMenu::sem_efeito;
 
   static Resultado<ItemMenu> ler_json(const json::Json& valor);

@@ -2,9 +2,12 @@
 // The help runtime: the configuration, the parsed help file with its pictures in the screen
 // palette and its keywords, and the navigation state (current topic, scroll, back stack, history,
 // what is open over the help window). Built on the first request for help and kept for the rest
-// of the session; the help windows' layout, drawing and input read and change it.
+// of the session. The help window's geometry and hit tests, its drawing, its mouse and keys and
+// the search dialog read and change it; nothing of them is kept between frames.
 // pending: the session's help request (help mode and its help key) loads it, places its window
-// and asks it for contexts; the help windows draw it and route input to it.
+// and asks it for contexts; the session's composition draws it (`desenhar`) and its main loop
+// routes the mouse (`contem_ponto`, `parte_no_ponto`, `clique`, the wheel as `rolar`) and keys
+// (`tecla`) to it.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,13 +16,17 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 #include "base/base.hpp"
 #include "core/ajuda/config.hpp"
+#include "core/ajuda/fontes.hpp"
+#include "core/ajuda/linhas.hpp"
 #include "formats/hlp/modelo.hpp"
 #include "formats/paleta.hpp"
+#include "formats/quadro.hpp"
 
 namespace engine::recursos {
 class Recursos;
@@ -28,6 +35,13 @@ class Recursos;
 namespace engine::core::ajuda {
 
 using formats::paleta::Rgb;
+using formats::quadro::Quadro;
+
+// What a press or a key did: not the help's (the session passes it on), handled, or close the
+// help.
+inline constexpr std::uint8_t kNaoEDaAjuda = 0;
+inline constexpr std::uint8_t kTratado = 1;
+inline constexpr std::uint8_t kFecharAjuda = 2;
 
 // Entries kept by the history without `janelas`.
 inline constexpr std::uint64_t kLimiteHistoricoPadrao = 40;
@@ -136,8 +150,108 @@ struct Ajuda {
   // With `posicao_padrao`, the help window takes its screen area from the screen's size.
   void definir_area(std::int16_t largura, std::int16_t altura);
 
+  // --- Geometry and hit tests. Screen coordinates; rectangles exclude their far edges. Sums are
+  // worked out in 64 bits and kept within 16.
+
+  struct TituloMenu {
+    Retangulo retangulo;
+    std::size_t linha = 0;                // the menu bar's row, from 0
+    std::int16_t deslocamento_texto = 0;  // from the title's left edge to its text
+    friend bool operator==(const TituloMenu&, const TituloMenu&) = default;
+  };
+  struct MenuSuspenso {
+    Retangulo menu;
+    std::vector<Retangulo> itens;
+    friend bool operator==(const MenuSuspenso&, const MenuSuspenso&) = default;
+  };
+  struct LinhasDoTopico {
+    std::vector<LinhaAjuda> linhas;
+    bool com_barra = false;  // the text is taller than its area: laid out beside a scroll bar
+  };
+
+  // One entry per title of `menu`, placed left to right, a title that does not fit starting the
+  // next row.
+  std::vector<TituloMenu> titulos_do_menu() const;
+  Retangulo retangulo_barra_menu() const;
+  // None without `janelas`, without a `menus` entry `indice` or without that title.
+  std::optional<MenuSuspenso> menu_suspenso(std::size_t indice) const;
+  std::int64_t botoes_por_linha() const;
+  std::int64_t linhas_de_botoes() const;
+  // Button i's cell of the button row.
+  Retangulo celula_botao(std::size_t i) const;
+  // Where the topic's text starts, never below the frame's inner bottom.
+  std::int64_t topo_texto() const;
+  std::int64_t altura_visivel() const;
+  std::int64_t largura_texto() const;
+  // The current topic laid out for the text area (again, narrower, when it needs a scroll bar).
+  LinhasDoTopico linhas_do_topico(FontesJogo fontes_jogo) const;
+  // Scrolls by `n` pixels (down when positive), held between the top and the last position that
+  // still fills the text area.
+  void rolar(FontesJogo fontes_jogo, std::int64_t n);
+  Retangulo retangulo_barra_rolagem() const;
+  std::int32_t rolagem_maxima(std::span<const LinhaAjuda> linhas) const;
+  // A saved WIN.INI placement, else a fraction of the screen, else the configured rectangle.
+  Retangulo retangulo_historico() const;
+  // The search dialog's rectangle on the screen, its inclusive far edges made exclusive.
+  Retangulo retangulo_busca() const;
+  // The window or a part floating over it.
+  bool contem_ponto(std::int32_t x, std::int32_t y) const;
+  // An open drop-down menu, search dialog or pop-up, or the history window; never without
+  // `janelas`.
+  bool parte_no_ponto(std::int32_t x, std::int32_t y) const;
+
+  // --- Drawing. Nothing here changes the help; the surface's clip is restored on return.
+
+  // The window and what floats over it.
+  void desenhar(Quadro& quadro, FontesJogo fontes_jogo) const;
+  // Laid-out lines shifted by (dx, dy); `recorte`'s top and bottom choose the lines drawn.
+  void desenhar_linhas(Quadro& quadro, FontesJogo fontes_jogo, std::span<const LinhaAjuda> linhas,
+                       std::int64_t dx, std::int64_t dy, Retangulo recorte) const;
+  // A raised face in the button colours.
+  void face_botao(Quadro& quadro, Retangulo r) const;
+  // `conteudo`, `busca` and `historico` always; `voltar` with a back stack; `anterior` and
+  // `seguinte` when the current topic's browse number has a topic.
+  bool botao_habilitado(AcaoBotao acao) const;
+
+  // --- Mouse and keys: kNaoEDaAjuda, kTratado or kFecharAjuda.
+
+  std::uint8_t clique(FontesJogo fontes_jogo, std::int32_t x, std::int32_t y, bool duplo);
+  // `nome` is the SDL key name; every key is consumed.
+  std::uint8_t tecla(FontesJogo fontes_jogo, std::string_view nome, bool alt, bool shift);
+  void abrir_menu(std::size_t menu, bool destacar);
+  // The next item in `direcao` (+1 or -1) that is not a separator, wrapping around.
+  std::optional<std::size_t> item_vizinho(std::size_t menu, std::optional<std::size_t> atual,
+                                          int direcao) const;
+  // Closes what is open and gives the item's action.
+  AcaoMenu escolher_item(std::size_t menu, std::size_t item);
+  // The topic as a pop-up under the hotspot `sob`, kept on the configured screen; a jump
+  // without `janelas`.
+  void abrir_popup(FontesJogo fontes_jogo, std::size_t topico, Retangulo sob);
+  void historico_ir();
+
+  // --- The search dialog; each does nothing unless it is open.
+
+  // The text, and the first keyword that starts with it (full Unicode lower-casing) selected
+  // and scrolled to the top.
+  void busca_definir_texto(std::string texto);
+  // Lists the selected keyword's topics.
+  void busca_mostrar();
+  // Jumps to the chosen topic and closes the dialog.
+  void busca_ir();
+  // Keyword rows the list shows, at least 1.
+  std::size_t busca_visiveis() const;
+
  private:
   void registrar_no_historico(std::size_t t);
+  std::uint8_t clique_janela(FontesJogo fontes_jogo, std::int32_t x, std::int32_t y, bool duplo);
+  std::uint8_t clique_menu(std::size_t m, std::int32_t x, std::int32_t y);
+  void clique_busca(std::int32_t x, std::int32_t y, bool duplo);
+  std::uint8_t tecla_janela(FontesJogo fontes_jogo, std::string_view nome);
+  std::uint8_t tecla_menu(std::size_t m, std::string_view nome);
+  void tecla_historico(std::string_view nome);
+  void tecla_busca(std::string_view nome, bool alt, bool shift);
+  void busca_palavra(std::size_t indice);
+  void desenhar_busca(Quadro& quadro, FontesJogo fontes_jogo, const EstadoBusca& busca) const;
 };
 
 }  // namespace engine::core::ajuda

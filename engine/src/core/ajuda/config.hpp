@@ -17,6 +17,7 @@
 
 #include "base/base.hpp"
 #include "base/json_tipos.hpp"
+#include "core/ajuda/acoes.hpp"
 #include "core/gerenciador/gerenciador.hpp"
 #include "core/menu_sistema/menu_sistema.hpp"
 #include "formats/quadro.hpp"
@@ -46,10 +47,6 @@ using Quarteto = std::array<std::int16_t, 4>;
 inline Retangulo retangulo(const Quarteto& q) {
   return {q[0], q[1], q[2], q[3]};
 }
-
-// Declared order fixes the JSON names.
-enum class AcaoBotao : std::uint8_t { conteudo, busca, voltar, historico, anterior, seguinte };
-enum class AcaoMenu : std::uint8_t { sem_efeito, sair };
 
 struct PosicaoAjuda {
   std::int16_t divisor_x = 0;  // below 2 counts as 1
@@ -100,12 +97,6 @@ struct CoresAjuda {
   std::uint8_t salto = 0;
   std::uint8_t trilho = 0;
   friend bool operator==(const CoresAjuda&, const CoresAjuda&) = default;
-};
-
-struct ItemMenu {
-  std::string texto;  // exactly "-": a separator
-  AcaoMenu acao = AcaoMenu::sem_efeito;
-  friend bool operator==(const ItemMenu&, const ItemMenu&) = default;
 };
 
 struct MenuAjuda {

@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "base/json.hpp"
+#include "core/ajuda/acoes_json.hpp"
 #include "core/ajuda/config.hpp"
 #include "core/ajuda/contexto.hpp"
 #include "core/menu_sistema/json.hpp"
@@ -17,17 +18,6 @@ template <>
 struct engine::json::Leitor<engine::core::ajuda::Usize> {
   static Leitura<engine::core::ajuda::Usize> ler(const Json& valor);
   static std::string esperado() { return "usize"; }
-};
-
-template <>
-struct engine::json::Enumeracao<engine::core::ajuda::AcaoBotao> {
-  static constexpr std::array<std::string_view, 6> nomes{"conteudo",  "busca",    "voltar",
-                                                         "historico", "anterior", "seguinte"};
-};
-
-template <>
-struct engine::json::Enumeracao<engine::core::ajuda::AcaoMenu> {
-  static constexpr std::array<std::string_view, 2> nomes{"sem_efeito", "sair"};
 };
 
 template <>
@@ -76,14 +66,6 @@ struct engine::json::Registro<engine::core::ajuda::CoresAjuda> {
       obrigatorio("fundo_botoes", &R::fundo_botoes), obrigatorio("fundo", &R::fundo),
       obrigatorio("texto", &R::texto), obrigatorio("salto", &R::salto),
       obrigatorio("trilho", &R::trilho));
-};
-
-template <>
-struct engine::json::Registro<engine::core::ajuda::ItemMenu> {
-  using R = engine::core::ajuda::ItemMenu;
-  static constexpr std::string_view nome = "ItemMenu";
-  static constexpr auto campos =
-      std::make_tuple(obrigatorio("texto", &R::texto), padrao("acao", &R::acao));
 };
 
 template <>

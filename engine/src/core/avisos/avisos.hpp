@@ -11,12 +11,21 @@
 #include <variant>
 #include <vector>
 
+#include "base/base.hpp"
 #include "core/avisos/animacao.hpp"
 #include "core/avisos/config.hpp"
+#include "formats/quadro.hpp"
 #include "rules/estado/estado.hpp"
 #include "rules/mensagem_faixa.hpp"
 
+namespace engine::core::interface {
+struct Interface;
+}
+
 namespace engine::core::avisos {
+
+using formats::quadro::Quadro;
+using formats::quadro::Retangulo;
 
 // The kind byte of an absent entry.
 inline constexpr std::uint8_t TIPO_NENHUM = 255;
@@ -98,6 +107,13 @@ struct SequenciaAtual {
   const SequenciaAmarela& sequencia;
 };
 
+// What drawing the head notice gives the main loop: where a press closes it (none while an
+// animation has not started), and the warnings to hand on with the frame.
+struct ResultadoDesenhoAviso {
+  std::optional<Retangulo> clique;
+  std::vector<std::string> alertas;
+};
+
 // The duration value that keeps a strip text until it is replaced.
 inline constexpr std::uint16_t DURACAO_SEM_LIMITE = rules::mensagem_faixa::SEM_LIMITE;
 
@@ -121,14 +137,24 @@ class Avisos {
   bool pedir_mensagem(std::uint16_t texto, bool eventos, std::span<const LicaoAviso> licoes);
   bool pedir_quadro_amarela(std::uint16_t chave, std::uint16_t valor);
   bool pedir_animacao(std::uint8_t animacao_pedida, bool com_mensagem, std::uint16_t texto);
-  // The end of the game: the strip and its deadline are cleared and the window is queued.
-  // pending: avisos::pontuacao for `pontos`; the running game passes a stand-in meanwhile.
+  // The end of the game: the strip and its deadline are cleared and the window is queued with
+  // the score (`avisos::pontuacao`).
   void pedir_fim_de_jogo(bool venceu, std::uint16_t tipo_jogo, std::int64_t pontos);
 
   // Advancing and closing at tick `agora`; each gives the entry it closed.
   std::optional<Aviso> avancar(std::uint64_t agora);
   std::optional<Aviso> avancar_animacoes(std::uint64_t agora);
   std::optional<Aviso> fechar_atual();
+
+  // Drawing, over the composed screen `tela`: a kept-open animation first (active while the
+  // queue is empty), then the head by its kind (caixa.cpp). An error ends the composition.
+  static Resultado<ResultadoDesenhoAviso> desenhar_atual(Quadro& tela,
+                                                         const recursos::Recursos& recursos,
+                                                         const interface::Interface& interface,
+                                                         const Avisos& avisos);
+  // The kept-open animation alone, while the yellow ant's own animation runs (quadro_animado.cpp).
+  static Resultado<void> desenhar_animacao(Quadro& tela, const recursos::Recursos& recursos,
+                                           const Avisos& avisos);
 
   // Queries.
   std::optional<SequenciaAtual> sequencia_atual() const;

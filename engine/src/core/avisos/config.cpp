@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/json.hpp"
+#include "formats/janela/janela.hpp"
 #include "recursos/json.hpp"
 
 // ---------------------------------------------------------------------------------------------
@@ -314,6 +315,10 @@ Resultado<ConfigAvisos> ConfigAvisos::ler_json(const json::Json& valor) {
 
 Resultado<void> ConfigAvisos::verificar() const {
   if (auto ok = pontuacao.verificar(); !ok) return falha("pontuacao.{}", ok.error());
+  // The window is placed by its slot: one past the table would fail at every game's end.
+  if (fim_de_jogo.janela >= formats::janela::kSlotsPosicao)
+    return falha("fim_de_jogo.janela {} is not a slot of the position table (0 to {})",
+                 fim_de_jogo.janela, formats::janela::kSlotsPosicao - 1);
   return {};
 }
 

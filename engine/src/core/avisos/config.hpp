@@ -228,7 +228,8 @@ struct ConfigAvisos {
   // a reading or check error as "<origin>: <message>". There is no built-in copy.
   static Resultado<ConfigAvisos> carregar(const recursos::Recursos& recursos,
                                           std::string_view arquivo);
-  // Read and checked; a check message names its field from the top ("pontuacao.full.divisor").
+  // Read and checked: the score rules, and `fim_de_jogo.janela` below the position table's 40
+  // slots; a check message names its field from the top ("pontuacao.full.divisor").
   static Resultado<ConfigAvisos> ler_json(const json::Json& valor);
   Resultado<void> verificar() const;
   friend bool operator==(const ConfigAvisos&, const ConfigAvisos&) = default;

@@ -63,7 +63,7 @@ std::span<const std::string> BarraMenus::textos_do_menu(std::size_t m) const {
 }
 
 const Fonte* BarraMenus::fonte_de(std::span<const std::uint64_t> fontes,
-                                  std::span<const std::optional<Fonte>> carregadas) {
+                                  std::span<const FonteCarregada> carregadas) {
   for (const std::uint64_t f : fontes)
     if (f < carregadas.size() && carregadas[f]) return &*carregadas[f];
   return nullptr;

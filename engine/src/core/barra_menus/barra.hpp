@@ -27,6 +27,7 @@
 namespace engine::core::barra_menus {
 
 using formats::fonte::Fonte;
+using formats::fonte::FonteCarregada;
 using formats::quadro::Quadro;
 using formats::quadro::Retangulo;
 
@@ -118,7 +119,7 @@ struct BarraMenus {
   std::span<const std::string> textos_do_menu(std::size_t m) const;
   // The first interface font that `fontes` names (past the list or absent: skipped).
   static const Fonte* fonte_de(std::span<const std::uint64_t> fontes,
-                               std::span<const std::optional<Fonte>> carregadas);
+                               std::span<const FonteCarregada> carregadas);
 
   // The command of item `i` of title `m` (255 none).
   std::uint8_t comando(std::size_t m, std::size_t i) const;

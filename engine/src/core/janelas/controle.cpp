@@ -241,7 +241,7 @@ void desenhar_niveis(Quadro& quadro, Retangulo cliente, std::span<const Elemento
                      const AparenciaControle& aparencia, const EstadoControle& janela,
                      const Estado& estado, TipoControle tipo,
                      const formats::janela::ProvedorDeBitmaps& bitmaps,
-                     std::span<const std::optional<formats::fonte::Fonte>> fontes,
+                     std::span<const formats::fonte::FonteCarregada> fontes,
                      std::span<const CorElemento> cores) {
   const std::optional<Retangulo> recorte = quadro.recorte;
   const std::array<std::uint16_t, 3> nivel = niveis(estado, tipo);

@@ -107,7 +107,7 @@ void desenhar_niveis(Quadro& quadro, Retangulo cliente, std::span<const Elemento
                      const AparenciaControle& aparencia, const EstadoControle& janela,
                      const rules::estado::Estado& estado, TipoControle tipo,
                      const formats::janela::ProvedorDeBitmaps& bitmaps,
-                     std::span<const std::optional<formats::fonte::Fonte>> fontes,
+                     std::span<const formats::fonte::FonteCarregada> fontes,
                      std::span<const CorElemento> cores);
 
 }  // namespace engine::core::janelas_controle

@@ -395,7 +395,7 @@ Resultado<std::vector<std::string>> Janelas::desenhar_janela(Quadro& quadro,
   if (tipo == kHistorico) {
     const std::optional<Retangulo> recorte = quadro.recorte;
     quadro.recorte = g.cliente;
-    historico.desenhar(quadro, modelo->elementos, origem_de(g), estado);
+    historico.desenhar(quadro, recursos, interface, modelo->elementos, origem_de(g), estado);
     quadro.recorte = recorte;
   } else {
     std::vector<std::string> avisos;

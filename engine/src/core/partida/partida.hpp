@@ -22,7 +22,6 @@
 #include "core/edicao/edicao.hpp"
 #include "core/mods_partida.hpp"
 #include "core/paleta.hpp"
-#include "core/partida/pendente.hpp"
 #include "navegacao.hpp"
 #include "partida_config.hpp"
 #include "rules/amarela/comandos.hpp"

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "core/avisos/pontuacao.hpp"
 #include "core/partida/partida.hpp"
 #include "rules/mensagem_faixa.hpp"
 
@@ -106,7 +107,7 @@ void Partida::executar_pendencia(Evento e) {
             Evento::musica(estado.BlackWon != 0 ? fim.musica_vitoria : fim.musica_derrota));
       }
       avisos.pedir_fim_de_jogo(estado.BlackWon != 0, static_cast<std::uint16_t>(estado.CurGameType),
-                               pendente::pontuacao(estado));
+                               avisos::pontuacao(estado, avisos.config.pontuacao));
       break;
     }
     case tipo(TipoEvento::centralizar_na_amarela):

@@ -176,9 +176,8 @@ std::vector<std::string> TelaJogo::desenhar_barras_faixa(Quadro& quadro,
       faltas.push_back(n.objeto);
       continue;
     }
-    const auto* fonte = config.fonte_numeros < interface.fontes.size() &&
-                                interface.fontes[config.fonte_numeros].has_value()
-                            ? &interface.fontes[config.fonte_numeros].value()
+    const auto* fonte = config.fonte_numeros < interface.fontes.size()
+                            ? interface.fontes[config.fonte_numeros].get()
                             : nullptr;
     if (fonte == nullptr) {
       faltas.push_back(fmt::format("font {}", config.fonte_numeros));

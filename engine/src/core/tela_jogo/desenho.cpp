@@ -200,7 +200,7 @@ const Bytes* TelaJogo::frase_do_balao(const TelaJogo& tela, const edicao::VistaE
 }
 
 void TelaJogo::desenhar_baloes(const TelaJogo& tela, Quadro& quadro,
-                               const std::vector<std::optional<formats::fonte::Fonte>>& fontes,
+                               std::span<const formats::fonte::FonteCarregada> fontes,
                                const edicao::VistaEdicao& vista, std::int32_t ox, std::int32_t oy) {
   if (!tela.baloes) return;
   const std::uint64_t f = tela.baloes->tabelas.fonte;

@@ -164,7 +164,7 @@ struct TelaJogo {
   static const Bytes* frase_do_balao(const TelaJogo& tela, const edicao::VistaEdicao& vista);
   // At most one balloon, the current speaker's, with the map area's origin at (ox, oy).
   static void desenhar_baloes(const TelaJogo& tela, Quadro& quadro,
-                              const std::vector<std::optional<formats::fonte::Fonte>>& fontes,
+                              std::span<const formats::fonte::FonteCarregada> fontes,
                               const edicao::VistaEdicao& vista, std::int32_t ox, std::int32_t oy);
 
   // The bars in list order, then the numbers; the names of what could not be drawn.

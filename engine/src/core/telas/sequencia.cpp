@@ -5,9 +5,13 @@
 #include <chrono>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <optional>
+#include <set>
 #include <string_view>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "base/json.hpp"
 #include "core/telas/telas.hpp"
@@ -121,13 +125,29 @@ std::size_t SequenciaEmCurso::passar_tempo(std::chrono::nanoseconds desde_o_turn
 Resultado<TelaDesenhada> desenhar_tela(const Tela& tela, const recursos::Recursos& recursos,
                                        const interface::Interface& interface) {
   TelaDesenhada desenho{Quadro::novo(tela.largura, tela.altura, tela.fundo), {}};
-  for (const auto& b : tela.bitmaps) {
-    auto bitmap = ler_bitmap(recursos, b.id);
-    if (!bitmap) return std::unexpected(std::move(bitmap).error());
-    desenho.quadro.desenhar(*bitmap, b.x, b.y);
+  // Each bitmap and template is read once however often the screen lists it. A bitmap entry that
+  // a later one repeats at the same place is not drawn: that opaque copy covers all it would.
+  const std::size_t n = tela.bitmaps.size();
+  std::vector<bool> repetido(n, false);
+  std::set<std::tuple<std::uint16_t, std::int32_t, std::int32_t>> adiante;
+  for (std::size_t i = n; i-- > 0;) {
+    const auto& b = tela.bitmaps[i];
+    repetido[i] = !adiante.emplace(b.id, b.x, b.y).second;
   }
+  std::map<std::uint16_t, Resultado<formats::bitmap::Bitmap>> bitmaps;
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto& b = tela.bitmaps[i];
+    auto it = bitmaps.find(b.id);
+    if (it == bitmaps.end()) it = bitmaps.emplace(b.id, ler_bitmap(recursos, b.id)).first;
+    if (!it->second) return std::unexpected(it->second.error());
+    if (!repetido[i]) desenho.quadro.desenhar(*it->second, b.x, b.y);
+  }
+  std::map<std::uint16_t, Resultado<LayoutJanela>> modelos;
   for (const auto& j : tela.janelas) {
-    auto relatorio = desenhar_janela_por_id(desenho.quadro, recursos, interface, j.id);
+    auto it = modelos.find(j.id);
+    if (it == modelos.end()) it = modelos.emplace(j.id, carregar_modelo(recursos, j.id)).first;
+    if (!it->second) return std::unexpected(it->second.error());
+    auto relatorio = desenhar_janela(desenho.quadro, recursos, interface, j.id, *it->second, 0, 0);
     if (!relatorio) return std::unexpected(std::move(relatorio).error());
     for (auto& r : *relatorio) desenho.relatorio.push_back(std::move(r));
   }

@@ -114,7 +114,7 @@ constexpr std::uint8_t kPrimeiroIndiceSubstituido = 6;
 struct Desenho {
   Quadro& quadro;
   const ProvedorDeBitmaps& bitmaps;
-  std::span<const std::optional<fonte::Fonte>> fontes;
+  std::span<const fonte::FonteCarregada> fontes;
   std::vector<std::string>& sobras;
   const ElementoJanela& e;
   Retangulo r;
@@ -287,10 +287,11 @@ std::uint8_t LayoutJanela::acao_no_ponto_todos(const JanelaNaTela& janela, std::
   return kSemAcao;
 }
 
-std::vector<std::string> LayoutJanela::desenhar(
-    Quadro& quadro, const LayoutJanela& layout, std::int16_t x, std::int16_t y,
-    std::span<const CorElemento> cores, const ProvedorDeBitmaps& bitmaps,
-    std::span<const std::optional<fonte::Fonte>> fontes) {
+std::vector<std::string> LayoutJanela::desenhar(Quadro& quadro, const LayoutJanela& layout,
+                                                std::int16_t x, std::int16_t y,
+                                                std::span<const CorElemento> cores,
+                                                const ProvedorDeBitmaps& bitmaps,
+                                                std::span<const fonte::FonteCarregada> fontes) {
   // An index past the table draws in these.
   constexpr CorElemento kCorFora{0, 15, 15};
   std::vector<std::string> sobras;

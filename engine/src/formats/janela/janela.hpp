@@ -203,7 +203,7 @@ struct LayoutJanela {
                                            std::int16_t x, std::int16_t y,
                                            std::span<const CorElemento> cores,
                                            const ProvedorDeBitmaps& bitmaps,
-                                           std::span<const std::optional<fonte::Fonte>> fontes);
+                                           std::span<const fonte::FonteCarregada> fontes);
 };
 
 // True when x0 <= x < x1 and y0 <= y < y1.
