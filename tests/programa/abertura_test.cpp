@@ -23,6 +23,7 @@
 #include "fixture/dados_do_projeto.hpp"
 #include "fixture/dourados_png.hpp"
 #include "fixture/instalacao.hpp"
+#include "fixture/jogos_dourados.hpp"
 #include "fixture/menu.hpp"
 #include "fixture/modos.hpp"
 #include "fixture/pasta_telas.hpp"
