@@ -1,6 +1,8 @@
 #include "ajuda_ui/laco.hpp"
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -8,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "ajuda_ui/modo_ajuda.hpp"
 #include "ajuda_ui/rotas.hpp"
 #include "idiomas/idiomas.hpp"
 #include "janela_principal.hpp"
@@ -15,6 +18,7 @@
 #include "sessao/cliques.hpp"
 #include "sessao/comandos.hpp"
 #include "sessao/dialogos.hpp"
+#include "sessao/mods.hpp"
 #include "sessao/pedidos.hpp"
 #include "som/som.hpp"
 #include "util.hpp"
@@ -81,6 +85,65 @@ struct SubsistemaEventos {
 struct DestruirTextura {
   void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
 };
+
+struct LiberarCursor {
+  void operator()(SDL_Cursor* c) const { SDL_FreeCursor(c); }
+};
+using CursorSdl = std::unique_ptr<SDL_Cursor, LiberarCursor>;
+
+// The SDL cursors the loop switches between: the game's, the system arrow and a blank one (shown
+// while the loop paints the cursor into the frame). A cursor that could not be made is absent.
+struct CursoresSdl {
+  std::map<std::string, CursorSdl> jogo;
+  CursorSdl seta;
+  CursorSdl em_branco;
+};
+
+// Set-up step 5: every cursor of the session's map that SDL takes ("cursor {}: {}" for one it
+// refuses), the arrow, the inverting cursors kept for painting, the blank cursor.
+CursoresSdl criar_cursores(const Sessao& s, EstadoLaco& e) {
+  CursoresSdl c;
+  for (const auto& [nome, cursor] : s.ajuda.cursores) {
+    auto criado = criar_cursor(cursor);
+    if (!criado) {
+      fmt::print(stderr, "cursor {}: {}\n", nome, criado.error());
+      std::fflush(stderr);
+      continue;
+    }
+    c.jogo[nome] = CursorSdl(*criado);
+  }
+  c.seta = CursorSdl(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW));
+  for (const auto& [nome, cursor] : s.ajuda.cursores)
+    if (cursor_inversor(cursor)) e.cursores_desenhados[nome] = cursor;
+  engine::formats::ne::CursorNe branco;
+  branco.largura = 32;
+  branco.altura = 32;
+  branco.mascara_and.assign(32 * 32, 1);
+  branco.mascara_xor.assign(32 * 32, 0);
+  if (auto b = criar_cursor(branco)) c.em_branco = CursorSdl(*b);
+  return c;
+}
+
+// Turn step 3: the wanted cursor set when it changed.
+void escolher_cursor(ContextoLaco& l, const CursoresSdl& c) {
+  auto& e = l.estado;
+  std::optional<std::string> quer = cursor_desejado(l.sessao, e.ponteiro);
+  if (quer && !c.jogo.contains(*quer)) quer.reset();
+  if (quer == e.cursor_atual) return;
+  SDL_Cursor* alvo = nullptr;
+  const bool pintado = quer && e.cursores_desenhados.contains(*quer);
+  if (pintado) {
+    alvo = c.em_branco.get();
+  } else if (quer) {
+    alvo = c.jogo.at(*quer).get();
+  } else {
+    alvo = c.seta.get();
+  }
+  if (alvo == nullptr) return;
+  SDL_SetCursor(alvo);
+  if (pintado) e.redesenhar = true;
+  e.cursor_atual = std::move(quer);
+}
 
 void linha(const std::string& texto) {
   fmt::print(stdout, "{}\n", texto);
@@ -173,6 +236,60 @@ void passos_do_jogo(ContextoLaco& l, nanoseconds agora, std::uint64_t delta) {
 
 }  // namespace
 
+bool cursor_inversor(const engine::formats::ne::CursorNe& c) {
+  const std::size_t n = std::min(c.mascara_and.size(), c.mascara_xor.size());
+  for (std::size_t i = 0; i < n; ++i)
+    if (c.mascara_and[i] != 0 && c.mascara_xor[i] != 0) return true;
+  return false;
+}
+
+void pintar_cursor(engine::Bytes& rgb, std::uint32_t largura, std::uint32_t altura,
+                   const engine::formats::ne::CursorNe& c, Ponteiro p) {
+  const std::size_t n = std::min({c.largura * c.altura, c.mascara_and.size(), c.mascara_xor.size()});
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::int64_t x = std::int64_t{p.x} - c.ponto_quente_x + static_cast<std::int64_t>(i % c.largura);
+    const std::int64_t y = std::int64_t{p.y} - c.ponto_quente_y + static_cast<std::int64_t>(i / c.largura);
+    if (x < 0 || y < 0 || x >= largura || y >= altura) continue;
+    const std::size_t o = (static_cast<std::size_t>(y) * largura + static_cast<std::size_t>(x)) * 3;
+    if (o + 3 > rgb.size()) continue;
+    std::uint8_t* px = &rgb[o];
+    const bool e = c.mascara_and[i] != 0;
+    const bool x_ = c.mascara_xor[i] != 0;
+    if (!e) {
+      px[0] = px[1] = px[2] = x_ ? 255 : 0;
+    } else if (x_) {
+      // Light and dark grey swap as the 16-colour palette's inversion does.
+      if (px[0] == px[1] && px[1] == px[2] && (px[0] == 192 || px[0] == 128)) {
+        px[0] = px[1] = px[2] = px[0] == 192 ? 128 : 192;
+      } else {
+        for (int k = 0; k < 3; ++k) px[k] = static_cast<std::uint8_t>(255 - px[k]);
+      }
+    }
+  }
+}
+
+std::optional<std::string> cursor_desejado(const Sessao& s, Ponteiro ponteiro) {
+  const bool sobre_ajuda = ponto_na_ajuda(s, ponteiro.x, ponteiro.y);
+  if (sobre_ajuda || s.dialogo != sessao::SEM_DIALOGO || !s.partida.avisos.fila.empty() ||
+      sessao::caixa_da_barra_mostrada(s) || sessao::barra_ativa(s) || s.quintal.escolha_aberta ||
+      s.mini_mapa.aberto || sessao::menu_mod_aberto(s))
+    return std::nullopt;
+  const auto& cursores = s.ajuda.config.cursores;
+  if (s.ajuda.modo) return cursores.ajuda;
+  if (s.partida.estado.CurGameType != 3) return std::nullopt;
+  const auto& g = s.janelas.gerenciador;
+  if (g.janelas.empty() || g.janelas.back().id != 0) return std::nullopt;
+  if (g.janela_no_ponto(ponteiro.x, ponteiro.y) != std::optional<std::int16_t>{0})
+    return std::nullopt;
+  const auto z = engine::core::gerenciador::Gerenciador::zona(g.janelas.back(), ponteiro.x,
+                                                                ponteiro.y);
+  if (!z || z->tipo != engine::core::gerenciador::Zona::Tipo::cliente) return std::nullopt;
+  const std::int16_t ferramenta = s.partida.estado.CurExpTool;
+  if (ferramenta < 0 || static_cast<std::size_t>(ferramenta) >= cursores.ferramentas.size())
+    return std::nullopt;
+  return cursores.ferramentas[static_cast<std::size_t>(ferramenta)];
+}
+
 Resultado<Sessao> novo_jogo_do_tipo(Sessao& s, std::uint8_t tipo, const Opcoes& opcoes) {
   static constexpr std::array<std::string_view, 4> NOMES{"Tutorial", "Rapido", "Completo",
                                                          "Experimental"};
@@ -218,13 +335,11 @@ Resultado<void> laco_principal(Sessao& sessao, const std::string& titulo_base, c
   const std::unique_ptr<SDL_Texture, DestruirTextura> textura(*textura_criada);
   const SubsistemaEventos eventos;
   if (!eventos.iniciado) return falha(erro_sdl());
-  // pending: the game's cursors (SDL colour cursors, the ones drawn into the frame, the arrow and
-  // the blank one) are made here and chosen every turn (the mouse and help issue); until then the
-  // system arrow stays.
+  EstadoLaco estado;
+  const CursoresSdl cursores = criar_cursores(sessao, estado);
   som::Som som = som::abrir_audio(recursos, opcoes.som, ambiente.relogio);
   if (primeira_musica) som.repetir_musica(true);
 
-  EstadoLaco estado;
   estado.inicio = ambiente.relogio();
   estado.instante_anterior = estado.inicio;
   main::Marcapasso marcapasso(main::periodo_do_quadro(main::taxa_da_tela(janela)), ambiente.relogio,
@@ -249,6 +364,7 @@ Resultado<void> laco_principal(Sessao& sessao, const std::string& titulo_base, c
       if (*saida == SaidaRota::sair) return {};
     }
 
+    escolher_cursor(l, cursores);
     atividade(l);
     const nanoseconds agora = ambiente.relogio();
     const std::uint64_t delta = em_ms(agora - estado.instante_anterior);
@@ -268,7 +384,11 @@ Resultado<void> laco_principal(Sessao& sessao, const std::string& titulo_base, c
     if (estado.redesenhar) {
       auto imagem = sessao::compor_tela(sessao);
       if (!imagem) return falha(std::move(imagem.error()));
-      // pending: a cursor drawn into the frame is painted here (the mouse issue).
+      if (estado.cursor_atual) {
+        const auto c = estado.cursores_desenhados.find(*estado.cursor_atual);
+        if (c != estado.cursores_desenhados.end())
+          pintar_cursor(imagem->pixels, largura, altura_tela, c->second, estado.ponteiro);
+      }
       const engine::Bytes quadro = sessao::desenhar_barra(
           sessao, std::move(imagem->pixels), largura, altura_tela, estado.ativa.value_or(false));
       if (SDL_UpdateTexture(textura.get(), nullptr, quadro.data(), static_cast<int>(3 * largura)) !=

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -19,6 +20,7 @@
 #include "base/base.hpp"
 #include "core/avisos/avisos.hpp"
 #include "core/repeticao_botao.hpp"
+#include "formats/ne.hpp"
 #include "opcoes/opcoes.hpp"
 #include "sessao/sessao.hpp"
 
@@ -66,7 +68,22 @@ struct EstadoLaco {
   std::string titulo_anterior;
   bool vitoria_visivel = false;
   std::optional<bool> com_borda;  // the emulated frame's border, as last seen
+  // The game cursor in use; none is the system arrow.
+  std::optional<std::string> cursor_atual;
+  // The cursors with a screen-inverting pixel, which the loop paints into the frame itself.
+  std::map<std::string, engine::formats::ne::CursorNe> cursores_desenhados;
 };
+
+// The cursor that should show: none (the arrow) over the help, while something modal is up or
+// over the screen's overlays; else the help's pick-mode cursor, else the experimental tool's over
+// the edit window's client area.
+std::optional<std::string> cursor_desejado(const Sessao& sessao, Ponteiro ponteiro);
+// A cursor with a pixel whose AND and XOR bits are both set (one SDL cannot show).
+bool cursor_inversor(const engine::formats::ne::CursorNe& cursor);
+// The cursor painted into an RGB picture of `largura` × `altura` with its hot spot at the
+// pointer: AND 0 black or white, AND 1 XOR 1 inverted (light and dark grey swap).
+void pintar_cursor(engine::Bytes& rgb, std::uint32_t largura, std::uint32_t altura,
+                   const engine::formats::ne::CursorNe& cursor, Ponteiro ponteiro);
 
 // Runs the game on `sessao`, which the loop may replace (a new game); it returns when the player
 // quits or the automation time ran out, or with the first error that stopped it.

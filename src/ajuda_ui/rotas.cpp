@@ -7,11 +7,13 @@
 
 #include <fmt/format.h>
 
+#include "ajuda_ui/carregar.hpp"
 #include "ajuda_ui/modo_ajuda.hpp"
 #include "ajuda_ui/teclado.hpp"
 #include "core/ajuda_ui_teclas.hpp"
 #include "core/moldura_principal.hpp"
 #include "idiomas/idiomas.hpp"
+#include "recursos/recursos.hpp"
 #include "sessao/acoes_janelas.hpp"
 #include "sessao/barra.hpp"
 #include "sessao/cliques.hpp"
@@ -61,13 +63,17 @@ Saida resposta_dialogo(ContextoLaco& l, const RespostaDialogo& r) {
       return SEGUIR;
     case RespostaDialogo::Tipo::Sair:
       return SaidaRota::sair;
-    case RespostaDialogo::Tipo::Carregar:
-      // pending: ajuda_ui::carregar_jogo builds the session of the chosen file (the mouse issue).
-      fmt::print(stderr, "{}\n",
-                 engine::idiomas::atual()->traduzir_com(
-                     "jogo.erro.load", {{"erro", "loading in a running game: not built yet"}}));
-      std::fflush(stderr);
+    case RespostaDialogo::Tipo::Carregar: {
+      auto nova = carregar_jogo(l.sessao, engine::recursos::texto_do_caminho(r.caminho), l.opcoes);
+      if (!nova) {
+        fmt::print(stderr, "{}\n",
+                   engine::idiomas::atual()->traduzir_com("jogo.erro.load", {{"erro", nova.error()}}));
+        std::fflush(stderr);
+        return SEGUIR;
+      }
+      l.sessao = std::move(*nova);
       return SEGUIR;
+    }
   }
   return SEGUIR;
 }
@@ -197,7 +203,10 @@ Saida tecla_abaixo(ContextoLaco& l, const SDL_Event& ev) {
       engine::core::ajuda_ui::tecla_com_modificadores(SDL_GetKeyName(codigo), ev.key.keysym.mod);
   if (tecla_na_ajuda(s, t) || teclas_de_ajuda(s, t)) return redesenhar(l);
   if (codigo == SDLK_ESCAPE) {
-    if (!sessao::gerenciador_ocupado(s)) return resposta_dialogo(l, sessao::perguntar_sair(s));
+    if (!sessao::gerenciador_ocupado(s)) {
+      sessao::perguntar_sair(s);
+      return redesenhar(l);
+    }
     if (!sessao::tecla_de_janela(s, "Escape", false, false, false))
       s.janelas.gerenciador.menu.reset();
     return redesenhar(l);
@@ -239,9 +248,14 @@ Saida movimento(ContextoLaco& l, const SDL_Event& ev) {
   auto& s = l.sessao;
   const std::int32_t x = ev.motion.x, y = ev.motion.y;
   l.estado.ponteiro = {x, y};
-  // pending: a cursor the loop draws into the frame redraws as it moves (the mouse issue).
+  // A cursor drawn into the frame moves with the pointer.
+  if (l.estado.cursor_atual && l.estado.cursores_desenhados.contains(*l.estado.cursor_atual))
+    l.estado.redesenhar = true;
   if (mover_na_ajuda(s, x, y)) return redesenhar(l);
-  // pending: the open pop-up menu's hover (the pop-ups issue).
+  if (s.popup) {
+    if (s.popup->menu.realcar(x, y)) l.estado.redesenhar = true;
+    return SEGUIR;
+  }
   if (sessao::gerenciador_ocupado(s)) {
     if (sessao::arrastar_em_janelas(s, x, y)) l.estado.redesenhar = true;
     return SEGUIR;
@@ -359,8 +373,13 @@ Saida botao_solto(ContextoLaco& l, const SDL_Event& ev) {
   if (ev.button.button != SDL_BUTTON_LEFT) return SEGUIR;
   const std::int32_t x = ev.button.x, y = ev.button.y;
   if (soltar_na_ajuda(s, x, y)) return redesenhar(l);
-  // pending: a choice in the open pop-up menu (the pop-ups issue).
-  if (sessao::soltar_menu_ferramentas(s, x, y)) l.estado.redesenhar = true;
+  const bool ferramentas = sessao::soltar_menu_ferramentas(s, x, y);
+  if (s.popup) {
+    sessao::escolher_no_popup(s, x, y, shift(l));
+    l.estado.redesenhar = true;
+  } else if (ferramentas) {
+    l.estado.redesenhar = true;
+  }
   if (sessao::soltar_em_janelas(s, x, y)) l.estado.redesenhar = true;
   if (!l.estado.tecla_repetida) l.estado.repeticao = {};
   s.janelas.arrasto_atual = engine::core::janelas::TipoArrasto::nenhum;
@@ -404,20 +423,25 @@ Saida rotear_evento(ContextoLaco& l, const SDL_Event& bruto) {
     }
     if (const auto* a = std::get_if<menus_ui::AcaoPrincipal>(&r)) {
       l.estado.redesenhar = true;
-      if (a->comando == ComandoPrincipal::fechar)
-        return resposta_dialogo(l, sessao::pedir_saida(s));
+      if (a->comando == ComandoPrincipal::fechar) {
+        sessao::pedir_saida(s);
+        return SEGUIR;
+      }
       comando_principal(l, a->comando);
       return SEGUIR;
     }
     ev = menus_ui::transladar_evento(ev, sessao::altura_barra(s));
   }
 
-  if (ev.type == SDL_QUIT) return resposta_dialogo(l, sessao::pedir_saida(s));
+  if (ev.type == SDL_QUIT) {
+    sessao::pedir_saida(s);
+    return redesenhar(l);
+  }
 
   const bool de_janela = ev.type == SDL_WINDOWEVENT;
   if (!de_janela && (s.marca_exame || s.quintal.popup_castas_mostrado)) {
     if (ev.type == SDL_KEYUP || ev.type == SDL_MOUSEBUTTONUP) {
-      s.marca_exame = false;
+      s.marca_exame.reset();
       s.quintal.popup_castas_mostrado = false;
       l.estado.redesenhar = true;
     }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -17,6 +19,7 @@
 #include "core/partida/inicio.hpp"
 #include "core/tela_jogo/montagem.hpp"
 #include "exportar.hpp"
+#include "formats/janela/janela.hpp"
 #include "formats/save.hpp"
 #include "idioma_sistema.hpp"
 #include "idiomas/idiomas.hpp"
@@ -24,6 +27,10 @@
 #include "preferencias.hpp"
 #include "recursos/recursos.hpp"
 #include "rules/experimental/celulas.hpp"
+#include "sessao/acoes_janelas.hpp"
+#include "sessao/cliques.hpp"
+#include "sessao/dialogos.hpp"
+#include "sessao/mini_mapa.hpp"
 #include "sessao/pedidos.hpp"
 #include "sessao/sessao.hpp"
 #include "som/exportar.hpp"
@@ -201,6 +208,90 @@ std::string_view opcao_da_acao(const AcaoDialogo& a) {
   return nomes[a.index()];
 }
 
+// A decimal integer of the type's range: digits with an optional "+" (and "-" when signed),
+// nothing else.
+template <class T>
+std::optional<T> inteiro_decimal(std::string_view texto) {
+  bool negativo = false;
+  if (!texto.empty() && (texto.front() == '+' || (std::is_signed_v<T> && texto.front() == '-'))) {
+    negativo = texto.front() == '-';
+    texto.remove_prefix(1);
+  }
+  if (texto.empty() || texto.size() > 20) return std::nullopt;
+  std::int64_t v = 0;
+  for (const char c : texto) {
+    if (c < '0' || c > '9') return std::nullopt;
+    v = v * 10 + (c - '0');
+    if (v > std::int64_t{1} << 40) return std::nullopt;
+  }
+  if (negativo) v = -v;
+  if (v < std::int64_t{std::numeric_limits<T>::min()} ||
+      v > std::int64_t{std::numeric_limits<T>::max()})
+    return std::nullopt;
+  return static_cast<T>(v);
+}
+
+// Row 12's pop-ups and system menus; the mods' menus and the menu bar are their issues'.
+Resultado<void> pedido_de_menu(sessao::Sessao& s, const std::string& texto) {
+  const auto arroba = texto.find('@');
+  if (arroba == std::string::npos) return {};
+  const std::string_view prefixo = std::string_view(texto).substr(0, arroba);
+  const std::string_view resto = std::string_view(texto).substr(arroba + 1);
+  if (prefixo == "icones") {
+    const auto r = engine::formats::janela::LayoutJanela::retangulo(sessao::faixa_na_tela(s), resto);
+    if (!r) return falha("--menu: unknown button");
+    sessao::clique_em_controle(s, std::int32_t{r->x0} + 2, std::int32_t{r->y0} + 2);
+    return {};
+  }
+  if (prefixo == "amarela") {
+    const auto virgula = resto.find(',');
+    if (virgula == std::string_view::npos) return falha("--menu amarela@X,Y");
+    const auto x = inteiro_decimal<std::int32_t>(resto.substr(0, virgula));
+    if (!x) return falha("--menu: x");
+    const auto y = inteiro_decimal<std::int32_t>(resto.substr(virgula + 1));
+    if (!y) return falha("--menu: y");
+    sessao::abrir_popup_em(s, *x, *y);
+    return {};
+  }
+  if (prefixo == "sistema") {
+    const auto id = inteiro_decimal<std::uint16_t>(resto);
+    if (!id) return falha("--menu sistema@ID");
+    const auto janela = static_cast<std::int16_t>(*id);
+    if (janela == s.janelas.id_do_tipo(engine::core::janelas::kCastas))
+      s.janelas.ativar(engine::core::janelas::kCastas);
+    auto& g = s.janelas.gerenciador;
+    g.abrir_menu_sistema(janela);
+    if (!g.menu) return falha("--menu sistema@{}: window closed", *id);
+    return {};
+  }
+  // pending: mod@ (the yard-window and commands issue) and barra@ (the running-game menu issue).
+  if (prefixo == "mod" || prefixo == "barra") return falha(nao_construido("--menu"));
+  return falha(
+      "--menu amarela@X,Y, icones@OBJECT, mod@KEY[#ITEM], sistema@ID or barra@M[,ITEM]");
+}
+
+// Row 7: the mini map opened N times from its button.
+Resultado<void> abrir_mini_mapa(sessao::Sessao& s, std::uint32_t vezes) {
+  for (std::uint32_t i = 0; i < vezes; ++i) {
+    if (i > 0) {
+      SDL_Event fora{};
+      fora.type = SDL_MOUSEBUTTONDOWN;
+      fora.button.button = SDL_BUTTON_LEFT;
+      fora.button.x = -1;
+      fora.button.y = -1;
+      sessao::mini_mapa_evento(s, fora);
+    }
+    const auto botao = sessao::botao_do_mini_mapa(s);
+    if (!botao) return falha("--mini-mapa: button without a rectangle");
+    const std::int32_t cx = (std::int32_t{botao->x0} + botao->x1) / 2;
+    const std::int32_t cy = (std::int32_t{botao->y0} + botao->y1) / 2;
+    if (!sessao::abrir_mini_mapa_em(s, cx, cy))
+      return falha("--mini-mapa: the button did not open the mini map");
+    engine::core::mini_mapa::MiniMapa::clique_na_area(s.mini_mapa, -1, -1);
+  }
+  return {};
+}
+
 // The automation rows, in their fixed order.
 Resultado<void> automatizar(sessao::Sessao& sessao, const Opcoes& o, bool carregado,
                             const Recursos& hub) {
@@ -208,20 +299,33 @@ Resultado<void> automatizar(sessao::Sessao& sessao, const Opcoes& o, bool carreg
   const bool sem_janela = o.ticks || o.exportar_tela_jogo || o.salvar;
   if (sem_janela) ajuda_ui::carregar_preferencias(sessao, o, carregado);
   for (const Acao a : o.acoes) p.rolar_mapa(a);
-  // pending: the yard modes (the yard-window and commands issue) and the map window (the mouse
-  // issue).
+  // pending: the yard modes (the yard-window and commands issue).
   if (o.quintal) return falha(nao_construido("--quintal"));
-  if (o.janela_mapa) return falha(nao_construido("--janela-mapa"));
+  if (o.janela_mapa) {
+    const std::uint16_t n = *o.janela_mapa;
+    sessao::mostrar_mapa(sessao);
+    if (n == 2) p.rolar_mapa(Acao::ninho_preto);
+    if (n == 3) p.rolar_mapa(Acao::ninho_vermelho);
+    if (n >= 4 && n <= 8 && p.estado.vista_mapa.MapMode != n)
+      p.mudar_modo_mapa(static_cast<std::int16_t>(n));
+  }
   p.sessao.mini_mapa = o.trilhas;
   if (o.trilhas) {
     auto composta = sessao::compor_tela(sessao);
     if (!composta) return falha(std::move(composta.error()));
   }
   if (o.ticks) {
-    const auto [antes, depois] = rodar_ticks(p, hub, *o.ticks);
+    std::function<void()> mapa;
+    if (o.janela_mapa) {
+      mapa = [&] {
+        engine::core::janela_mapa::JanelaMapa::atualizar_imagem(sessao.janela_mapa, p.estado,
+                                                                p.sessao.mini_mapa);
+      };
+    }
+    const auto [antes, depois] = rodar_ticks(p, hub, *o.ticks, stdout, mapa);
     linha("{} ticks: GameTime {} -> {}", *o.ticks, antes, depois);
   }
-  if (o.mini_mapa > 0) return falha(nao_construido("--mini-mapa"));
+  if (auto m = abrir_mini_mapa(sessao, o.mini_mapa); !m) return m;
   if (o.avancar_ms) {
     const auto [periodos, ticks] = p.avancar(*o.avancar_ms);
     (void)periodos;
@@ -239,18 +343,21 @@ Resultado<void> automatizar(sessao::Sessao& sessao, const Opcoes& o, bool carreg
   if (!o.botoes.empty()) return falha(nao_construido("--botoes"));
   if (!o.historico.empty()) return falha(nao_construido("--historico"));
   if (o.marcar) p.usar_marcador(std::max<std::uint64_t>(*o.marcar, 1) - 1, true);
-  // pending: menus, dialogs and their scripted inputs (the running-game menu, mouse and
-  // file-dialog issues).
-  if (o.menu && o.menu->find('@') != std::string::npos) return falha(nao_construido("--menu"));
+  if (o.menu) {
+    if (auto m = pedido_de_menu(sessao, *o.menu); !m) return m;
+  }
+  // pending: dialogs and their scripted inputs (the running-game menu and file-dialog issues).
   if (o.dialogo) return falha(nao_construido("--dialogo"));
   if (!o.acoes_dialogo.empty()) return falha(nao_construido(opcao_da_acao(o.acoes_dialogo[0])));
   if (o.examinar) {
     const auto [x, y] = *o.examinar;
-    if (engine::rules::experimental::examinar_celula(p.estado, p.vista.plano, x, y)) {
-      // pending: the exam window (the mouse issue).
-      return falha(nao_construido("sessao::examinar_celula"));
+    if (sessao.exame) sessao.exame->alinhado = o.exame_ja_aberto;
+    if (const auto exame =
+            engine::rules::experimental::examinar_celula(p.estado, p.vista.plano, x, y)) {
+      sessao::examinar_celula(sessao, *exame);
+    } else {
+      linha("Examine ({}, {}): cell without life", x, y);
     }
-    linha("Examine ({}, {}): cell without life", x, y);
   }
   // A close with no notice left does all that any further one would: the loop stops after it.
   for (std::uint64_t i = 0; i < o.fechar_avisos; ++i) {
@@ -266,12 +373,8 @@ Resultado<void> automatizar(sessao::Sessao& sessao, const Opcoes& o, bool carreg
     if (auto feito = main::exportar_tela_jogo(sessao, *o.exportar_tela_jogo); !feito) return feito;
   }
   if (o.salvar) {
-    auto imagem = p.estado.gravar_save(sessao.layout_save);
-    if (!imagem) return falha(std::move(imagem.error()));
-    auto gravado = engine::formats::save::gravar_arquivo(*imagem, *o.salvar);
+    auto gravado = sessao::dados_do_save(sessao, *o.salvar);
     if (!gravado) return falha(std::move(gravado.error()));
-    auto mods = p.gravar_estado_mods(*o.salvar);
-    if (!mods) return falha(std::move(mods.error()));
     linha("{} Saved correctly", caminho_texto(*o.salvar));
   }
   return {};
@@ -295,7 +398,8 @@ std::pair<std::uint16_t, std::uint32_t> palavras_da_semente(std::uint32_t sement
 }
 
 std::pair<std::uint32_t, std::uint32_t> rodar_ticks(pt::Partida& partida, const Recursos& recursos,
-                                                    std::uint64_t ticks, std::FILE* registro) {
+                                                    std::uint64_t ticks, std::FILE* registro,
+                                                    const std::function<void()>& depois_do_tick) {
   const std::uint32_t antes = partida.estado.GameTime;
   // No player watches a windowless run: map animations are dropped as they come and each notice
   // is closed as it opens; either would otherwise hold the rules' events back, piling them up
@@ -315,6 +419,7 @@ std::pair<std::uint32_t, std::uint32_t> rodar_ticks(pt::Partida& partida, const 
         partida.avancar(PERIODO_QUADRO_MS);
       }
     }
+    if (depois_do_tick) depois_do_tick();
     sessao::drenar_pedidos(partida, recursos, registro);
   }
   partida.sessao.sem_janela = sem_janela;

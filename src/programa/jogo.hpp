@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -44,12 +45,12 @@ std::string_view nome_escolha(engine::Escolha escolha);
 // The seed's two words: (palavra16, palavra32) from its low 16 bits.
 std::pair<std::uint16_t, std::uint32_t> palavras_da_semente(std::uint32_t semente);
 
-// N ticks of the game, the requests drained after each: GameTime before and after. Their log
-// lines go to `registro` (none when null).
-std::pair<std::uint32_t, std::uint32_t> rodar_ticks(engine::core::partida::Partida& partida,
-                                                    const engine::recursos::Recursos& recursos,
-                                                    std::uint64_t ticks,
-                                                    std::FILE* registro = stdout);
+// N ticks of the game, the requests drained after each (`depois_do_tick` called before): GameTime
+// before and after. Their log lines go to `registro` (none when null).
+std::pair<std::uint32_t, std::uint32_t> rodar_ticks(
+    engine::core::partida::Partida& partida, const engine::recursos::Recursos& recursos,
+    std::uint64_t ticks, std::FILE* registro = stdout,
+    const std::function<void()>& depois_do_tick = {});
 
 // The error of a run that reaches a part not built yet: "{nome}: not built yet".
 std::string nao_construido(std::string_view nome);

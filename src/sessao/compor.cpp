@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "ajuda_ui/modo_ajuda.hpp"
 #include "core/telas/telas.hpp"
 #include "formats/texto.hpp"
 #include "sessao/escolha.hpp"
@@ -196,13 +197,19 @@ Resultado<engine::formats::png::ImagemRgb> compor_tela(Sessao& s) {
   if (s.mini_mapa.aberto) MiniMapa::desenhar(s.mini_mapa, q, s.janela_mapa, p.vista);
   // pending: the notices, Avisos::desenhar_animacao while an animation sequence runs (then
   // area_aviso none), else Avisos::desenhar_atual, whose rectangle becomes area_aviso (the
-  // notices-drawing issue); the open pop-up menu (the pop-ups issue); the exam window while
-  // marca_exame is set (the info-windows issue).
+  // notices-drawing issue).
+  if (s.popup) {
+    auto t = s.popup->menu.desenhar(q, s.hub(), s.interface);
+    if (!t) return engine::falha(std::move(t.error()));
+    juntar(textos, std::move(*t));
+  }
+  // pending: the exam window while marca_exame is set (the info-windows issue).
   const auto& g = s.janelas.gerenciador;
   g.desenhar(q, fonte_de(s.interface, g.menu_sistema.fontes), p.estado.OptionStates[0] != 0);
-  // pending: the help's page and its window manager's overlays (the help issues), the mods'
-  // panels and open menu (the yard-window and commands issue), the menu bar's about box or status
-  // window and the open dialog (the running-game menu and file-dialog issues).
+  programa::ajuda_ui::desenhar_ajuda(s, q);
+  // pending: the mods' panels and open menu (the yard-window and commands issue), the menu bar's
+  // about box or status window and the open dialog (the running-game menu and file-dialog
+  // issues).
 
   if (!textos.empty()) {
     fmt::print(stderr, "game screen: not drawn yet: {}\n", fmt::join(textos, ", "));

@@ -12,6 +12,8 @@ namespace programa::sessao {
 bool ferramenta_no_ponto(Sessao& sessao, std::int32_t x, std::int32_t y, bool ctrl);
 bool arrastar_ferramenta(Sessao& sessao, std::int32_t x, std::int32_t y, bool ctrl);
 bool soltar_menu_ferramentas(Sessao& sessao, std::int32_t x, std::int32_t y);
+// A Shift click on the map window's cell in the experimental game: the current tool applied.
+void aplicar_ferramenta_no_mapa(Sessao& sessao, std::int32_t x, std::int32_t y, bool ctrl);
 // The tool's drag state cleared.
 void encerrar_arrasto_ferramenta(Sessao& sessao);
 

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "ajuda_ui/modo_ajuda.hpp"
 #include "core/janelas/config.hpp"
 #include "core/tela_jogo/montagem.hpp"
 #include "core/telas/telas.hpp"
@@ -128,16 +129,23 @@ Resultado<Sessao> nova(const engine::recursos::Recursos& recursos, const fs::pat
   std::vector<jn::TipoJanela> abertas_no_inicio{janelas->abrir_iniciais(quintal_ou_mapa)};
   if (inicio.tipo == TipoInicio::Carregar || inicio.tipo == TipoInicio::Tutorial)
     abertas_no_inicio.push_back(janelas->abrir_iniciais(quintal_ou_mapa));
+  // pending: dialogos.json (the running-game menu issue) is read with menus.json.
+  auto menus = engine::core::menus::ConfigMenus::carregar(recursos);
+  if (!menus) return falha(std::move(menus.error()));
   auto janela_mapa = engine::core::janela_mapa::JanelaMapa::carregar(recursos);
   if (!janela_mapa) return falha(std::move(janela_mapa.error()));
+  auto exame = engine::core::exame::JanelaExame::carregar(recursos);
+  if (!exame) return falha(std::move(exame.error()));
+  exame->preencher_alinhamento(interface->perfil.alinhamento_x);
   auto mini_mapa = engine::core::mini_mapa::MiniMapa::carregar(recursos);
   if (!mini_mapa) return falha(std::move(mini_mapa.error()));
   if (!mini_mapa->config.moldura.alinhamento_ao_criar)
     mini_mapa->config.moldura.alinhamento_ao_criar = interface->perfil.alinhamento_x;
-  // pending: menus.json and dialogos.json (the pop-ups and running-game menu issues), the exam
-  // window with its x alignment and info.json (the info-windows issue), menus_mods.json (the
-  // yard-window and commands issue), the help contexts (the mouse and help issue) and the menu
-  // bar (the running-game menu issue) are read here once they join the session.
+  // pending: info.json (the info-windows issue), menus_mods.json (the yard-window and commands
+  // issue) and the menu bar (the running-game menu issue) are read here once they join the
+  // session.
+  auto ajuda = programa::ajuda_ui::carregar_contexto_ajuda(recursos);
+  if (!ajuda) return falha(std::move(ajuda.error()));
 
   Sessao s;
   s.partida = std::move(montada->partida);
@@ -151,6 +159,9 @@ Resultado<Sessao> nova(const engine::recursos::Recursos& recursos, const fs::pat
   s.quintal = std::move(*quintal);
   s.janela_mapa = std::move(*janela_mapa);
   s.mini_mapa = std::move(*mini_mapa);
+  s.menus = std::move(*menus);
+  s.exame = std::move(*exame);
+  s.ajuda = std::move(*ajuda);
   if (inicio.tipo == TipoInicio::Carregar) s.caminho_save = inicio.caminho;
   for (const jn::TipoJanela aberta : abertas_no_inicio) abertas(s, aberta);
   sincronizar_janelas(s);
@@ -246,6 +257,12 @@ void publicar_janelas(Sessao& s, bool minimizada) {
   f.janela_mapa_aberta = g.aberta(mapa);
   f.janela_mapa_no_topo = no_topo(s, mapa);
   f.janela_edicao_no_topo = no_topo(s, 0);
+  // The tutorial's lessons wait for a window to come to the front.
+  auto& frente = s.partida.regras.janelas_na_frente;
+  frente.clear();
+  if (!g.janelas.empty())
+    frente.push_back(static_cast<std::uint16_t>(static_cast<std::uint32_t>(
+        static_cast<std::uint16_t>(g.janelas.back().id)) << 8));
 }
 
 }  // namespace programa::sessao

@@ -5,17 +5,24 @@
 // configurations they need and the little state kept between frames. One per game; a new or
 // loaded game builds a fresh one and carries the window layout over.
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "base/base.hpp"
+#include "core/ajuda/ajuda.hpp"
+#include "core/ajuda/contexto.hpp"
+#include "core/exame.hpp"
+#include "core/gerenciador/gerenciador.hpp"
 #include "core/interface.hpp"
 #include "core/janela_mapa/janela_mapa.hpp"
 #include "core/janelas/janelas.hpp"
+#include "core/menus.hpp"
 #include "core/mini_mapa/mini_mapa.hpp"
 #include "core/modos.hpp"
 #include "core/moldura_principal.hpp"
@@ -24,6 +31,7 @@
 #include "core/partida/inicio.hpp"
 #include "core/partida/partida.hpp"
 #include "core/tela_jogo/tela_jogo.hpp"
+#include "formats/ne.hpp"
 #include "formats/png.hpp"
 #include "formats/quadro.hpp"
 #include "formats/save.hpp"
@@ -97,6 +105,44 @@ struct Quintal {
   Retangulo retangulo;  // the yard window's origin and size while open
 };
 
+// The open map pop-up menu: the yellow ant's, or the icon menu of the user button `icone`.
+struct PopupAberto {
+  engine::core::menus::MenuPopup menu;
+  std::optional<std::string> icone;  // the user button's object name
+  std::uint16_t funcao = 0;          // its function when the menu opened
+};
+
+// What the exam window shows: the examined cell and the box's position.
+struct MarcaExame {
+  engine::rules::experimental::ExameCelula registro;
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+};
+
+// Help mode, the help window and the game's cursors.
+struct EstadoAjuda {
+  engine::core::ajuda::ConfigAjudaContexto config;
+  // By resource name; empty when the executable or its cursors cannot be read.
+  std::map<std::string, engine::formats::ne::CursorNe> cursores;
+  // The help window's own manager (window -2) and the loaded help, from the first request on.
+  std::optional<engine::core::gerenciador::Gerenciador> gerenciador;
+  std::optional<engine::core::ajuda::Ajuda> ajuda;
+  // The help window's placement of WIN.INI's [Windows Help] section.
+  std::optional<std::array<std::int16_t, 4>> posicao;
+  bool modo = false;     // pick mode: the next press opens the help of what it hits
+  bool mostrada = false;
+  bool foco = false;     // keys go to the help first
+  std::optional<std::uint32_t> contexto;  // the last context asked for
+};
+
+// The help window's id in its own window manager.
+inline constexpr std::int16_t ID_AJUDA = -2;
+
+struct Sessao;
+// Opens the dialog of a state's payload (the text is the saved box's path, the folder of a file
+// dialog); false when it could not, and the state then stays closed.
+using AbridorDialogo = bool (*)(Sessao& sessao, EstadoDialogo estado, const std::string& texto);
+
 struct Sessao {
   Partida partida;
   const engine::recursos::Recursos* recursos = nullptr;  // outlives every session
@@ -111,16 +157,22 @@ struct Sessao {
   engine::core::mini_mapa::MiniMapa mini_mapa;
   // The main window's frame, read by the main loop when the emulated frame is asked for.
   std::optional<engine::core::moldura::ConfigMolduraPrincipal> moldura_principal;
-  // pending: the menu bar `BarraMenus` with dialogos.json and the open box's payload (the
-  // running-game menu issue), the file dialog (the file-dialog issue), menus.json and the open
-  // pop-up `MenuPopup` (the pop-ups issue), the exam and info windows (the info-windows issue),
-  // the help state with its cursors (the mouse and help issues), menus_mods.json and the open mod
-  // menu (the yard-window and commands issue). Until they land no dialog, pop-up or mod menu
-  // opens and the help is never shown.
+  // pending: the menu bar `BarraMenus` with dialogos.json (the running-game menu issue), the info
+  // window (the info-windows issue), menus_mods.json and the open mod menu (the yard-window and
+  // commands issue).
+  engine::core::menus::ConfigMenus menus;
+  std::optional<engine::core::exame::JanelaExame> exame;
+  EstadoAjuda ajuda;
   EstadoDialogo dialogo = SEM_DIALOGO;
+  std::uint8_t carregar_depois = 0;  // the saved box of a load question: the load dialog follows
+  // pending: the payloads, CaixaMensagem (the running-game menu issue) and DialogoArquivo (the
+  // file-dialog issue); until they land no opener is set and opening logs "{box|file dialog}:
+  // not built yet". Tests set an opener that only records the state.
+  AbridorDialogo abrir_dialogo = nullptr;
   std::optional<fs::path> caminho_save;
   std::optional<CliqueSegurado> clique_segurado;
-  bool marca_exame = false;
+  std::optional<PopupAberto> popup;
+  std::optional<MarcaExame> marca_exame;
   VistaRetida vista_retida;
   std::optional<Retangulo> area_aviso;  // where the notice box was last drawn
 

@@ -391,7 +391,7 @@ TEST(HistoricoGrafico, JanelaDourada) {
   EXPECT_EQ(carregado->estado.historico.H_BPop[10], 20);
 
   namespace jn = engine::core::janelas;
-  auto janelas = jn::Janelas::novo(g.janelas, g.itf, *g.hub, {400, 300, 600, 450}, 2, 20, 16,
+  auto janelas = jn::Janelas::novo(g.janelas, g.itf, *g.hub, 0, {400, 300, 600, 450}, 2, 20, 16,
                                    {0, 20, 640, 460});
   ASSERT_TRUE(janelas) << janelas.error();
   janelas->abrir_tipo(jn::kHistorico);

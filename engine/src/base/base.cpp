@@ -212,74 +212,200 @@ std::expected<Alvo, int> resolver(const fs::path& caminho) {
   }
 }
 
-}  // namespace
-
-Resultado<void> gravar_atomico(const fs::path& caminho, std::span<const std::uint8_t> bytes,
-                               FuncaoEscrita escrever) {
-  if (escrever == nullptr) escrever = &escrever_sistema;
-  const auto erro = [&](int codigo) {
-    return falha("{}: {}", utf8::do_caminho(caminho), texto_erro(codigo));
-  };
-  if (!caminho.has_filename()) return erro(EISDIR);
-  auto alvo = resolver(caminho);
-  if (!alvo) return erro(alvo.error());
-  if (alvo->pasta || !alvo->caminho.has_filename()) return erro(EISDIR);
-
-  const fs::path pasta = alvo->caminho.parent_path();
-  const std::string prefixo = prefixo_temporario(alvo->caminho.filename().string());
-  limpar_temporarios(pasta, prefixo);
-
-  // A fresh name each time: nothing of the player's is ever replaced but the target.
+// A temporary written in full and flushed, locked until it is renamed over its target or removed.
+struct Preparado {
+  fs::path original;  // as the caller named it, for the messages
+  fs::path alvo;      // where the links lead
   fs::path temporario;
+  fs::path pasta;
   int fd = -1;
-  for (int tentativa = 0; tentativa < 100 && fd < 0; ++tentativa) {
-    temporario = pasta / fmt::format("{}{}.{:016x}.tmp", prefixo, processo(), aleatorio());
-    fd = abrir_exclusivo(temporario, alvo->existe);
+
+  Preparado() = default;
+  Preparado(const Preparado&) = delete;
+  Preparado& operator=(const Preparado&) = delete;
+  Preparado(Preparado&& o) noexcept
+      : original(std::move(o.original)),
+        alvo(std::move(o.alvo)),
+        temporario(std::move(o.temporario)),
+        pasta(std::move(o.pasta)),
+        fd(std::exchange(o.fd, -1)) {}
+  Preparado& operator=(Preparado&&) = delete;
+  // Whatever was not renamed goes.
+  ~Preparado() { descartar(); }
+
+  void descartar() {
+    if (fd < 0) return;
+    std::error_code ignorado;
+    fs::remove(temporario, ignorado);
+    (void)fechar(fd);
+    fd = -1;
+  }
+  // The rename; the system's error number on failure (the temporary then stays for descartar).
+  int confirmar() {
+    std::error_code ec;
+    fs::rename(temporario, alvo, ec);
+    if (ec) return ec.value();
+    descarregar_pasta(pasta);
+    (void)fechar(fd);
+    fd = -1;
+    return 0;
+  }
+};
+
+std::unexpected<std::string> erro_de(const fs::path& caminho, int codigo) {
+  return falha("{}: {}", utf8::do_caminho(caminho), texto_erro(codigo));
+}
+
+// A fresh, locked temporary beside the file of `alvo`, or the system's error number.
+std::expected<std::pair<fs::path, int>, int> criar_temporario(const Alvo& alvo) {
+  const fs::path pasta = alvo.caminho.parent_path();
+  const std::string prefixo = prefixo_temporario(alvo.caminho.filename().string());
+  // A fresh name each time: nothing of the player's is ever replaced but the target.
+  for (int tentativa = 0; tentativa < 100; ++tentativa) {
+    fs::path temporario = pasta / fmt::format("{}{}.{:016x}.tmp", prefixo, processo(), aleatorio());
+    const int fd = abrir_exclusivo(temporario, alvo.existe);
     if (fd < 0) {
-      if (errno != EEXIST) return erro(errno);
-    } else if (!trancar(fd)) {
+      if (errno != EEXIST) return std::unexpected(errno);
+    } else if (trancar(fd)) {
+      return std::pair{std::move(temporario), fd};
+    } else {
       std::error_code ignorado;
       fs::remove(temporario, ignorado);
       (void)fechar(fd);
-      fd = -1;
     }
   }
-  if (fd < 0) return erro(EEXIST);
+  return std::unexpected(EEXIST);
+}
 
-  // From here on a failure removes the temporary file; the target is never touched.
-  const auto desistir = [&](int codigo) {
-    std::error_code ignorado;
-    fs::remove(temporario, ignorado);
-    if (fd >= 0) (void)fechar(fd);
-    return erro(codigo);
-  };
+// The target resolved, old temporaries of it cleaned, the bytes written to a new temporary and
+// flushed; the target itself is not touched.
+Resultado<Preparado> preparar(const fs::path& caminho, std::span<const std::uint8_t> bytes,
+                              FuncaoEscrita escrever) {
+  if (escrever == nullptr) escrever = &escrever_sistema;
+  if (!caminho.has_filename()) return erro_de(caminho, EISDIR);
+  auto alvo = resolver(caminho);
+  if (!alvo) return erro_de(caminho, alvo.error());
+  if (alvo->pasta || !alvo->caminho.has_filename()) return erro_de(caminho, EISDIR);
+
+  Preparado p;
+  p.original = caminho;
+  p.alvo = alvo->caminho;
+  p.pasta = alvo->caminho.parent_path();
+  limpar_temporarios(p.pasta, prefixo_temporario(alvo->caminho.filename().string()));
+  auto criado = criar_temporario(*alvo);
+  if (!criado) return erro_de(caminho, criado.error());
+  p.temporario = std::move(criado->first);
+  p.fd = criado->second;
+
   std::size_t feitos = 0;
   while (feitos < bytes.size()) {
-    const std::ptrdiff_t n = escrever(fd, bytes.data() + feitos, bytes.size() - feitos);
+    const std::ptrdiff_t n = escrever(p.fd, bytes.data() + feitos, bytes.size() - feitos);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return desistir(errno);
+      return erro_de(caminho, errno);
     }
     // A write that takes nothing would loop forever.
-    if (n == 0 || static_cast<std::size_t>(n) > bytes.size() - feitos) return desistir(EIO);
+    if (n == 0 || static_cast<std::size_t>(n) > bytes.size() - feitos) return erro_de(caminho, EIO);
     feitos += static_cast<std::size_t>(n);
   }
   if (alvo->existe) {
     // The owner and group are kept where the system allows it; the bits always.
-    (void)::fchown(fd, alvo->st.st_uid, alvo->st.st_gid);
-    if (::fchmod(fd, alvo->st.st_mode & 07777) != 0) return desistir(errno);
+    (void)::fchown(p.fd, alvo->st.st_uid, alvo->st.st_gid);
+    if (::fchmod(p.fd, alvo->st.st_mode & 07777) != 0) return erro_de(caminho, errno);
   }
-  if (descarregar(fd) != 0) return desistir(errno);
+  if (descarregar(p.fd) != 0) return erro_de(caminho, errno);
+  return p;
+}
 
-  // The lock is held across the rename, so no cleaner can take the temporary for abandoned.
-  std::error_code ec;
-  fs::rename(temporario, alvo->caminho, ec);
-  if (ec) {
-    const int codigo = ec.value();
-    return desistir(codigo);
+// A second name for an existing regular file, so that it can be put back after a later file of
+// a joint write failed; none where the file system has no such links (then nothing is put back).
+std::optional<fs::path> guardar_antigo(const fs::path& alvo) {
+  struct stat st {};
+  if (::lstat(alvo.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  const std::string prefixo = prefixo_temporario(alvo.filename().string());
+  for (int tentativa = 0; tentativa < 100; ++tentativa) {
+    fs::path copia =
+        alvo.parent_path() / fmt::format("{}{}.{:016x}.tmp", prefixo, processo(), aleatorio());
+    if (::link(alvo.c_str(), copia.c_str()) == 0) return copia;
+    if (errno != EEXIST) return std::nullopt;
   }
-  descarregar_pasta(pasta);
-  if (fd >= 0) (void)fechar(fd);
+  return std::nullopt;
+}
+
+}  // namespace
+
+Resultado<void> gravar_atomico(const fs::path& caminho, std::span<const std::uint8_t> bytes,
+                               FuncaoEscrita escrever) {
+  auto p = preparar(caminho, bytes, escrever);
+  if (!p) return falha(std::move(p.error()));
+  // The lock is held across the rename, so no cleaner can take the temporary for abandoned.
+  if (const int codigo = p->confirmar(); codigo != 0) return erro_de(caminho, codigo);
+  return {};
+}
+
+Resultado<void> gravar_atomico_juntos(std::span<const ArquivoConjunto> arquivos,
+                                      FuncaoEscrita escrever) {
+  struct Passo {
+    std::optional<Preparado> preparado;  // none: the file goes
+    fs::path alvo;
+    std::optional<fs::path> antigo;  // the previous file under a second name
+    bool feito = false;
+  };
+  std::vector<Passo> passos;
+  passos.reserve(arquivos.size());
+  for (const ArquivoConjunto& a : arquivos) {
+    Passo passo;
+    if (a.bytes) {
+      auto p = preparar(a.caminho, *a.bytes, escrever);
+      if (!p) return falha(std::move(p.error()));  // the earlier temporaries go with `passos`
+      passo.alvo = p->alvo;
+      passo.preparado.emplace(std::move(*p));
+    } else {
+      passo.alvo = a.caminho;
+    }
+    passos.push_back(std::move(passo));
+  }
+
+  const auto desfazer = [&] {
+    for (Passo& p : passos) {
+      if (!p.feito) continue;
+      std::error_code ec;
+      if (p.antigo) {
+        fs::rename(*p.antigo, p.alvo, ec);
+        if (!ec) p.antigo.reset();
+      } else if (p.preparado) {
+        fs::remove(p.alvo, ec);
+      }
+    }
+  };
+  const auto limpar = [&] {
+    for (Passo& p : passos) {
+      std::error_code ignorado;
+      if (p.antigo) fs::remove(*p.antigo, ignorado);
+    }
+  };
+  for (std::size_t i = 0; i < passos.size(); ++i) {
+    Passo& p = passos[i];
+    p.antigo = guardar_antigo(p.alvo);
+    int codigo = 0;
+    if (p.preparado) {
+      codigo = p.preparado->confirmar();
+    } else {
+      struct stat st {};
+      // Only a regular file of that name goes: a folder or a device is the player's.
+      if (::lstat(p.alvo.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(p.alvo.c_str()) != 0)
+        codigo = errno;
+      else
+        descarregar_pasta(p.alvo.parent_path());
+    }
+    if (codigo != 0) {
+      desfazer();
+      limpar();
+      return erro_de(arquivos[i].caminho, codigo);
+    }
+    p.feito = true;
+  }
+  limpar();
   return {};
 }
 

@@ -6,6 +6,7 @@
 #include <expected>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -57,6 +58,21 @@ using FuncaoEscrita = std::ptrdiff_t (*)(int descritor, const void* dados, std::
 Resultado<void> gravar_atomico(const std::filesystem::path& caminho,
                                std::span<const std::uint8_t> bytes,
                                FuncaoEscrita escrever = nullptr);
+
+// One file of a joint write: its new bytes, or none when the file is to go.
+struct ArquivoConjunto {
+  std::filesystem::path caminho;
+  std::optional<std::span<const std::uint8_t>> bytes;
+};
+
+// Files that belong together (a saved game and the mods' file beside it), written as
+// gravar_atomico writes one: every temporary is written and flushed first, and only when all are
+// complete are they renamed over their targets (a file without bytes is then removed, when it is
+// a regular file), in list order. A failure while writing leaves every target as it was; one
+// while renaming puts back the files already replaced (as far as the file system keeps a second
+// name for them). No temporary stays. The error reads "<path>: <system error text>".
+Resultado<void> gravar_atomico_juntos(std::span<const ArquivoConjunto> arquivos,
+                                      FuncaoEscrita escrever = nullptr);
 
 // A broken internal invariant: reports on standard error, runs the installed hook (the program's
 // message box) and ends the process with exit code 101.

@@ -14,6 +14,7 @@ inline constexpr std::uint16_t kModShift = 0x0003;
 inline constexpr std::uint16_t kModCtrl = 0x00C0;
 inline constexpr std::uint16_t kModAlt = 0x0300;
 
-Tecla tecla_com_modificadores(std::string nome, std::uint16_t modificadores);
+// The game's key record (not the help keys' record of the same name in this namespace).
+engine::Tecla tecla_com_modificadores(std::string nome, std::uint16_t modificadores);
 
 }  // namespace engine::core::ajuda_ui

@@ -159,21 +159,11 @@ void Partida::chamar_menu_mod(std::string_view mod, std::uint64_t item) {
   aplicar_acoes_mods();
 }
 
-Resultado<void> Partida::gravar_estado_mods(const fs::path& caminho_do_save,
-                                            FuncaoEscrita escrever) {
-  const fs::path caminho = scripts::caminho_estado_mods(caminho_do_save);
+std::optional<std::string> Partida::dados_estado_mods() {
   std::vector<DadosMod> dados;
   if (mods.scripts && mods.motor) dados = mods.motor->ao_salvar(*mods.scripts, estado);
   recolher_saidas_mods();
-
-  if (dados.empty()) {
-    // No mod data: a file of an earlier save must not be taken for this one's.
-    if (!arquivo_comum(caminho)) return {};
-    std::error_code ec;
-    fs::remove(caminho, ec);
-    if (ec) return falha("{}: {}", utf8::do_caminho(caminho), ec.message());
-    return {};
-  }
+  if (dados.empty()) return std::nullopt;
   json::Json por_mod = json::Json::object();
   for (auto& [nome, valor] : dados) por_mod[nome] = std::move(valor);  // a later one wins
   json::Json objeto = json::Json::object();
@@ -182,12 +172,25 @@ Resultado<void> Partida::gravar_estado_mods(const fs::path& caminho_do_save,
   objeto["mods"] = std::move(por_mod);
   objeto["tempo"] = estado.GameTime;
   // The runtime hands only valid UTF-8; a bad byte is replaced rather than thrown over.
-  const std::string texto_arquivo =
-      objeto.dump(2, ' ', false, json::Json::error_handler_t::replace);
-  return gravar_atomico(
-      caminho,
-      std::span(reinterpret_cast<const std::uint8_t*>(texto_arquivo.data()), texto_arquivo.size()),
-      escrever);
+  return objeto.dump(2, ' ', false, json::Json::error_handler_t::replace);
+}
+
+Resultado<void> Partida::gravar_estado_mods(const fs::path& caminho_do_save,
+                                            FuncaoEscrita escrever) {
+  const fs::path caminho = scripts::caminho_estado_mods(caminho_do_save);
+  const std::optional<std::string> texto_arquivo = dados_estado_mods();
+  if (!texto_arquivo) {
+    // No mod data: a file of an earlier save must not be taken for this one's.
+    if (!arquivo_comum(caminho)) return {};
+    std::error_code ec;
+    fs::remove(caminho, ec);
+    if (ec) return falha("{}: {}", utf8::do_caminho(caminho), ec.message());
+    return {};
+  }
+  return gravar_atomico(caminho,
+                        std::span(reinterpret_cast<const std::uint8_t*>(texto_arquivo->data()),
+                                  texto_arquivo->size()),
+                        escrever);
 }
 
 void Partida::ler_estado_mods(const fs::path& caminho_do_save) {

@@ -87,7 +87,8 @@ TEST(PartidaAmarela, CliquesEsperaESegurar) {
   EXPECT_EQ(p.clique_mapa(20, 20, false), ResultadoClique::Ordem);
   EXPECT_EQ(p.ritmo.espera_ms, 3u * p.avisos.config.ms_por_tickcount);
   EXPECT_EQ(p.estado.amarela.MeGoalX, 20);
-  EXPECT_EQ(p.filas.linhas_registro.back(), "map click (single) at (20, 20) plane 1: Ordem");
+  // The session logs the click; the game adds no line of its own.
+  EXPECT_TRUE(p.filas.linhas_registro.empty());
   // No tick runs during the wait; a double click does not wait.
   EXPECT_EQ(p.avancar(100).second, 0u);
   {
@@ -99,10 +100,9 @@ TEST(PartidaAmarela, CliquesEsperaESegurar) {
   p.ritmo.espera_ms = 0;
   p.clique_mapa(30, 30, true);
   EXPECT_EQ(p.ritmo.espera_ms, 0u);
-  EXPECT_EQ(p.filas.linhas_registro.back(), "map click (double) at (30, 30) plane 1: Ordem");
   EXPECT_EQ(p.segurar_clique_mapa(10, 10, true), ResultadoClique::MenuAmarela);
   EXPECT_EQ(p.ritmo.espera_ms, 0u);
-  EXPECT_EQ(p.filas.linhas_registro.back(), "map click (held) at (10, 10) plane 1: MenuAmarela");
+  EXPECT_TRUE(p.filas.linhas_registro.empty());
 }
 
 }  // namespace

@@ -58,9 +58,7 @@ amarela::ResultadoClique Partida::clicar(std::int32_t x, std::int32_t y, bool du
   const std::int32_t plano = vista.plano;
   const amarela::ResultadoClique r = amarela::clique_no_mapa(
       estado, tabelas_amarela(), comandos.estado_comando_amarela, plano, x, y, duplo, segurado);
-  const char* tipo = duplo ? "double" : segurado ? "held" : "single";
-  filas.linhas_registro.push_back(fmt::format("map click ({}) at ({}, {}) plane {}: {}", tipo, x, y,
-                                              plano, amarela::nome_resultado(r)));
+  // The session logs the click with its action: one line a click.
   depois_da_amarela(true);
   return r;
 }

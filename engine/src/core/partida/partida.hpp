@@ -270,6 +270,8 @@ struct Partida {
   void aplicar_acoes_mods();
   // The queued log lines into linhas_mods and the strip messages into the strip.
   void recolher_saidas_mods();
+  // The mods' save hook run: the text of the mods' state file, or none when no mod returned data.
+  std::optional<std::string> dados_estado_mods();
   // Writes the mods' state file of the save at `caminho_do_save` (replacing it atomically), or
   // removes it when no mod returned data. `escrever` stages a failing write in tests.
   Resultado<void> gravar_estado_mods(const std::filesystem::path& caminho_do_save,
