@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "core/ajuda/fontes.hpp"
+#include "core/barra_menus/barra.hpp"
 #include "sessao/cliques.hpp"
 
 namespace programa::ajuda_ui {
@@ -170,7 +171,8 @@ bool clique_modo_ajuda(Sessao& s, std::int32_t x, std::int32_t y) {
   a.modo = false;
   const auto contexto = aj::ConfigAjudaContexto::contexto_do_objeto(
       a.config, *objeto,
-      s.quintal.ativa ? s.partida.comandos.funcoes_botoes_quintal : s.partida.comandos.funcoes_botoes);
+      s.quintal.ativa ? s.partida.comandos.funcoes_botoes_quintal
+                      : s.partida.comandos.funcoes_botoes);
   if (contexto) {
     abrir_ajuda(s, *contexto);
   } else {
@@ -217,8 +219,8 @@ bool clique_na_ajuda(Sessao& s, std::int32_t x, std::int32_t y, bool duplo) {
   auto& a = s.ajuda;
   if (!ajuda_visivel(s) || !a.ajuda || !a.gerenciador) return false;
   auto& g = *a.gerenciador;
-  if (g.arrasto.modo == gr::ModoArrasto::mover || g.arrasto.modo == gr::ModoArrasto::redimensionar ||
-      g.menu) {
+  if (g.arrasto.modo == gr::ModoArrasto::mover ||
+      g.arrasto.modo == gr::ModoArrasto::redimensionar || g.menu) {
     evento_do_gerenciador(s, g.clique(x, y, duplo));
     a.foco = true;
     seguir_janela(s);
@@ -363,14 +365,10 @@ void desenhar_ajuda(const Sessao& s, engine::formats::quadro::Quadro& q) {
   if (!ajuda_visivel(s) || !a.ajuda) return;
   a.ajuda->desenhar(q, s.interface.fontes);
   if (!a.gerenciador) return;
-  const engine::formats::fonte::Fonte* fonte = nullptr;
-  for (const std::uint64_t n : a.gerenciador->menu_sistema.fontes) {
-    if (n < s.interface.fontes.size() && s.interface.fontes[n]) {
-      fonte = s.interface.fontes[n].get();
-      break;
-    }
-  }
-  a.gerenciador->desenhar(q, fonte, false);
+  a.gerenciador->desenhar(q,
+                          engine::core::barra_menus::BarraMenus::fonte_de(
+                              a.gerenciador->menu_sistema.fontes, s.interface.fontes),
+                          false);
 }
 
 engine::Bytes pixels_do_cursor(const engine::formats::ne::CursorNe& c) {

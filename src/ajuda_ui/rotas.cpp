@@ -56,6 +56,12 @@ SaidaRota redesenhar(ContextoLaco& l) {
   return SEGUIR;
 }
 
+// pending: without the message boxes (the running-game menu issue) no quit question can be asked,
+// so Close and Escape end the game as they did before the question.
+bool sem_pergunta_de_saida(const Sessao& s) {
+  return s.abrir_dialogo == nullptr && s.dialogo == sessao::SEM_DIALOGO;
+}
+
 Saida resposta_dialogo(ContextoLaco& l, const RespostaDialogo& r) {
   l.estado.redesenhar = true;
   switch (r.tipo) {
@@ -204,6 +210,7 @@ Saida tecla_abaixo(ContextoLaco& l, const SDL_Event& ev) {
   if (tecla_na_ajuda(s, t) || teclas_de_ajuda(s, t)) return redesenhar(l);
   if (codigo == SDLK_ESCAPE) {
     if (!sessao::gerenciador_ocupado(s)) {
+      if (sem_pergunta_de_saida(s)) return SaidaRota::sair;
       sessao::perguntar_sair(s);
       return redesenhar(l);
     }
@@ -434,6 +441,7 @@ Saida rotear_evento(ContextoLaco& l, const SDL_Event& bruto) {
   }
 
   if (ev.type == SDL_QUIT) {
+    if (sem_pergunta_de_saida(s)) return SaidaRota::sair;
     sessao::pedir_saida(s);
     return redesenhar(l);
   }

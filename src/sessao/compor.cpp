@@ -12,6 +12,7 @@
 #include <fmt/ranges.h>
 
 #include "ajuda_ui/modo_ajuda.hpp"
+#include "core/barra_menus/barra.hpp"
 #include "core/telas/telas.hpp"
 #include "formats/texto.hpp"
 #include "sessao/escolha.hpp"
@@ -59,16 +60,6 @@ void copiar_para_a_tela(Sessao& s) {
   }
   for (const auto& [nome, modo] : s.janela_mapa.config.botoes_cheiro)
     tela.segundo_aspecto.push_back({nome, modo == p.estado.vista_mapa.MapMode});
-}
-
-// The first of `indices` that names a loaded font of the interface.
-const engine::formats::fonte::Fonte* fonte_de(const engine::core::interface::Interface& itf,
-                                              const std::vector<std::uint64_t>& indices) {
-  for (const std::uint64_t n : indices) {
-    if (n >= itf.fontes.size()) continue;
-    if (const auto& fonte = itf.fontes[n]; fonte.has_value()) return &fonte.value();
-  }
-  return nullptr;
 }
 
 std::vector<std::uint8_t> codigos(const std::string& texto) {
@@ -205,7 +196,9 @@ Resultado<engine::formats::png::ImagemRgb> compor_tela(Sessao& s) {
   }
   // pending: the exam window while marca_exame is set (the info-windows issue).
   const auto& g = s.janelas.gerenciador;
-  g.desenhar(q, fonte_de(s.interface, g.menu_sistema.fontes), p.estado.OptionStates[0] != 0);
+  g.desenhar(
+      q, engine::core::barra_menus::BarraMenus::fonte_de(g.menu_sistema.fontes, s.interface.fontes),
+      p.estado.OptionStates[0] != 0);
   programa::ajuda_ui::desenhar_ajuda(s, q);
   // pending: the mods' panels and open menu (the yard-window and commands issue), the menu bar's
   // about box or status window and the open dialog (the running-game menu and file-dialog

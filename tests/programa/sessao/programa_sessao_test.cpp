@@ -68,7 +68,8 @@ TEST_F(JogoPeloPrograma, JanelaPorTempoNenhumComCaptura) {
   const auto r = myrkol({"--novo-jogo", "--tipo", "completo", "--semente", "1", "--sair-apos-ms",
                          "0", "--capturar-janela", "out/c.png", "--sem-preferencias"});
   ASSERT_EQ(r.codigo, 0) << r.erro;
-  EXPECT_EQ(r.erro, "");
+  // Offscreen SDL makes no cursors: each is logged and the game goes on.
+  for (const std::string& l : fixture::linhas(r.erro)) EXPECT_TRUE(l.starts_with("cursor #")) << l;
   const Linhas linhas = fixture::linhas(r.saida);
   const auto em = [&](const std::string& l) { return std::ranges::find(linhas, l); };
   const auto semente = em("Completo with seed 1");
