@@ -15,7 +15,7 @@
 #include "core/info/janela.hpp"
 #include "core/interface.hpp"
 #include "core/janelas/config.hpp"
-#include "fixture/fonte_legivel_negrito.hpp"
+#include "fixture/fonte_legivel.hpp"
 #include "fixture/fontes.hpp"
 #include "fixture/informacao.hpp"
 #include "fixture/instalacao.hpp"

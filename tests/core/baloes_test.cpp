@@ -13,7 +13,7 @@
 #include "core/paleta.hpp"
 #include "fixture/dourados_png.hpp"
 #include "fixture/fonte_de_teste.hpp"
-#include "fixture/fonte_legivel_negrito.hpp"
+#include "fixture/fonte_legivel.hpp"
 #include "fixture/informacao.hpp"
 #include "formats/png.hpp"
 

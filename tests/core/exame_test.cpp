@@ -17,7 +17,7 @@
 #include "core/paleta.hpp"
 #include "fixture/dados_do_projeto.hpp"
 #include "fixture/dourados_png.hpp"
-#include "fixture/fonte_legivel_negrito.hpp"
+#include "fixture/fonte_legivel.hpp"
 #include "fixture/fontes.hpp"
 #include "fixture/informacao.hpp"
 #include "fixture/instalacao.hpp"

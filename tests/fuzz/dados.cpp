@@ -35,7 +35,7 @@
 #include "core/tela_jogo/config.hpp"
 #include "dados_com_mod.hpp"
 #include "fixture/dados_do_projeto.hpp"
-#include "fixture/fonte_legivel_negrito.hpp"
+#include "fixture/fonte_legivel.hpp"
 #include "fixture/fontes.hpp"
 #include "fixture/informacao.hpp"
 #include "fixture/senos.hpp"

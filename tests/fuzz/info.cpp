@@ -11,7 +11,7 @@
 #include "core/info/janela.hpp"
 #include "core/interface.hpp"
 #include "fixture/dados_do_projeto.hpp"
-#include "fixture/fonte_legivel_negrito.hpp"
+#include "fixture/fonte_legivel.hpp"
 #include "fixture/fontes.hpp"
 #include "fixture/imagens.hpp"
 #include "formats/quadro.hpp"

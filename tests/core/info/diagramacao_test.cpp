@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "fixture/fonte_de_teste.hpp"
-#include "fixture/fonte_legivel_negrito.hpp"
+#include "fixture/fonte_legivel.hpp"
 
 namespace {
 
