@@ -48,12 +48,25 @@ std::optional<pf::Preferencias> ler(const engine::core::partida::Partida& partid
                          partida.comandos.funcoes_botoes_quintal);
 }
 
+// WIN.INI's [Windows Help] placement replaces the help state's; an unreadable file keeps it.
+void posicao_da_ajuda(sessao::Sessao& sessao, const Opcoes& o) {
+  if (!o.win_ini) return;
+  const auto bytes = engine::recursos::ler_bytes(*o.win_ini);
+  if (!bytes) return;
+  const std::string texto = engine::utf8::corrigir(
+      std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+  auto& a = sessao.ajuda;
+  a.posicao = pf::posicao_ajuda(texto);
+  // A help already loaded places its history window from the new value too.
+  if (a.ajuda) a.ajuda->posicao_salva = a.posicao;
+}
+
 }  // namespace
 
 void carregar_preferencias(sessao::Sessao& sessao, const Opcoes& opcoes, bool carregado) {
   auto& partida = sessao.partida;
   const auto lidas = ler(partida, opcoes);
-  // pending: the help window's placement from WIN.INI, with the help state.
+  posicao_da_ajuda(sessao, opcoes);
   if (!lidas) return;
   pf::aplicar(*lidas, carregado, partida.estado.OptionStates, partida.comandos.funcoes_botoes,
               partida.comandos.funcoes_botoes_quintal);

@@ -232,6 +232,8 @@ void herdar_janelas(Sessao& nova, const Sessao& anterior) {
   g.menu.reset();
   g.arrasto = {};
   nova.mini_mapa.posicionado = anterior.mini_mapa.posicionado;
+  // The help window's WIN.INI placement is read once a run.
+  nova.ajuda.posicao = anterior.ajuda.posicao;
   abertas(nova, nova.janelas.abrir_iniciais(nova.partida.sessao.quintal_ou_mapa));
   nova.quintal.ativa = no_topo(nova, nova.janelas.id_do_tipo(jn::kQuintal));
   sincronizar_janelas(nova);

@@ -22,11 +22,11 @@
 #include "fixture/pasta_temporaria.hpp"
 #include "fixture/processo.hpp"
 #include "formats/save.hpp"
-#include "programa/sessao/apoio_sessao.hpp"
+#include "programa/sessao/apoio.hpp"
 
 namespace {
 
-using namespace apoio_sessao;
+using namespace apoio;
 namespace au = programa::ajuda_ui;
 namespace jn = engine::core::janelas;
 namespace fs = std::filesystem;
@@ -52,7 +52,7 @@ struct Rodada {
   Linhas erro;
 };
 
-Rodada rodar(ps::Sessao& s, Roteiro& r, const programa::Opcoes& o = jogo().opcoes()) {
+Rodada rodar(ps::Sessao& s, RoteiroTurnos& r, const programa::Opcoes& o = jogo().opcoes()) {
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   auto resultado = au::laco_principal(s, kTitulo, o, false, r.ambiente());
@@ -79,7 +79,7 @@ class Laco : public testing::Test {
 };
 
 TEST_F(Laco, PrimeiroTurnoComponheAtividadeETitulo) {
-  Roteiro r;
+  RoteiroTurnos r;
   r.turnos = {turno(), turno()};
   const auto d = rodar(*s, r);
   ASSERT_TRUE(d.resultado) << d.resultado.error();
@@ -97,7 +97,7 @@ TEST_F(Laco, PrimeiroTurnoComponheAtividadeETitulo) {
 
   // Without the focus: inactive, and the game paces itself so.
   ps::Sessao outra = jogo().novo_jogo(2, 1);
-  Roteiro sem_foco;
+  RoteiroTurnos sem_foco;
   sem_foco.turnos = {turno({}, 16ms, {}, SDL_WINDOW_SHOWN)};
   const auto e = rodar(outra, sem_foco);
   ASSERT_TRUE(e.resultado);
@@ -119,7 +119,7 @@ TEST_F(Laco, TeclaDeLinhaSeguradaRepeteSozinha) {
   for (const Caso& c : {Caso{0, baixo, {}}, Caso{KMOD_LCTRL, ctrl_baixo, baixo}}) {
     ps::Sessao sessao = jogo().novo_jogo(2, 1);
     sessao.partida.vista.y = 10;
-    Roteiro r;
+    RoteiroTurnos r;
     r.turnos = {
         turno({tecla(SDLK_DOWN, c.mod)}, 0ms, c.seguradas),
         turno({tecla(SDLK_DOWN, c.mod, true)}, 399ms, c.seguradas),
@@ -146,9 +146,9 @@ TEST_F(Laco, TeclaDeLinhaSeguradaRepeteSozinha) {
 // The click key pressed three times, 100 ms apart: a single, a double, then a single click at the
 // pointer.
 TEST_F(Laco, CliquesDeTecladoSimplesDuploSimples) {
-  Roteiro r;
+  RoteiroTurnos r;
   r.turnos = {
-      turno({movimento(200, 190), tecla(SDLK_SPACE)}),
+      turno({mover(200, 190), tecla(SDLK_SPACE)}),
       turno({tecla(SDLK_SPACE)}, 100ms),
       turno({tecla(SDLK_SPACE)}, 100ms),
   };
@@ -177,7 +177,7 @@ TEST_F(Laco, FimDeJogoEscolhedorENovoJogo) {
   const auto opcoes_jogo = sessao.partida.estado.OptionStates;
   const auto rrand = sessao.partida.estado.semente_rrand;
 
-  Roteiro r;
+  RoteiroTurnos r;
   r.turnos = {
       turno({botao(SDL_MOUSEBUTTONDOWN, 50, 50), tecla(SDLK_x)}),
       turno({botao(SDL_MOUSEBUTTONDOWN, 150, 150)}),
@@ -218,7 +218,7 @@ TEST_F(Laco, NovoJogoQueNaoSeMontaNaoParaOJogo) {
   const Jogo local;
   ps::Sessao sessao = local.novo_jogo(1, 2);
   fs::remove(local.dados() / "mapa.json");
-  Roteiro r;
+  RoteiroTurnos r;
   r.turnos = {turno({tecla(SDLK_n, KMOD_LCTRL)}), turno({tecla(SDLK_f)}), turno(), turno()};
   std::size_t turnos = 0;
   r.depois_do_turno = [&](std::size_t, const ps::Sessao&) { ++turnos; };
@@ -234,7 +234,7 @@ TEST_F(Laco, NovoJogoQueNaoSeMontaNaoParaOJogo) {
 // a minimized window waits for its events instead.
 TEST_F(Laco, RitmoOciosoEMinimizado) {
   s->partida.definir_pausa(true);
-  Roteiro r;
+  RoteiroTurnos r;
   r.turnos.assign(40, turno());
   auto d = rodar(*s, r);
   ASSERT_TRUE(d.resultado);
@@ -243,7 +243,7 @@ TEST_F(Laco, RitmoOciosoEMinimizado) {
   EXPECT_TRUE(r.esperas.empty());
 
   ps::Sessao outra = jogo().novo_jogo(2, 1);
-  Roteiro m;
+  RoteiroTurnos m;
   m.turnos = {turno()};
   for (int i = 0; i < 10; ++i) m.turnos.push_back(turno({}, 16ms, {}, SDL_WINDOW_MINIMIZED));
   m.turnos[1].eventos = {de_janela(SDL_WINDOWEVENT_MINIMIZED)};
@@ -257,10 +257,10 @@ TEST_F(Laco, RitmoOciosoEMinimizado) {
 // The same timed keys from the same seed give the same saved game and the same log.
 TEST_F(Laco, MesmoRoteiroMesmoJogo) {
   const auto roteiro = [] {
-    Roteiro r;
+    RoteiroTurnos r;
     r.turnos.assign(400, turno({}, 33ms));
     r.turnos[5].eventos = {tecla(SDLK_4, KMOD_LCTRL)};
-    r.turnos[30].eventos = {movimento(220, 200), tecla(SDLK_SPACE)};
+    r.turnos[30].eventos = {mover(220, 200), tecla(SDLK_SPACE)};
     r.turnos[60].eventos = {tecla(SDLK_x)};
     r.turnos[61].eventos = {tecla(SDLK_SPACE)};
     r.turnos[90].eventos = {tecla(SDLK_2, KMOD_LCTRL), tecla(SDLK_DOWN)};
@@ -271,7 +271,7 @@ TEST_F(Laco, MesmoRoteiroMesmoJogo) {
   };
   const auto uma_vez = [&] {
     ps::Sessao sessao = jogo().novo_jogo(2, 1);
-    Roteiro r = roteiro();
+    RoteiroTurnos r = roteiro();
     const auto d = rodar(sessao, r);
     EXPECT_TRUE(d.resultado);
     auto imagem = sessao.partida.estado.gravar_save(sessao.layout_save);
@@ -299,7 +299,7 @@ TEST_F(Laco, EventosAleatorios) {
       SDLK_F2, SDLK_F4,      SDLK_F5,   SDLK_F8,    SDLK_F11,    SDLK_t,    SDLK_q,     SDLK_w,
       SDLK_a,  SDLK_UNKNOWN, SDLK_TAB,  SDLK_n,     SDLK_PAUSE,  SDLK_g};
   const std::vector<std::uint16_t> mods{0, KMOD_LCTRL, KMOD_LSHIFT, KMOD_LALT, KMOD_RCTRL};
-  Roteiro r;
+  RoteiroTurnos r;
   for (int t = 0; t < 2000; ++t) {
     Turno um = turno({}, std::chrono::milliseconds(sorteio(0, 80)));
     const int n = sorteio(-2, 3);
@@ -316,7 +316,7 @@ TEST_F(Laco, EventosAleatorios) {
           um.eventos.push_back(soltar_tecla(teclas[static_cast<std::size_t>(sorteio(0, 29))]));
           break;
         case 3:
-          um.eventos.push_back(movimento(x, y, sorteio(0, 1) ? SDL_BUTTON_LMASK : 0));
+          um.eventos.push_back(mover(x, y, sorteio(0, 1) ? SDL_BUTTON_LMASK : 0));
           break;
         case 4:
           um.eventos.push_back(botao(SDL_MOUSEBUTTONDOWN, x, y,
@@ -382,7 +382,7 @@ TEST_F(Laco, PreferenciasGravadasTambemDepoisDeUmErro) {
   o.preferencias = pasta.caminho() / "p.json";
   const std::string linha = "preferences saved to " + o.preferencias->string();
 
-  Roteiro r;
+  RoteiroTurnos r;
   r.turnos = {turno()};
   s->partida.estado.OptionStates[1] = 0;
   testing::internal::CaptureStdout();
@@ -398,7 +398,7 @@ TEST_F(Laco, PreferenciasGravadasTambemDepoisDeUmErro) {
   fs::remove(*o.preferencias);
   ps::Sessao quebrada = jogo().novo_jogo(2, 1);
   quebrada.tela_jogo.configuracao.edicao.area = "nao_ha";
-  Roteiro r2;
+  RoteiroTurnos r2;
   r2.turnos = {turno()};
   testing::internal::CaptureStdout();
   j = au::jogar(std::move(quebrada), kTitulo, o, false, false, r2.ambiente());
@@ -411,7 +411,7 @@ TEST_F(Laco, PreferenciasGravadasTambemDepoisDeUmErro) {
   // Without preferences nothing is read or written.
   fs::remove(*o.preferencias);
   o.preferencias.reset();
-  Roteiro r3;
+  RoteiroTurnos r3;
   r3.turnos = {turno()};
   testing::internal::CaptureStdout();
   j = au::jogar(jogo().novo_jogo(2, 1), kTitulo, o, false, false, r3.ambiente());
@@ -423,7 +423,7 @@ TEST_F(Laco, PreferenciasGravadasTambemDepoisDeUmErro) {
 
 // The window's close button and Escape end the game for now.
 TEST_F(Laco, FecharEEscapeTerminam) {
-  Roteiro r;
+  RoteiroTurnos r;
   r.turnos = {turno(), turno({tecla(SDLK_ESCAPE)}), turno()};
   const auto d = rodar(*s, r);
   ASSERT_TRUE(d.resultado);

@@ -13,11 +13,11 @@
 #include "core/janelas/janelas.hpp"
 #include "fixture/dados_do_projeto.hpp"
 #include "fixture/processo.hpp"
-#include "programa/sessao/apoio_sessao.hpp"
+#include "programa/sessao/apoio.hpp"
 
 namespace {
 
-using namespace apoio_sessao;
+using namespace apoio;
 using engine::Tecla;
 namespace au = programa::ajuda_ui;
 namespace jn = engine::core::janelas;

@@ -1,18 +1,27 @@
 #pragma once
-// What the session's tests share: the synthetic game folder written once, its hub and palette, a
-// session built on it, a loop run over a script of timed SDL events on an injected clock, and the
-// screen points of cells and strip objects.
+// What the session's and the main loop's tests share:
+// - the synthetic game folder written once (`mundo`) with sessions on it, and a whole installation
+//   of a test's own (`Jogo`: the shipped data files with the test's data files and mods over them);
+// - SDL events made by hand;
+// - the loop's outside world from a script: timed events on a clock the script moves (`Roteiro`),
+//   or turn by turn with what is held and the window's flags in each (`RoteiroTurnos`);
+// - the screen points of cells and strip objects.
 
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,9 +29,11 @@
 #include "ajuda_ui/laco.hpp"
 #include "core/paleta.hpp"
 #include "fixture/dados_do_projeto.hpp"
+#include "fixture/instalacao.hpp"
 #include "fixture/jogos_dourados.hpp"
 #include "fixture/pasta_temporaria.hpp"
 #include "fixture/processo.hpp"
+#include "fixture/vistas.hpp"
 #include "formats/janela/janela.hpp"
 #include "jogo_config.hpp"
 #include "opcoes/opcoes.hpp"
@@ -33,8 +44,10 @@
 namespace apoio {
 
 namespace fs = std::filesystem;
+namespace ps = programa::sessao;
 using programa::sessao::Sessao;
 using std::chrono::milliseconds;
+using namespace std::chrono_literals;
 
 // The synthetic game folder with the shipped data, its hub and palette, for the whole program.
 struct Mundo {
@@ -153,12 +166,27 @@ inline SDL_Event mover(std::int32_t x, std::int32_t y, Uint32 estado = 0) {
   e.motion.state = estado;
   return e;
 }
-inline SDL_Event tecla(SDL_Keycode codigo, Uint16 mod = KMOD_NONE, bool solta = false) {
+// A key press (`repetida`: the keyboard's auto-repeat).
+inline SDL_Event tecla(SDL_Keycode codigo, Uint16 mod = KMOD_NONE, bool repetida = false) {
   SDL_Event e{};
-  e.type = solta ? SDL_KEYUP : SDL_KEYDOWN;
+  e.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
   e.key.keysym.sym = codigo;
   e.key.keysym.scancode = SDL_GetScancodeFromKey(codigo);
   e.key.keysym.mod = mod;
+  e.key.repeat = repetida ? 1 : 0;
+  return e;
+}
+inline SDL_Event soltar_tecla(SDL_Keycode codigo) {
+  SDL_Event e = tecla(codigo);
+  e.type = SDL_KEYUP;
+  e.key.state = SDL_RELEASED;
+  return e;
+}
+inline SDL_Event de_janela(Uint8 qual) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = qual;
   return e;
 }
 
@@ -193,7 +221,9 @@ struct Roteiro {
       return false;
     };
     a.relogio = [this] { return agora; };
-    a.dormir = [this](std::chrono::nanoseconds d) { agora += std::max(d, std::chrono::nanoseconds(1)); };
+    a.dormir = [this](std::chrono::nanoseconds d) {
+      agora += std::max(d, std::chrono::nanoseconds(1));
+    };
     a.apresentar = [](SDL_Renderer*) {};
     a.tecla_abaixo = [this](SDL_Scancode c) { return teclas.contains(c); };
     a.botoes_mouse = [this] { return botoes; };
@@ -203,11 +233,161 @@ struct Roteiro {
   }
 };
 
+// SDL's video stays up for the process, so that the graphics libraries it loads stay reachable.
+inline void reter_video() {
+  static const bool retido = [] {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    SDL_GL_LoadLibrary(nullptr);
+    return true;
+  }();
+  ASSERT_TRUE(retido) << SDL_GetError();
+}
+
+// The installation with `dados` (file name to text) over the shipped data files.
+class Jogo {
+ public:
+  // `preparar` adds what else the test needs (mods) before the hub is opened.
+  explicit Jogo(const std::map<std::string, std::string>& dados = {},
+                const std::function<void(fixture::Instalacao&)>& preparar = {}) {
+    if (auto r = fixture::instalar_jogo_completo(inst_); !r) throw std::runtime_error(r.error());
+    for (const auto& [nome, texto] : dados) inst_.dado(nome, texto);
+    if (preparar) preparar(inst_);
+    auto hub = inst_.recursos({"SHARED", "TERVOLD", "SOUND"});
+    if (!hub) throw std::runtime_error(hub.error());
+    hub_.emplace(std::move(*hub));
+    auto paleta = engine::core::paleta::carregar(*hub_);
+    if (!paleta) throw std::runtime_error(paleta.error());
+    paleta_ = std::move(*paleta);
+  }
+
+  const engine::recursos::Recursos& hub() const { return *hub_; }
+  const engine::core::paleta::TabelaRgb& paleta() const { return paleta_; }
+  std::filesystem::path dados() const { return inst_.pasta_dados(); }
+
+  engine::Resultado<programa::sessao::Sessao> nova(
+      const programa::sessao::InicioSessao& inicio,
+      const programa::sessao::Resolucao& resolucao = std::nullopt) const {
+    return programa::sessao::nova(*hub_, inst_.pasta_dados(), inicio, paleta_, resolucao);
+  }
+  // A new game of `tipo` from `semente`.
+  programa::sessao::Sessao novo_jogo(std::uint8_t tipo = 2, std::uint32_t semente = 1) const {
+    programa::sessao::InicioSessao inicio;
+    inicio.tipo = programa::sessao::TipoInicio::NovoJogo;
+    inicio.tipo_jogo = tipo;
+    inicio.semente = semente;
+    auto s = nova(inicio);
+    if (!s) throw std::runtime_error(s.error());
+    return std::move(*s);
+  }
+  // The options a run of the loop reads: the data folder, no sound, no preferences.
+  programa::Opcoes opcoes() const {
+    programa::Opcoes o;
+    o.dados = inst_.pasta_dados();
+    o.som.sem_som = true;
+    o.sem_preferencias = true;
+    o.video.moldura_windows31 = false;
+    return o;
+  }
+
+ private:
+  fixture::Instalacao inst_;
+  std::optional<engine::recursos::Recursos> hub_;
+  engine::core::paleta::TabelaRgb paleta_;
+};
+
+// One turn of the script: its events, what is held during it and the window's flags.
+struct Turno {
+  std::vector<SDL_Event> eventos;
+  std::chrono::milliseconds passo{16};  // the clock moves by this when the turn starts
+  std::set<SDL_Scancode> teclas;
+  std::uint32_t botoes = 0;
+  std::uint32_t bandeiras = SDL_WINDOW_INPUT_FOCUS | SDL_WINDOW_SHOWN;
+};
+
+inline Turno turno(std::vector<SDL_Event> eventos = {}, std::chrono::milliseconds passo = 16ms,
+                   std::set<SDL_Scancode> teclas = {},
+                   std::uint32_t bandeiras = SDL_WINDOW_INPUT_FOCUS | SDL_WINDOW_SHOWN) {
+  Turno t;
+  t.eventos = std::move(eventos);
+  t.passo = passo;
+  t.teclas = std::move(teclas);
+  t.bandeiras = bandeiras;
+  return t;
+}
+
+// The loop's outside world from a script of turns, one `Turno` a turn; when it runs out, the
+// window's close button.
+struct RoteiroTurnos {
+  std::vector<Turno> turnos;
+  std::size_t atual = 0;
+  std::size_t lido = 0;
+  bool iniciado = false;  // the current turn's clock step was taken
+  std::chrono::nanoseconds agora{1s};
+  std::vector<std::chrono::nanoseconds> dormidas;
+  std::vector<std::chrono::milliseconds> esperas;
+  std::vector<std::size_t> apresentados;  // the turns that presented
+  std::vector<std::string> titulos;       // the window's title after each turn
+  std::function<void(std::size_t, const programa::sessao::Sessao&)> depois_do_turno;
+
+  const Turno* turno() const { return atual < turnos.size() ? &turnos[atual] : nullptr; }
+  void iniciar() {
+    if (iniciado) return;
+    iniciado = true;
+    if (const Turno* t = turno()) agora += t->passo;
+  }
+  bool proximo(SDL_Event& e) {
+    iniciar();
+    const Turno* t = turno();
+    if (t == nullptr) {
+      if (lido++ > 0) return false;
+      e = SDL_Event{};
+      e.type = SDL_QUIT;
+      return true;
+    }
+    if (lido < t->eventos.size()) {
+      e = t->eventos[lido++];
+      return true;
+    }
+    return false;
+  }
+
+  programa::ajuda_ui::AmbienteLaco ambiente() {
+    programa::ajuda_ui::AmbienteLaco a;
+    a.proximo_evento = [this](SDL_Event& e) { return proximo(e); };
+    a.esperar_evento = [this](SDL_Event& e, std::chrono::milliseconds d) {
+      esperas.push_back(d);
+      return proximo(e);
+    };
+    a.relogio = [this] { return agora; };
+    a.dormir = [this](std::chrono::nanoseconds d) { dormidas.push_back(d); };
+    a.apresentar = [this](SDL_Renderer*) { apresentados.push_back(atual); };
+    a.tecla_abaixo = [this](SDL_Scancode c) {
+      const Turno* t = turno();
+      return t != nullptr && t->teclas.contains(c);
+    };
+    a.botoes_mouse = [this] { return turno() != nullptr ? turno()->botoes : 0u; };
+    a.bandeiras_janela = [this](SDL_Window*) {
+      return turno() != nullptr ? turno()->bandeiras
+                                : std::uint32_t{SDL_WINDOW_INPUT_FOCUS | SDL_WINDOW_SHOWN};
+    };
+    a.fim_do_turno = [this](SDL_Window* janela, const programa::sessao::Sessao& s) {
+      titulos.emplace_back(SDL_GetWindowTitle(janela));
+      if (depois_do_turno) depois_do_turno(atual, s);
+      ++atual;
+      lido = 0;
+      iniciado = false;
+    };
+    return a;
+  }
+};
+
 // The loop run on the session until `ms` of its clock; its standard output.
 inline std::string rodar(Sessao& s, Roteiro& r, std::uint64_t ms) {
   testing::internal::CaptureStdout();
-  const auto feito = programa::ajuda_ui::laco_principal(s, "Myrkol - teste", opcoes(ms), false,
-                                                        r.ambiente());
+  const auto feito =
+      programa::ajuda_ui::laco_principal(s, "Myrkol - teste", opcoes(ms), false, r.ambiente());
   std::string saida = testing::internal::GetCapturedStdout();
   EXPECT_TRUE(feito) << (feito ? "" : feito.error());
   return saida;

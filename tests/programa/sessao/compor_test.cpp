@@ -11,14 +11,14 @@
 #include "core/janelas/janelas.hpp"
 #include "fixture/janelas.hpp"
 #include "fixture/processo.hpp"
-#include "programa/sessao/apoio_sessao.hpp"
+#include "programa/sessao/apoio.hpp"
 #include "sessao/escolha.hpp"
 #include "sessao/pedidos.hpp"
 #include "sessao/sessao.hpp"
 
 namespace {
 
-using namespace apoio_sessao;
+using namespace apoio;
 namespace jn = engine::core::janelas;
 using Rgb = engine::formats::png::Rgb;
 

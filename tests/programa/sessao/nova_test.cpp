@@ -25,14 +25,14 @@
 #include "core/tela_jogo/montagem.hpp"
 #include "formats/save.hpp"
 #include "partida_config.hpp"
-#include "programa/sessao/apoio_sessao.hpp"
+#include "programa/sessao/apoio.hpp"
 #include "rules/geracao/geracao.hpp"
 #include "rules/simulacao.hpp"
 #include "sessao/sessao.hpp"
 
 namespace {
 
-using namespace apoio_sessao;
+using namespace apoio;
 namespace jn = engine::core::janelas;
 namespace fs = std::filesystem;
 
