@@ -166,7 +166,8 @@ void pressionar(benchmark::State& state, bool na_vista) {
     // The map window's title bar: the press raises it and starts a move the release ends.
     s.janelas.ativar(engine::core::janelas::kMapa);
     ps::sincronizar_janelas(s);
-    const auto* e = s.janelas.gerenciador.entrada(engine::core::janelas::kMapa);
+    const auto id = s.janelas.id_do_tipo(engine::core::janelas::kMapa);
+    const auto* e = s.janelas.gerenciador.entrada(id);
     if (e == nullptr) {
       state.SkipWithError("no map window");
       return;
