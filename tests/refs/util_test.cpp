@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,17 @@ TEST(Util, AtalhosIgnoramCaixaSoNoNome) {
   EXPECT_EQ(engine::atalhos::procurar(outra, {"Q", false, false, true}, &Entrada::tecla,
                                       &Entrada::comando),
             9);
+
+  // A map of keys: ASCII case ignored, but of two keys differing only in case the exact one wins.
+  const std::map<std::string, int> mapa{{"A", 1}, {"a", 2}, {"Left", 3}};
+  const auto no_mapa = [&](std::string_view nome) {
+    const int* v = engine::atalhos::procurar_no_mapa(mapa, nome);
+    return v ? *v : 0;
+  };
+  EXPECT_EQ(no_mapa("A"), 1);
+  EXPECT_EQ(no_mapa("a"), 2);
+  EXPECT_EQ(no_mapa("LEFT"), 3);
+  EXPECT_EQ(no_mapa("Right"), 0);
 }
 
 TEST(Util, CorMaisProxima) {
