@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <regex>
 #include <set>
@@ -23,6 +24,8 @@
 #include "fixture/processo.hpp"
 #include "formats/save.hpp"
 #include "programa/sessao/apoio.hpp"
+#include "sessao/dialogos.hpp"
+#include "sessao/mini_mapa.hpp"
 
 namespace {
 
@@ -252,6 +255,36 @@ TEST_F(Laco, RitmoOciosoEMinimizado) {
   // Turns 1 to 10, and the closing turn, all still minimized.
   EXPECT_EQ(m.esperas, (std::vector<std::chrono::milliseconds>(11, 100ms)));
   EXPECT_NE(std::ranges::find(d.saida, "window inactive: sound off"), d.saida.end());
+}
+
+// The window's minimize and restore reach the loop past what holds the other events: a held exam
+// point, the open mini map, an open dialog. Minimized by the event alone (the window's flags say
+// nothing), turns 2 to 5 wait for events; the restore ends the waiting.
+TEST_F(Laco, MinimizarPassaPeloQueSeguraOsEventos) {
+  const std::vector<std::pair<const char*, std::function<void(ps::Sessao&)>>> casos{
+      {"exam point", [](ps::Sessao& x) { x.marca_exame = ps::MarcaExame{}; }},
+      {"mini map",
+       [](ps::Sessao& x) {
+         const auto b = ps::botao_do_mini_mapa(x);
+         ASSERT_TRUE(b);
+         testing::internal::CaptureStdout();
+         ps::abrir_mini_mapa_em(x, (b->x0 + b->x1) / 2, (b->y0 + b->y1) / 2);
+         testing::internal::GetCapturedStdout();
+         ASSERT_TRUE(x.mini_mapa.aberto);
+       }},
+      {"dialog", [](ps::Sessao& x) { x.dialogo = ps::SALVO; }},
+  };
+  for (const auto& [nome, preparar] : casos) {
+    ps::Sessao sessao = jogo().novo_jogo(2, 1);
+    preparar(sessao);
+    RoteiroTurnos r;
+    r.turnos.assign(8, turno());
+    r.turnos[1].eventos = {de_janela(SDL_WINDOWEVENT_MINIMIZED)};
+    r.turnos[5].eventos = {de_janela(SDL_WINDOWEVENT_RESTORED)};
+    const auto d = rodar(sessao, r);
+    ASSERT_TRUE(d.resultado) << nome;
+    EXPECT_EQ(r.esperas, (std::vector<std::chrono::milliseconds>(4, 100ms))) << nome;
+  }
 }
 
 // The same timed keys from the same seed give the same saved game and the same log.
