@@ -179,16 +179,21 @@ TEST(SessaoPedidos, LinhasDoRegistroComOTempoDoJogo) {
   s.partida.filas.linhas_mods = {"[m] hi"};
   s.partida.estado.GameTime = 77;
   for (Evento e : {Evento::mensagem(9990), Evento::som(3), Evento::musica(5),
-                   Evento::mensagem(9991), Evento::fim_de_jogo()})
+                   Evento::mensagem(9991), Evento::animacao_vitoria(), Evento::fim_de_jogo()})
     s.partida.filas.pedidos.push_back(std::move(e));
   testing::internal::CaptureStdout();
   const auto pedidos = ps::drenar_pedidos(s);
-  const auto linhas = fixture::linhas(testing::internal::GetCapturedStdout());
+  const std::string texto = testing::internal::GetCapturedStdout();
+  // The victory line too ends with its line feed.
+  EXPECT_NE(texto.find("[tick 77] victory animation\n[tick 77] game over"), std::string::npos)
+      << texto;
+  const auto linhas = fixture::linhas(texto);
   EXPECT_EQ(linhas,
-            (std::vector<std::string>{
-                "[script] [m] hi", "[tick 77] message 9990: Ants / Two", "[tick 77] music 5",
-                "[tick 77] message 9991: ", "[tick 77] game over (_EndGameDialog)"}));
-  ASSERT_EQ(pedidos.size(), 5u);
+            (std::vector<std::string>{"[script] [m] hi", "[tick 77] message 9990: Ants / Two",
+                                      "[tick 77] music 5",
+                                      "[tick 77] message 9991: ", "[tick 77] victory animation",
+                                      "[tick 77] game over (_EndGameDialog)"}));
+  ASSERT_EQ(pedidos.size(), 6u);
   EXPECT_TRUE(pedidos[1].de_tipo(engine::rules::estado::TipoEvento::som));
   EXPECT_TRUE(s.partida.filas.pedidos.empty());
   EXPECT_TRUE(s.partida.filas.linhas_mods.empty());
