@@ -357,6 +357,46 @@ TEST_F(Instalacao, ErrosDaPartidaEPartesAindaNaoConstruidas) {
   EXPECT_FALSE(fs::exists(raiz() / "telas"));
 }
 
+// The menu requests' errors, each ending the run; the yellow ant's pop-up and a system menu
+// opened; the map window's nest modes move the view to the nest's plane.
+TEST_F(Instalacao, PedidosDeMenuEJanelaDoMapa) {
+  const std::vector<std::string> jogo_novo{"--novo-jogo", "--tipo",  "completo", "--semente",
+                                           "1",           "--ticks", "0"};
+  const auto com = [&](std::vector<std::string> mais) {
+    auto a = jogo_novo;
+    a.insert(a.end(), mais.begin(), mais.end());
+    return a;
+  };
+  const std::pair<const char*, const char*> erros[] = {
+      {"amarela@3", "--menu amarela@X,Y"},
+      {"amarela@a,3", "--menu: x"},
+      {"amarela@3,+b", "--menu: y"},
+      {"amarela@3,99999999999", "--menu: y"},
+      {"icones@NAO_HA", "--menu: unknown button"},
+      {"sistema@-1", "--menu sistema@ID"},
+      {"sistema@65536", "--menu sistema@ID"},
+      {"sistema@999", "--menu sistema@999: window closed"},
+      {"outro@1",
+       "--menu amarela@X,Y, icones@OBJECT, mod@KEY[#ITEM], sistema@ID or barra@M[,ITEM]"},
+  };
+  for (const auto& [pedido, erro] : erros) {
+    const auto r = myrkol(com({"--menu", pedido}));
+    EXPECT_EQ(r.codigo, 1) << pedido;
+    EXPECT_EQ(fixture::linhas(r.erro), std::vector<std::string>{fmt::format("error: {}", erro)})
+        << pedido;
+  }
+  for (const char* pedido : {"amarela@+200,-3", "sistema@0"}) {
+    const auto r = myrkol(com({"--menu", pedido}));
+    EXPECT_EQ(r.codigo, 0) << pedido << r.erro;
+  }
+  for (const auto& [modo, plano] : {std::pair{"2", 2}, std::pair{"3", 3}}) {
+    const auto r = myrkol(com({"--janela-mapa", modo, "--exportar-tela-jogo", "f.png"}));
+    ASSERT_EQ(r.codigo, 0) << r.erro;
+    EXPECT_TRUE(fixture::linhas(r.saida).back().starts_with(fmt::format("f.png (plane {},", plano)))
+        << r.saida;
+  }
+}
+
 TEST_F(Instalacao, PastaDoJogoQueFaltaOuBancoEstragado) {
   fs::remove_all(jogo());
   auto r = myrkol({"--novo-jogo", "--ticks", "1"});
