@@ -139,7 +139,7 @@ TEST(CarregarJogo, TutorialArquivoQuebrado) {
   ASSERT_TRUE(config);
   auto hub = engine::recursos::Recursos::novo(m.jogo(), config->bancos, dados, std::nullopt, {});
   ASSERT_TRUE(hub);
-  auto s = programa::sessao::nova(*hub, dados, apoio::novo_jogo(), m.paleta, std::nullopt);
+  auto s = programa::sessao::nova(*hub, dados, apoio::novo_jogo(), m.paleta(), std::nullopt);
   ASSERT_TRUE(s) << s.error();
   programa::Opcoes o = apoio::opcoes(0);
   o.dados = dados;

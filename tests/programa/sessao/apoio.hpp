@@ -1,7 +1,8 @@
 #pragma once
 // What the session's and the main loop's tests share:
-// - the synthetic game folder written once (`mundo`) with sessions on it, and a whole installation
-//   of a test's own (`Jogo`: the shipped data files with the test's data files and mods over them);
+// - the synthetic installation (`Jogo`: the game folder and the shipped data files, with a test's
+//   own data files and mods over them), one written once for the tests that need nothing of their
+//   own (`mundo`), and sessions on it;
 // - SDL events made by hand;
 // - the loop's outside world from a script: timed events on a clock the script moves (`Roteiro`),
 //   or turn by turn with what is held and the window's flags in each (`RoteiroTurnos`);
@@ -49,34 +50,75 @@ using programa::sessao::Sessao;
 using std::chrono::milliseconds;
 using namespace std::chrono_literals;
 
-// The synthetic game folder with the shipped data, its hub and palette, for the whole program.
-struct Mundo {
-  fixture::PastaTemporaria pasta{"myrkol-sessao"};
-  std::optional<engine::recursos::Recursos> hub;
-  engine::core::paleta::TabelaRgb paleta;
+// SDL's video stays up for the process, so that the graphics libraries it loads stay reachable.
+inline void reter_video() {
+  static const bool retido = [] {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    SDL_GL_LoadLibrary(nullptr);
+    return true;
+  }();
+  ASSERT_TRUE(retido) << SDL_GetError();
+}
 
-  fs::path jogo() const { return pasta.caminho() / "jogo"; }
-
-  Mundo() {
-    const auto feito = fixture::escrever_pasta_do_jogo(jogo());
-    if (!feito) ADD_FAILURE() << feito.error();
-    const auto dados = fixture::pasta_data();
-    auto primeiro = engine::recursos::Recursos::novo(jogo(), {}, dados, std::nullopt, {});
-    if (!primeiro) ADD_FAILURE() << primeiro.error();
-    auto config = engine::jogo_config::ConfigJogo::carregar(*primeiro, "jogo.json");
-    if (!config) ADD_FAILURE() << config.error();
-    auto h = engine::recursos::Recursos::novo(jogo(), config->bancos, dados, std::nullopt, {});
-    if (!h) ADD_FAILURE() << h.error();
-    hub.emplace(std::move(*h));
-    auto p = engine::core::paleta::carregar(*hub);
-    if (!p) ADD_FAILURE() << p.error();
-    paleta = std::move(*p);
+// The installation with `dados` (file name to text) over the shipped data files.
+class Jogo {
+ public:
+  // `preparar` adds what else the test needs (mods) before the hub is opened.
+  explicit Jogo(const std::map<std::string, std::string>& dados = {},
+                const std::function<void(fixture::Instalacao&)>& preparar = {}) {
+    if (auto r = fixture::instalar_jogo_completo(inst_); !r) throw std::runtime_error(r.error());
+    for (const auto& [nome, texto] : dados) inst_.dado(nome, texto);
+    if (preparar) preparar(inst_);
+    auto hub = inst_.recursos({"SHARED", "TERVOLD", "SOUND"});
+    if (!hub) throw std::runtime_error(hub.error());
+    hub_.emplace(std::move(*hub));
+    auto paleta = engine::core::paleta::carregar(*hub_);
+    if (!paleta) throw std::runtime_error(paleta.error());
+    paleta_ = std::move(*paleta);
   }
+
+  const engine::recursos::Recursos& hub() const { return *hub_; }
+  const engine::core::paleta::TabelaRgb& paleta() const { return paleta_; }
+  std::filesystem::path dados() const { return inst_.pasta_dados(); }
+  std::filesystem::path jogo() const { return inst_.pasta_jogo(); }
+
+  engine::Resultado<programa::sessao::Sessao> nova(
+      const programa::sessao::InicioSessao& inicio,
+      const programa::sessao::Resolucao& resolucao = std::nullopt) const {
+    return programa::sessao::nova(*hub_, inst_.pasta_dados(), inicio, paleta_, resolucao);
+  }
+  // A new game of `tipo` from `semente`.
+  programa::sessao::Sessao novo_jogo(std::uint8_t tipo = 2, std::uint32_t semente = 1) const {
+    programa::sessao::InicioSessao inicio;
+    inicio.tipo = programa::sessao::TipoInicio::NovoJogo;
+    inicio.tipo_jogo = tipo;
+    inicio.semente = semente;
+    auto s = nova(inicio);
+    if (!s) throw std::runtime_error(s.error());
+    return std::move(*s);
+  }
+  // The options a run of the loop reads: the data folder, no sound, no preferences.
+  programa::Opcoes opcoes() const {
+    programa::Opcoes o;
+    o.dados = inst_.pasta_dados();
+    o.som.sem_som = true;
+    o.sem_preferencias = true;
+    o.video.moldura_windows31 = false;
+    return o;
+  }
+
+ private:
+  fixture::Instalacao inst_;
+  std::optional<engine::recursos::Recursos> hub_;
+  engine::core::paleta::TabelaRgb paleta_;
 };
 
-inline Mundo& mundo() {
-  static Mundo m;
-  return m;
+// The installation of the tests that need no data of their own, written once for the process.
+inline const Jogo& mundo() {
+  static const Jogo j;
+  return j;
 }
 
 inline engine::core::partida::InicioSessao novo_jogo(std::uint8_t tipo = 2,
@@ -97,8 +139,7 @@ inline engine::core::partida::InicioSessao carregar(const fs::path& caminho) {
 
 // A session over the synthetic folder; the test fails when it cannot be built.
 inline Sessao sessao(const engine::core::partida::InicioSessao& inicio = novo_jogo()) {
-  auto& m = mundo();
-  auto s = programa::sessao::nova(*m.hub, fixture::pasta_data(), inicio, m.paleta, std::nullopt);
+  auto s = mundo().nova(inicio);
   if (!s) {
     ADD_FAILURE() << s.error();
     std::abort();
@@ -110,7 +151,7 @@ inline Sessao sessao(const engine::core::partida::InicioSessao& inicio = novo_jo
 inline programa::Opcoes opcoes(std::uint64_t ms) {
   programa::Opcoes o;
   o.jogo = mundo().jogo();
-  o.dados = fixture::pasta_data();
+  o.dados = mundo().dados();
   o.video.moldura_windows31 = false;
   o.sair_apos_ms = ms;
   return o;
@@ -231,70 +272,6 @@ struct Roteiro {
     a.fim_do_turno = fim_do_turno;
     return a;
   }
-};
-
-// SDL's video stays up for the process, so that the graphics libraries it loads stay reachable.
-inline void reter_video() {
-  static const bool retido = [] {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    SDL_GL_LoadLibrary(nullptr);
-    return true;
-  }();
-  ASSERT_TRUE(retido) << SDL_GetError();
-}
-
-// The installation with `dados` (file name to text) over the shipped data files.
-class Jogo {
- public:
-  // `preparar` adds what else the test needs (mods) before the hub is opened.
-  explicit Jogo(const std::map<std::string, std::string>& dados = {},
-                const std::function<void(fixture::Instalacao&)>& preparar = {}) {
-    if (auto r = fixture::instalar_jogo_completo(inst_); !r) throw std::runtime_error(r.error());
-    for (const auto& [nome, texto] : dados) inst_.dado(nome, texto);
-    if (preparar) preparar(inst_);
-    auto hub = inst_.recursos({"SHARED", "TERVOLD", "SOUND"});
-    if (!hub) throw std::runtime_error(hub.error());
-    hub_.emplace(std::move(*hub));
-    auto paleta = engine::core::paleta::carregar(*hub_);
-    if (!paleta) throw std::runtime_error(paleta.error());
-    paleta_ = std::move(*paleta);
-  }
-
-  const engine::recursos::Recursos& hub() const { return *hub_; }
-  const engine::core::paleta::TabelaRgb& paleta() const { return paleta_; }
-  std::filesystem::path dados() const { return inst_.pasta_dados(); }
-
-  engine::Resultado<programa::sessao::Sessao> nova(
-      const programa::sessao::InicioSessao& inicio,
-      const programa::sessao::Resolucao& resolucao = std::nullopt) const {
-    return programa::sessao::nova(*hub_, inst_.pasta_dados(), inicio, paleta_, resolucao);
-  }
-  // A new game of `tipo` from `semente`.
-  programa::sessao::Sessao novo_jogo(std::uint8_t tipo = 2, std::uint32_t semente = 1) const {
-    programa::sessao::InicioSessao inicio;
-    inicio.tipo = programa::sessao::TipoInicio::NovoJogo;
-    inicio.tipo_jogo = tipo;
-    inicio.semente = semente;
-    auto s = nova(inicio);
-    if (!s) throw std::runtime_error(s.error());
-    return std::move(*s);
-  }
-  // The options a run of the loop reads: the data folder, no sound, no preferences.
-  programa::Opcoes opcoes() const {
-    programa::Opcoes o;
-    o.dados = inst_.pasta_dados();
-    o.som.sem_som = true;
-    o.sem_preferencias = true;
-    o.video.moldura_windows31 = false;
-    return o;
-  }
-
- private:
-  fixture::Instalacao inst_;
-  std::optional<engine::recursos::Recursos> hub_;
-  engine::core::paleta::TabelaRgb paleta_;
 };
 
 // One turn of the script: its events, what is held during it and the window's flags.

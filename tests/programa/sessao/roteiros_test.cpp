@@ -66,7 +66,8 @@ std::pair<std::string, std::string> jogar_roteiro(const fs::path& arquivo) {
   auto o = apoio::opcoes(2000);
   o.salvar = arquivo;
   testing::internal::CaptureStdout();
-  const auto feito = programa::ajuda_ui::laco_principal(s, "Myrkol - teste", o, false, r.ambiente());
+  const auto feito =
+      programa::ajuda_ui::laco_principal(s, "Myrkol - teste", o, false, r.ambiente());
   std::string saida = testing::internal::GetCapturedStdout();
   EXPECT_TRUE(feito) << (feito ? "" : feito.error());
   return {saida, ler(arquivo)};
@@ -113,17 +114,15 @@ TEST(Roteiros, FluxosAleatoriosEmSavesHostis) {
   std::mt19937 sorteio(7);
   for (const Hostil& h : hostis) {
     std::string bytes = ler(base);
-    auto imagem = engine::formats::save::ImagemSave::nova(
-        *layout, engine::Bytes(bytes.begin(), bytes.end()));
+    auto imagem =
+        engine::formats::save::ImagemSave::nova(*layout, engine::Bytes(bytes.begin(), bytes.end()));
     ASSERT_TRUE(imagem);
     auto bloco = imagem->bloco_mut(h.bloco);
     ASSERT_TRUE(bloco) << h.bloco;
     for (std::size_t i = 0; i < h.valor.size() && i < bloco->size(); ++i) (*bloco)[i] = h.valor[i];
     const fs::path arquivo = pasta.caminho() / (std::string(h.bloco) + ".myk");
     fixture::gravar(arquivo, engine::Bytes(imagem->bytes().begin(), imagem->bytes().end()));
-    auto& m = apoio::mundo();
-    auto s = programa::sessao::nova(*m.hub, fixture::pasta_data(), apoio::carregar(arquivo),
-                                    m.paleta, std::nullopt);
+    auto s = apoio::mundo().nova(apoio::carregar(arquivo));
     if (!s) continue;  // refused with its message: nothing to drive
     Roteiro r;
     std::uniform_int_distribution<std::int32_t> px(-20, 660), py(-20, 460), tipo(0, 9);
