@@ -257,6 +257,22 @@ TEST_F(Laco, RitmoOciosoEMinimizado) {
   EXPECT_NE(std::ranges::find(d.saida, "window inactive: sound off"), d.saida.end());
 }
 
+// The game advances by the real time between turns, however long: a 5 s turn is not cut short.
+TEST_F(Laco, PassoDoJogoEOTempoRealSemLimite) {
+  s->partida.definir_pausa(false);
+  RoteiroTurnos r;
+  r.turnos = {turno({}, 16ms), turno({}, 5000ms), turno({}, 16ms)};
+  std::vector<std::uint64_t> relogios;
+  r.depois_do_turno = [&](std::size_t, const ps::Sessao& x) {
+    relogios.push_back(x.partida.ritmo.relogio_ms);
+  };
+  const auto d = rodar(*s, r);
+  ASSERT_TRUE(d.resultado);
+  ASSERT_EQ(relogios.size(), 3u);
+  EXPECT_EQ(relogios[1] - relogios[0], 5000u);
+  EXPECT_EQ(relogios[2] - relogios[1], 16u);
+}
+
 // The window's minimize and restore reach the loop past what holds the other events: a held exam
 // point, the open mini map, an open dialog. Minimized by the event alone (the window's flags say
 // nothing), turns 2 to 5 wait for events; the restore ends the waiting.
