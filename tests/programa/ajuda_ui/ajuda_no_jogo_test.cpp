@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -154,9 +156,34 @@ TEST(AjudaNoJogo, TeclaDeAjudaComModsDeContextoEDeArquivoHostil) {
   }
 }
 
+// Cursors that cannot be read are one "cursores: " line on standard error (no blank line first);
+// the session is built without them.
+TEST(AjudaNoJogo, CursoresIlegiveis) {
+  const std::pair<const char*, std::function<void(fixture::Instalacao&)>> casos[] = {
+      {"a missing executable",
+       [](fixture::Instalacao& inst) {
+         inst.mod("m").dado("ajuda_contexto.json", R"({"cursores": {"executavel": "NAOHA.EXE"}})");
+       }},
+      {"a broken executable",
+       [](fixture::Instalacao& inst) {
+         inst.mod("m").arquivo("DUDORUD.EXE", std::string_view("MZ not an executable"));
+       }},
+  };
+  for (const auto& [nome, preparar] : casos) {
+    const apoio::Jogo jogo({}, preparar);
+    testing::internal::CaptureStderr();
+    const Sessao s = jogo.novo_jogo();
+    const std::string erro = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(erro.starts_with("cursores: ")) << nome << ": " << erro;
+    EXPECT_EQ(std::ranges::count(erro, '\n'), 1) << nome << ": " << erro;
+    EXPECT_TRUE(s.ajuda.cursores.empty()) << nome;
+  }
+}
+
 // The loop's mouse on the shown help: its pop-up hotspot opens the pop-up and any click closes
 // it; the wheel scrolls a long topic by 39 a step; a press outside takes the focus away and the
-// help draws inactive; a double click on its title maximizes it, and the help follows its window.
+// help draws inactive; a double click on its title maximizes it, and the help follows its window;
+// Escape closes it.
 TEST(AjudaNoJogo, MouseNaJanelaDaAjuda) {
   Sessao s = apoio::sessao();
   s.partida.definir_pausa(true);
@@ -219,6 +246,13 @@ TEST(AjudaNoJogo, MouseNaJanelaDaAjuda) {
   // Maximized, its frame lies just outside the screen.
   EXPECT_LE(a.config.externo[0], 0);
   EXPECT_GE(a.config.externo[2], static_cast<std::int32_t>(s.interface.largura_cliente));
+
+  // Escape is the help's own key while it has the focus: the help closes, the game stays.
+  Roteiro escape;
+  escape.em(0, apoio::tecla(SDLK_ESCAPE));
+  const auto saida = apoio::rodar(s, escape, 10);
+  EXPECT_FALSE(s.ajuda.mostrada);
+  EXPECT_EQ(apoio::linhas_com(saida, "leaving: ").size(), 1u) << saida;
 }
 
 // Under a real X server: the game's window captured with the help over it, cropped to the help
