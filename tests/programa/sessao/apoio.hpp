@@ -62,6 +62,23 @@ inline void reter_video() {
   ASSERT_TRUE(retido) << SDL_GetError();
 }
 
+// How a session starts: a new game of `tipo` from `semente`, or a saved game.
+inline engine::core::partida::InicioSessao novo_jogo(std::uint8_t tipo = 2,
+                                                     std::uint32_t semente = 1) {
+  engine::core::partida::InicioSessao i;
+  i.tipo = engine::core::partida::TipoInicio::NovoJogo;
+  i.tipo_jogo = tipo;
+  i.semente = semente;
+  return i;
+}
+
+inline engine::core::partida::InicioSessao carregar(const fs::path& caminho) {
+  engine::core::partida::InicioSessao i;
+  i.tipo = engine::core::partida::TipoInicio::Carregar;
+  i.caminho = caminho;
+  return i;
+}
+
 // The installation with `dados` (file name to text) over the shipped data files.
 class Jogo {
  public:
@@ -91,17 +108,14 @@ class Jogo {
   }
   // A new game of `tipo` from `semente`.
   programa::sessao::Sessao novo_jogo(std::uint8_t tipo = 2, std::uint32_t semente = 1) const {
-    programa::sessao::InicioSessao inicio;
-    inicio.tipo = programa::sessao::TipoInicio::NovoJogo;
-    inicio.tipo_jogo = tipo;
-    inicio.semente = semente;
-    auto s = nova(inicio);
+    auto s = nova(apoio::novo_jogo(tipo, semente));
     if (!s) throw std::runtime_error(s.error());
     return std::move(*s);
   }
-  // The options a run of the loop reads: the data folder, no sound, no preferences.
+  // The options a run of the loop reads: the folders, no sound, no preferences, no emulated frame.
   programa::Opcoes opcoes() const {
     programa::Opcoes o;
+    o.jogo = inst_.pasta_jogo();
     o.dados = inst_.pasta_dados();
     o.som.sem_som = true;
     o.sem_preferencias = true;
@@ -121,22 +135,6 @@ inline const Jogo& mundo() {
   return j;
 }
 
-inline engine::core::partida::InicioSessao novo_jogo(std::uint8_t tipo = 2,
-                                                     std::uint32_t semente = 1) {
-  engine::core::partida::InicioSessao i;
-  i.tipo = engine::core::partida::TipoInicio::NovoJogo;
-  i.tipo_jogo = tipo;
-  i.semente = semente;
-  return i;
-}
-
-inline engine::core::partida::InicioSessao carregar(const fs::path& caminho) {
-  engine::core::partida::InicioSessao i;
-  i.tipo = engine::core::partida::TipoInicio::Carregar;
-  i.caminho = caminho;
-  return i;
-}
-
 // A session over the synthetic folder; the test fails when it cannot be built.
 inline Sessao sessao(const engine::core::partida::InicioSessao& inicio = novo_jogo()) {
   auto s = mundo().nova(inicio);
@@ -147,12 +145,9 @@ inline Sessao sessao(const engine::core::partida::InicioSessao& inicio = novo_jo
   return std::move(*s);
 }
 
-// The options of a windowless-frame run that ends after `ms` of the loop's clock.
+// The shared installation's options of a run that ends after `ms` of the loop's clock.
 inline programa::Opcoes opcoes(std::uint64_t ms) {
-  programa::Opcoes o;
-  o.jogo = mundo().jogo();
-  o.dados = mundo().dados();
-  o.video.moldura_windows31 = false;
+  programa::Opcoes o = mundo().opcoes();
   o.sair_apos_ms = ms;
   return o;
 }
