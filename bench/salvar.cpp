@@ -150,8 +150,8 @@ void pressionar(benchmark::State& state, bool na_vista) {
   ambiente.botoes_mouse = [] { return 0u; };
   ambiente.bandeiras_janela = [](SDL_Window*) { return std::uint32_t{SDL_WINDOW_INPUT_FOCUS}; };
   engine::core::video::EstadoVideo video;
-  video.largura_virtual = static_cast<std::uint32_t>(s.tela_jogo.configuracao.largura);
-  video.altura_virtual = static_cast<std::uint32_t>(s.tela_jogo.configuracao.altura);
+  video.largura_virtual = s.tela_jogo.configuracao.largura;
+  video.altura_virtual = s.tela_jogo.configuracao.altura;
   au::EstadoLaco estado;
   programa::som::Som som = programa::som::Som::silencioso(*i.hub);
   au::ContextoLaco l{s, estado, opcoes, ambiente, video, nullptr, som};
