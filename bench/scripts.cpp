@@ -1,7 +1,7 @@
 // The mods' runtime: one empty hook call (goal below 2 µs) beside the bare Lua call it wraps, a
 // full game's tick with 26 empty step hooks beside the same tick without mods, a save whose mod
-// data is just under the 1 MiB limit (goal below 50 ms), and a mod menu with four panels drawn
-// (goal below 100 µs).
+// data is just under the 1 MiB limit (goal below 50 ms) beside its pass and its file's text, and a
+// mod menu with four panels drawn (goal below 100 µs).
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/escrita.hpp"
 #include "core/menus_mods.hpp"
 #include "core/motor_mods_lua.hpp"
 #include "core/partida/partida.hpp"
@@ -151,6 +152,25 @@ void BM_PassoAoSalvarNoLimite(benchmark::State& s) {
   }
 }
 BENCHMARK(BM_PassoAoSalvarNoLimite)->Unit(benchmark::kMillisecond);
+
+// The file's text alone: the converted data of the pass above written out indented (about 2 MB).
+void BM_TextoDoArquivoNoLimite(benchmark::State& s) {
+  sc::ScriptsMods m = carregar(
+      "dados = {} for i = 1, 24000 do dados[i] = {n = i, x = i * 0.5, nome = 'formiga'} end "
+      "function ao_salvar() return dados end");
+  es::Estado e = es::Estado::novo();
+  auto pares = sc::ao_salvar(m, e);
+  if (pares.size() != 1) return s.SkipWithError("no data");
+  nlohmann::json arquivo = {{"api", "1.0"}, {"mods", {{"m", std::move(pares[0].second)}}}};
+  std::size_t bytes = 0;
+  for (auto _ : s) {
+    const std::string texto = engine::escrita::texto_json(arquivo);
+    bytes = texto.size();
+    benchmark::DoNotOptimize(texto.data());
+  }
+  s.SetBytesProcessed(s.iterations() * static_cast<std::int64_t>(bytes));
+}
+BENCHMARK(BM_TextoDoArquivoNoLimite)->Unit(benchmark::kMillisecond);
 
 // A two-column menu with a highlight and four panels of three lines, in the synthetic
 // installation's fonts, drawn over a 640 x 480 screen.

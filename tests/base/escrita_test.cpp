@@ -53,4 +53,27 @@ TEST(Escrita, CamposPorNivelEVaziosETextosQueSempreSaoLidos) {
   EXPECT_EQ(lido->at("t"), "\"\\\n\ufffd");
 }
 
+// The whole-value writer gives the library's own indented text, whatever the value holds: the
+// reckoned size only reserves room, it never cuts or pads.
+TEST(Escrita, TextoJsonIgualAoDaBiblioteca) {
+  using engine::json::Json;
+  const std::vector<Json> valores{
+      Json(nullptr),
+      Json(false),
+      Json(-9223372036854775807LL - 1),
+      Json(18446744073709551615ULL),
+      Json(-2.2250738585072014e-308),
+      Json(0.1),
+      Json::object(),
+      Json::array(),
+      Json::parse(R"({"b": [1, [], {}, [[[]]]], "a": {"z": null, "": "x"}, "n": -0.0})"),
+      // Escapes, control characters and a bad byte in a key and a value, one nesting deeper.
+      Json{{"\x01\"\\\xff", {"\t\n\x1f", std::string("\xc3\x28\xe9", 3), "é"}}},
+  };
+  for (const Json& v : valores) {
+    EXPECT_EQ(escrita::texto_json(v), v.dump(2, ' ', false, Json::error_handler_t::replace))
+        << v.dump(-1, ' ', true, Json::error_handler_t::replace);
+  }
+}
+
 }  // namespace

@@ -12,6 +12,57 @@ void recuo(std::string& saida, std::size_t nivel) {
   saida.append(2 * nivel, ' ');
 }
 
+// At least the bytes of the text as a JSON string: an escape takes up to six, an ill-formed byte
+// the three of U+FFFD.
+std::size_t cota_texto(std::string_view texto) {
+  std::size_t n = 2 + texto.size();
+  for (const char c : texto) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20) {
+      n += 5;
+    } else if (b == '"' || b == '\\') {
+      n += 1;
+    } else if (b >= 0x80) {
+      n += 2;
+    }
+  }
+  return n;
+}
+
+// At least the bytes of the value's text at indentation level `nivel`, found without formatting
+// a number.
+std::size_t cota_valor(const json::Json& valor, std::size_t nivel) {
+  using Tipo = json::Json::value_t;
+  // Each item: a comma, a line break, the indentation; then the closing line.
+  const std::size_t por_item = 2 + 2 * (nivel + 1);
+  const std::size_t abertura_e_fecho = 1 + 1 + 2 * nivel + 1;
+  switch (valor.type()) {
+    case Tipo::object: {
+      std::size_t n = abertura_e_fecho;
+      for (const auto& [chave, membro] : valor.get_ref<const json::Json::object_t&>()) {
+        n += por_item + cota_texto(chave) + 2 + cota_valor(membro, nivel + 1);
+      }
+      return n;
+    }
+    case Tipo::array: {
+      std::size_t n = abertura_e_fecho;
+      for (const json::Json& elemento : valor.get_ref<const json::Json::array_t&>()) {
+        n += por_item + cota_valor(elemento, nivel + 1);
+      }
+      return n;
+    }
+    case Tipo::string:
+      return cota_texto(valor.get_ref<const std::string&>());
+    case Tipo::number_integer:
+    case Tipo::number_unsigned:
+      return 20;  // -9223372036854775808, 18446744073709551615
+    case Tipo::number_float:
+      return 24;  // -2.2250738585072014e-308
+    default:
+      return 5;  // false; a binary value, which no file holds, lets the text grow
+  }
+}
+
 }  // namespace
 
 Objeto::Objeto(std::string& texto, std::size_t nivel) : texto_(texto), nivel_(nivel) {
@@ -37,6 +88,17 @@ void Objeto::fechar() {
 void anexar_texto(std::string& saida, std::string_view texto) {
   saida += nlohmann::json(std::string(texto))
                .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string texto_json(const json::Json& valor) {
+  std::string texto;
+  texto.reserve(cota_valor(valor, 0));
+  // What the value's own dump does, into the text made ready.
+  nlohmann::detail::serializer<json::Json> escritor(
+      nlohmann::detail::output_adapter<char, std::string>(texto), ' ',
+      json::Json::error_handler_t::replace);
+  escritor.dump(valor, true, false, 2);
+  return texto;
 }
 
 void campo_bool(Objeto& objeto, std::string_view chave, bool valor) {

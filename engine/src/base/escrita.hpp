@@ -10,6 +10,8 @@
 #include <string_view>
 #include <utility>
 
+#include "base/json_tipos.hpp"
+
 namespace engine::escrita {
 
 // A JSON object being written into `texto`; its fields sit at `nivel` + 1.
@@ -36,6 +38,11 @@ class Objeto {
 
 // The text as a JSON string; ill-formed UTF-8 becomes U+FFFD, so the output always reads back.
 void anexar_texto(std::string& saida, std::string_view texto);
+
+// A whole value as the library writes it with two spaces of indentation (object members in byte
+// order of their keys, ill-formed UTF-8 replaced as above), its text allocated once at a size
+// reckoned beforehand: a large value's text is not copied again and again as it grows.
+std::string texto_json(const json::Json& valor);
 
 void campo_bool(Objeto& objeto, std::string_view chave, bool valor);
 void campo_bool_opcional(Objeto& objeto, std::string_view chave, const std::optional<bool>& valor);

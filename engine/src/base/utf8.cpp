@@ -77,6 +77,10 @@ std::string corrigir(std::string_view bytes) {
 std::optional<std::size_t> primeiro_invalido(std::string_view texto) {
   std::size_t pos = 0;
   while (pos < texto.size()) {
+    if (static_cast<unsigned char>(texto[pos]) < 0x80) {
+      ++pos;
+      continue;
+    }
     const std::size_t inicio = pos;
     const char32_t c = proximo(texto, pos);
     if (c == substituto && texto.substr(inicio, 3) != "\xEF\xBF\xBD") return inicio;

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/escrita.hpp"
 #include "base/json.hpp"
 #include "base/utf8.hpp"
 #include "core/partida/partida.hpp"
@@ -172,7 +173,7 @@ std::optional<std::string> Partida::dados_estado_mods() {
   objeto["mods"] = std::move(por_mod);
   objeto["tempo"] = estado.GameTime;
   // The runtime hands only valid UTF-8; a bad byte is replaced rather than thrown over.
-  return objeto.dump(2, ' ', false, json::Json::error_handler_t::replace);
+  return escrita::texto_json(objeto);
 }
 
 Resultado<void> Partida::gravar_estado_mods(const fs::path& caminho_do_save,

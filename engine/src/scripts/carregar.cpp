@@ -48,13 +48,14 @@ void EstadoLua::fechar() {
 
 namespace {
 
-// The state's allocator: counts the bytes of its live blocks and, once the ceiling is set,
-// refuses a block or a growth past it. Freeing and shrinking always succeed.
+// The state's allocator: counts the bytes of its live blocks (as asked, not as rounded up) and,
+// once the ceiling is set, refuses a block or a growth past it. Freeing and shrinking always pass
+// the ceiling.
 void* alocar(void* ud, void* ptr, std::size_t antigo, std::size_t novo) {
   auto* c = static_cast<ContextoLua*>(ud);
   if (ptr == nullptr) antigo = 0;  // then it names the kind of object, not a size
   if (novo == 0) {
-    std::free(ptr);
+    c->blocos.liberar(ptr, antigo);
     c->memoria -= antigo;
     return nullptr;
   }
@@ -62,7 +63,7 @@ void* alocar(void* ud, void* ptr, std::size_t antigo, std::size_t novo) {
       (novo - antigo > *c->memoria_limite || c->memoria + (novo - antigo) > *c->memoria_limite)) {
     return nullptr;
   }
-  void* p = std::realloc(ptr, novo);
+  void* p = c->blocos.realocar(ptr, antigo, novo);
   if (p == nullptr) return nullptr;
   c->memoria = c->memoria - antigo + novo;
   return p;

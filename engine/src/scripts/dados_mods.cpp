@@ -1,6 +1,7 @@
 #include "scripts/dados_mods.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -90,10 +91,13 @@ Resultado<json::Json> Conversao::valor(int indice, int profundidade) {
       const double x = lua_tonumber(L, indice);
       if (std::isnan(x)) return recusa("lua.salvar.numero", {{"numero", "NaN"}});
       if (std::isinf(x)) return recusa("lua.salvar.numero", {{"numero", x > 0 ? "inf" : "-inf"}});
-      json::Json v(x);
-      // The writer's own form of the float, so that the measure is the file's.
-      somar(v.dump().size());
-      return v;
+      // The writer's own form of the float (the library's shortest round-trip digits, as its
+      // dump writes them), so that the measure is the file's.
+      std::array<char, 64> digitos;
+      const char* fim =
+          nlohmann::detail::to_chars(digitos.data(), digitos.data() + digitos.size(), x);
+      somar(static_cast<std::uint64_t>(fim - digitos.data()));
+      return json::Json(x);
     }
     case LUA_TSTRING: {
       const std::string_view s = texto_lua(L, indice);
@@ -120,12 +124,15 @@ Resultado<json::Json> Conversao::tabela(int indice, int profundidade) {
   indice = lua_absindex(L, indice);
   luaL_checkstack(L, 4, "ao_salvar");
   const lua_Unsigned borda = lua_rawlen(L, indice);
+  // A table without a border is never a list: only then are its entries counted.
   lua_Unsigned entradas = 0;
-  lua_pushnil(L);
-  while (lua_next(L, indice) != 0) {
-    lua_pop(L, 1);
-    ++entradas;
-    if (entradas % PASSOS_POR_CONSULTA == 0) cobrar(L, 0);
+  if (borda != 0) {
+    lua_pushnil(L);
+    while (lua_next(L, indice) != 0) {
+      lua_pop(L, 1);
+      ++entradas;
+      if (entradas % PASSOS_POR_CONSULTA == 0) cobrar(L, 0);
+    }
   }
 
   if (borda != 0 && borda == entradas) {

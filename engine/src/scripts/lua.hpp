@@ -23,6 +23,7 @@
 #include "rules/estado/estado.hpp"
 #include "rules/experimental/tabelas.hpp"
 #include "rules/inimigos/tabelas.hpp"
+#include "scripts/blocos_lua.hpp"
 #include "scripts/estado_lua.hpp"
 #include "scripts/menus.hpp"
 #include "scripts/scripts_mods.hpp"
@@ -74,6 +75,7 @@ struct ContextoLua {
   DadosScript dados;
   std::uint64_t memoria = 0;                    // bytes in the state's live blocks
   std::optional<std::uint64_t> memoria_limite;  // none until the state is set up
+  BlocosLua blocos;                             // where the state's blocks come from
 };
 
 // The native side of `L`; null for a state the runtime did not make.
