@@ -96,4 +96,20 @@ TEST(SessaoInfo, CartasPorCliquesEReinicio) {
   EXPECT_FALSE(s.info.carta);
 }
 
+// A card that cannot be read leaves the window without a card and says so on every frame.
+TEST(SessaoInfo, CartaIlegivelACadaQuadro) {
+  ps::Sessao s = jogo().novo_jogo(2, 1);
+  ps::mostrar_info(s);
+  s.info.atual = fixture::kCartaSemCorpo;
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(ps::compor_tela(s));
+  ASSERT_TRUE(ps::compor_tela(s));
+  const auto linhas = fixture::linhas(testing::internal::GetCapturedStdout());
+  ASSERT_EQ(linhas.size(), 2u);
+  EXPECT_EQ(linhas[0], linhas[1]);
+  EXPECT_TRUE(linhas[0].starts_with(fmt::format("info: card {}: ", fixture::kCartaSemCorpo)))
+      << linhas[0];
+  EXPECT_FALSE(s.info.carta);
+}
+
 }  // namespace
