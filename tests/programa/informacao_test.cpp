@@ -73,6 +73,20 @@ TEST_F(Informacao, HistoricoPlotaOsBotoesPedidos) {
   EXPECT_NE(duas_vezes.pixels, plotado.pixels);
 }
 
+// Ring positions of a hostile save are reduced into the rings: the graphs are drawn, nothing
+// breaks.
+TEST_F(Informacao, HistoricoDeUmSaveHostil) {
+  auto jogo = fixture::jogo_novo(1, 7);
+  ASSERT_TRUE(jogo) << jogo.error();
+  fixture::preencher_historico(jogo->estado);
+  jogo->estado.historico.HistStart = -1;
+  jogo->estado.historico.HistCnt = 32767;
+  const auto imagem = jogo->estado.gravar_save(jogo->layout);
+  ASSERT_TRUE(imagem) << imagem.error();
+  fixture::gravar(raiz() / "H.MYK", engine::Bytes(imagem->bytes().begin(), imagem->bytes().end()));
+  EXPECT_NE(historico("0,1,2,3", "hh.png").pixels, historico("10", "hh10.png").pixels);
+}
+
 // An ant of a game's red nest examined: its three lines in the log, and the box over the game
 // screen.
 TEST_F(Informacao, ExaminarUmaFormiga) {
