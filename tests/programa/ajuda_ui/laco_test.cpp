@@ -219,6 +219,27 @@ TEST_F(Laco, FimDeJogoEscolhedorENovoJogo) {
   EXPECT_EQ(sessao.partida.comandos.funcoes_botoes[0], 12);
 }
 
+// A message box takes every key and press: another key does nothing, a press outside the drawn
+// box beeps, the continue key closes it.
+TEST_F(Laco, CaixaDeMensagemFechaComATeclaDeContinuar) {
+  ps::Sessao sessao = jogo().novo_jogo(2, 1);
+  ASSERT_TRUE(sessao.partida.avisos.pedir_mensagem(1020, true, {}));
+  Roteiro r;
+  // The first turn's events come before its box was ever drawn: they only redraw.
+  r.turnos = {turno({botao(SDL_MOUSEBUTTONDOWN, 2, 2)}),
+              turno({tecla(SDLK_x), botao(SDL_MOUSEBUTTONDOWN, 2, 2)}), turno({tecla(SDLK_RETURN)}),
+              turno()};
+  std::vector<std::size_t> fila;
+  r.depois_do_turno = [&](std::size_t, const ps::Sessao& t) {
+    fila.push_back(t.partida.avisos.fila.size());
+  };
+  const auto d = rodar(sessao, r);
+  ASSERT_TRUE(d.resultado) << d.resultado.error();
+  EXPECT_EQ(fila, (std::vector<std::size_t>{1, 1, 0, 0}));
+  EXPECT_EQ(que_casam(d.saida, "^\\(bip\\)$").size(), 1u) << testing::PrintToString(d.saida);
+  EXPECT_TRUE(que_casam(d.saida, "^key X").empty());
+}
+
 // A press on the info card's pop-up hot spot shows the pop-up while the button is down; its
 // release hides it.
 TEST_F(Laco, PopupDaInfoAteSoltarOBotao) {
