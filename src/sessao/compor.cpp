@@ -196,7 +196,9 @@ Resultado<engine::formats::png::ImagemRgb> compor_tela(Sessao& s) {
   if (!paineis) return engine::falha(std::move(paineis.error()));
   juntar(textos, std::move(*paineis));
   if (s.mini_mapa.aberto) MiniMapa::desenhar(s.mini_mapa, q, s.janela_mapa, p.vista);
-  if (p.quadro_animacao().quadro != nullptr) {
+  // A finished sequence's last frame may stay on screen under a notice: only a running one
+  // hides the notice box.
+  if (!p.mapa.animacoes.empty()) {
     s.area_aviso.reset();
     auto a = engine::core::avisos::Avisos::desenhar_animacao(q, s.hub(), p.avisos);
     if (!a) return engine::falha(std::move(a.error()));

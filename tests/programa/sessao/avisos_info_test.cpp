@@ -67,6 +67,25 @@ TEST(SessaoAvisos, AreaDaCaixaDesenhada) {
   EXPECT_GE(a.y0, s.interface.moldura.faixa.altura);
 }
 
+// While the yellow ant's animation sequence runs no box is drawn, so none can be hit; its last
+// frame held on screen after it ended leaves the box drawn.
+TEST(SessaoAvisos, SemCaixaDuranteASequencia) {
+  ps::Sessao s = jogo().novo_jogo(2, 1);
+  auto& p = s.partida;
+  ASSERT_TRUE(p.avisos.pedir_mensagem(1020, true, {}));
+  p.mapa.animacoes.push_back({});
+  ASSERT_TRUE(ps::compor_tela(s));
+  EXPECT_FALSE(s.area_aviso);
+  p.mapa.animacoes.clear();
+  engine::core::partida::QuadroMapa ultimo;
+  ultimo.terreno = *p.estado.terreno(1);
+  ultimo.ocupantes = *p.estado.ocupantes(1);
+  p.mapa.plano_instantaneo = 1;
+  p.mapa.quadro_instantaneo = ultimo;
+  ASSERT_TRUE(ps::compor_tela(s));
+  EXPECT_TRUE(s.area_aviso);
+}
+
 // Opened closed, the window shows its first card; a hot spot opens the queen's card and logs it;
 // raising the open window keeps the card, opening it again after a close starts over.
 TEST(SessaoInfo, CartasPorCliquesEReinicio) {
