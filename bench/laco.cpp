@@ -18,10 +18,12 @@
 #include <utility>
 
 #include "ajuda_ui/laco.hpp"
+#include "core/avisos/avisos.hpp"
 #include "core/janelas/janelas.hpp"
 #include "core/mini_mapa/mini_mapa.hpp"
 #include "core/paleta.hpp"
 #include "fixture/vistas.hpp"
+#include "sessao/acoes_janelas.hpp"
 #include "sessao/sessao.hpp"
 
 namespace {
@@ -303,5 +305,27 @@ void BM_TurnoOcioso(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(total));
 }
 BENCHMARK(BM_TurnoOcioso)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// What shows over the game: the info window with its card, the history with four graphs, the
+// message strip and the end-of-game window.
+void BM_ComporComAvisoEInfo(benchmark::State& state) {
+  ps::Sessao s = sessao(640, 480);
+  ps::mostrar_info(s);
+  s.janelas.ativar(jn::kHistorico);
+  for (std::uint64_t b = 0; b < 4; ++b) s.janelas.historico.alternar_serie(b);
+  ps::sincronizar_janelas(s);
+  s.partida.avisos.definir_texto_faixa(
+      engine::core::avisos::TextoFaixa::Literal{"The queen lays eggs"}, std::nullopt, 0);
+  s.partida.avisos.pedir_fim_de_jogo(true, 1, 4237);
+  for (auto _ : state) {
+    auto rgb = ps::compor_tela(s);
+    if (!rgb) {
+      state.SkipWithError(rgb.error().c_str());
+      return;
+    }
+    benchmark::DoNotOptimize(rgb->pixels.data());
+  }
+}
+BENCHMARK(BM_ComporComAvisoEInfo)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

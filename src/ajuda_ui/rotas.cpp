@@ -390,7 +390,10 @@ Saida botao_solto(ContextoLaco& l, const SDL_Event& ev) {
   if (sessao::soltar_em_janelas(s, x, y)) l.estado.redesenhar = true;
   if (!l.estado.tecla_repetida) l.estado.repeticao = {};
   s.janelas.arrasto_atual = engine::core::janelas::TipoArrasto::nenhum;
-  // pending: the info window's held pop-up is hidden here (the info-windows issue).
+  if (s.info.popup) {
+    s.info.popup.reset();
+    l.estado.redesenhar = true;
+  }
   sessao::encerrar_arrasto_ferramenta(s);
   return SEGUIR;
 }

@@ -64,8 +64,7 @@ bool atalho_do_jogo(sessao::Sessao& s, const engine::Tecla& t, const Opcoes& opc
       s.janelas.ativar(jn::kHistorico);
       break;
     default:
-      // pending: a closed info window goes back to its first card first (JanelaInfo::reiniciar,
-      // the info-windows issue).
+      if (!s.janelas.tipo_aberto(jn::kInfo)) s.info.reiniciar();
       s.janelas.ativar(jn::kInfo);
       break;
   }

@@ -338,10 +338,13 @@ Resultado<void> automatizar(sessao::Sessao& sessao, const Opcoes& o, bool carreg
     }
     linha("{} ms: {} ticks{}", *o.avancar_ms, ticks, sufixo);
   }
-  // pending: the command buttons (the yard-window and commands issue) and the history window
-  // (the info-windows issue).
+  // pending: the command buttons (the yard-window and commands issue).
   if (!o.botoes.empty()) return falha(nao_construido("--botoes"));
-  if (!o.historico.empty()) return falha(nao_construido("--historico"));
+  if (!o.historico.empty()) {
+    sessao.janelas.ativar(engine::core::janelas::kHistorico);
+    sessao::sincronizar_janelas(sessao);
+    for (const std::uint64_t b : o.historico) sessao.janelas.historico.alternar_serie(b);
+  }
   if (o.marcar) p.usar_marcador(std::max<std::uint64_t>(*o.marcar, 1) - 1, true);
   if (o.menu) {
     if (auto m = pedido_de_menu(sessao, *o.menu); !m) return m;

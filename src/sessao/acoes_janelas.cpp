@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -105,9 +106,11 @@ std::uint8_t evento_de_janela(Sessao& s, const gr::EventoGerenciador& e) {
       if (e.janela == 0) return JANELA_EDICAO;
       if (e.janela == s.janelas.id_do_tipo(jn::kQuintal)) return JANELA_QUINTAL;
       clique_em_janela(s);
-      // pending: the info window's pending press goes to JanelaInfo::clique relative to its
-      // area, logging "info: card {}" when the card changed (the info-windows issue).
-      s.janelas.clique_info.reset();
+      if (const auto ponto = std::exchange(s.janelas.clique_info, std::nullopt)) {
+        if (const auto area = s.janelas.area_info(s.hub());
+            area && s.info.clique(ponto->x - area->x0, ponto->y - area->y0))
+          linha(fmt::format("info: card {}", s.info.atual));
+      }
       return JANELA_FEITO;
     case T::fechar:
       fechar_janela(s, e.janela);
@@ -239,8 +242,7 @@ void quintal_para_mapa(Sessao& s) {
 }
 
 void mostrar_info(Sessao& s) {
-  // pending: a closed info window goes back to its first card first (JanelaInfo::reiniciar, the
-  // info-windows issue).
+  if (!s.janelas.tipo_aberto(jn::kInfo)) s.info.reiniciar();
   s.janelas.ativar(jn::kInfo);
   sincronizar_janelas(s);
 }

@@ -12,6 +12,8 @@
 #include <fmt/ranges.h>
 
 #include "ajuda_ui/modo_ajuda.hpp"
+#include "core/avisos/caixa.hpp"
+#include "core/avisos/faixa.hpp"
 #include "core/barra_menus/barra.hpp"
 #include "core/telas/telas.hpp"
 #include "formats/texto.hpp"
@@ -87,9 +89,9 @@ Resultado<void> desenhar_janela(Sessao& s, Quadro& q, std::int16_t id, bool ativ
     case jn::kInfo: {
       auto g = j.geometria_do_tipo(tipo);
       if (!g) return engine::falha(std::move(g.error()));
-      // pending: the current card's title and JanelaInfo::desenhar in the info area (the
-      // info-windows issue).
-      engine::core::telas::desenhar_moldura_janela(q, s.interface, titulo, *g, {}, ativa);
+      const auto nome = s.info.carta ? codigos(s.info.carta->titulo) : std::vector<std::uint8_t>{};
+      engine::core::telas::desenhar_moldura_janela(q, s.interface, titulo, *g, nome, ativa);
+      if (const auto area = j.area_info(s.hub())) s.info.desenhar(q, s.hub(), s.interface, *area);
       return {};
     }
     case jn::kQuintal: {
@@ -133,8 +135,12 @@ Resultado<engine::formats::png::ImagemRgb> compor_tela(Sessao& s) {
       (q_.ativacao && q_.tempo_ativacao != static_cast<std::int32_t>(p.estado.GameTime))) {
     q_.ativacao = false;
   }
-  // pending: the info window's current card is loaded here while it is open (the info-windows
-  // issue).
+  if (s.janelas.tipo_aberto(jn::kInfo)) {
+    if (const auto falha_carta = s.info.carregar_carta(s.hub())) {
+      fmt::print(stdout, "{}\n", *falha_carta);
+      std::fflush(stdout);
+    }
+  }
   if (s.janelas.tipo_aberto(jn::kMapa)) {
     JanelaMapa::atualizar_imagem_para_quadro(s.janela_mapa, p.estado, p.sessao.mini_mapa,
                                              p.tela.redesenhar_mapa);
@@ -179,22 +185,37 @@ Resultado<engine::formats::png::ImagemRgb> compor_tela(Sessao& s) {
   if (faixa.size() == largura * h && faixa.size() <= q.pixels.size())
     std::ranges::copy(faixa, q.pixels.begin());
 
+  const std::uint64_t agora = p.contagem_ticks().first;
   juntar(textos, desenhar_quintal_ou_ferramentas(s, q));
-  // pending: the message strip's text over the game screen while the yard window is not the big
-  // window (avisos::desenhar_faixa at the clock in tickcounts, the notices-drawing issue).
+  if (!q_.ativa) {
+    auto f =
+        engine::core::avisos::desenhar_faixa(s.tela_jogo, q, s.hub(), s.interface, p.avisos, agora);
+    if (!f) return engine::falha(std::move(f.error()));
+  }
   auto paineis = paineis_do_quintal(s, q);
   if (!paineis) return engine::falha(std::move(paineis.error()));
   juntar(textos, std::move(*paineis));
   if (s.mini_mapa.aberto) MiniMapa::desenhar(s.mini_mapa, q, s.janela_mapa, p.vista);
-  // pending: the notices, Avisos::desenhar_animacao while an animation sequence runs (then
-  // area_aviso none), else Avisos::desenhar_atual, whose rectangle becomes area_aviso (the
-  // notices-drawing issue).
+  // A finished sequence's last frame may stay on screen under a notice: only a running one
+  // hides the notice box.
+  if (!p.mapa.animacoes.empty()) {
+    s.area_aviso.reset();
+    auto a = engine::core::avisos::Avisos::desenhar_animacao(q, s.hub(), p.avisos);
+    if (!a) return engine::falha(std::move(a.error()));
+  } else {
+    auto a = engine::core::avisos::Avisos::desenhar_atual(q, s.hub(), s.interface, p.avisos);
+    if (!a) return engine::falha(std::move(a.error()));
+    s.area_aviso = a->clique;
+    juntar(textos, std::move(a->alertas));
+  }
   if (s.popup) {
     auto t = s.popup->menu.desenhar(q, s.hub(), s.interface);
     if (!t) return engine::falha(std::move(t.error()));
     juntar(textos, std::move(*t));
   }
-  // pending: the exam window while marca_exame is set (the info-windows issue).
+  if (s.marca_exame && s.exame)
+    juntar(textos, s.exame->desenhar(q, s.hub(), s.interface, s.marca_exame->registro,
+                                     s.marca_exame->x, s.marca_exame->y));
   const auto& g = s.janelas.gerenciador;
   g.desenhar(
       q, engine::core::barra_menus::BarraMenus::fonte_de(g.menu_sistema.fontes, s.interface.fontes),

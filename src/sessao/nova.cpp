@@ -141,9 +141,10 @@ Resultado<Sessao> nova(const engine::recursos::Recursos& recursos, const fs::pat
   if (!mini_mapa) return falha(std::move(mini_mapa.error()));
   if (!mini_mapa->config.moldura.alinhamento_ao_criar)
     mini_mapa->config.moldura.alinhamento_ao_criar = interface->perfil.alinhamento_x;
-  // pending: info.json (the info-windows issue), menus_mods.json (the yard-window and commands
-  // issue) and the menu bar (the running-game menu issue) are read here once they join the
-  // session.
+  auto config_info = engine::core::info::ConfigInfo::carregar(recursos);
+  if (!config_info) return falha(std::move(config_info.error()));
+  // pending: menus_mods.json (the yard-window and commands issue) and the menu bar (the
+  // running-game menu issue) are read here once they join the session.
   auto ajuda = programa::ajuda_ui::carregar_contexto_ajuda(recursos);
   if (!ajuda) return falha(std::move(ajuda.error()));
 
@@ -161,6 +162,7 @@ Resultado<Sessao> nova(const engine::recursos::Recursos& recursos, const fs::pat
   s.mini_mapa = std::move(*mini_mapa);
   s.menus = std::move(*menus);
   s.exame = std::move(*exame);
+  s.info = engine::core::info::JanelaInfo::nova(std::move(*config_info));
   s.ajuda = std::move(*ajuda);
   if (inicio.tipo == TipoInicio::Carregar) s.caminho_save = inicio.caminho;
   for (const jn::TipoJanela aberta : abertas_no_inicio) abertas(s, aberta);

@@ -19,6 +19,7 @@
 #include "core/ajuda/contexto.hpp"
 #include "core/exame.hpp"
 #include "core/gerenciador/gerenciador.hpp"
+#include "core/info/janela.hpp"
 #include "core/interface.hpp"
 #include "core/janela_mapa/janela_mapa.hpp"
 #include "core/janelas/janelas.hpp"
@@ -157,10 +158,10 @@ struct Sessao {
   engine::core::mini_mapa::MiniMapa mini_mapa;
   // The main window's frame, read by the main loop when the emulated frame is asked for.
   std::optional<engine::core::moldura::ConfigMolduraPrincipal> moldura_principal;
-  // pending: the menu bar `BarraMenus` with dialogos.json (the running-game menu issue), the info
-  // window (the info-windows issue), menus_mods.json and the open mod menu (the yard-window and
-  // commands issue).
+  // pending: the menu bar `BarraMenus` with dialogos.json (the running-game menu issue),
+  // menus_mods.json and the open mod menu (the yard-window and commands issue).
   engine::core::menus::ConfigMenus menus;
+  engine::core::info::JanelaInfo info = engine::core::info::JanelaInfo::nova({});
   std::optional<engine::core::exame::JanelaExame> exame;
   EstadoAjuda ajuda;
   EstadoDialogo dialogo = SEM_DIALOGO;

@@ -14,6 +14,7 @@
 #include "core/avisos/pontuacao.hpp"
 #include "fixture/banco.hpp"
 #include "fixture/dados_do_projeto.hpp"
+#include "fixture/dourados_png.hpp"
 #include "fixture/jogos_dourados.hpp"
 #include "fixture/pasta_temporaria.hpp"
 #include "fixture/processo.hpp"
@@ -132,7 +133,8 @@ TEST_F(FimDeJogo, UmTickAteOFimComPesosZero) {
     "pesos": [0, 0, 0, 0, 0, 0, 0, 0], "fator_peso": 0,
     "outros": {"multiplicador": 1, "divisor_multiplicador": 1, "limite_tempo": 0,
                "divisor_tempo": 1, "divisor": 1}}})");
-  const auto r = myrkol({"--save", "S.MYK", "--ticks", "1", "--salvar", "T.MYK"});
+  const auto r = myrkol(
+      {"--save", "S.MYK", "--ticks", "1", "--salvar", "T.MYK", "--exportar-tela-jogo", "fim.png"});
   ASSERT_EQ(r.codigo, 0) << r.erro;
   const auto fim = fim_da_saida(r.saida);
   ASSERT_TRUE(fim) << r.saida;
@@ -140,6 +142,11 @@ TEST_F(FimDeJogo, UmTickAteOFimComPesosZero) {
   const Estado e = carregado("T.MYK");
   EXPECT_EQ(fim->pontos, std::int64_t{e.amarela.MeHealth} + e.GameTime);
   EXPECT_GT(e.amarela.MeHealth, 0);
+  // The end-of-game window over the game, with the score just printed.
+  const auto imagem = fixture::png_do_arquivo(raiz() / "fim.png");
+  ASSERT_TRUE(imagem) << imagem.error();
+  const auto d = fixture::diferenca_do_dourado(*imagem, "tela_jogo_fim_de_jogo");
+  EXPECT_FALSE(d.has_value()) << *d;
 }
 
 }  // namespace

@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "apoio_quintal.hpp"
+#include "core/baloes.hpp"
 #include "core/partida/partida.hpp"
 #include "fixture/dourados_png.hpp"
 #include "fixture/vistas_quintal.hpp"
@@ -351,6 +353,44 @@ TEST(DesenhoQuintal, BalaoDoMenino) {
       EXPECT_EQ(f, &q.textos_balao[static_cast<std::size_t>(k.esperada)]) << k.nome;
     }
   }
+}
+
+// The boy's balloon ends at its anchor: its top the layout's height above the boy's point moved
+// by the balloon's offset, its left at the boy's x moved by the frame's and the balloon's dx.
+TEST(DesenhoQuintal, BalaoDoMeninoTerminaNaAncora) {
+  qm::QuintalMapa q = quintal_de_teste();
+  q.textos_balao = {{'o', 'i', '\\', 'n', 'o', 'k'}};
+  q.config.sprites.menino.deslocamentos = {{"3", {-5, -9}}};
+  auto& b = q.config.balao_menino;
+  b.dx = 7;
+  b.dy = -4;
+  b.cor_tinta = 201;
+  for (const char* nome : {"canto_sup_esq", "borda_cima", "canto_sup_dir", "centro", "borda_esq",
+                           "borda_dir", "canto_inf_esq", "borda_baixo", "canto_inf_dir"})
+    b.pecas[nome] = std::vector<std::string>(8, "########");
+  Estado e = estado_vazio();
+  e.vista_mapa.YardMode = 0;
+  auto& m = e.menino;
+  m.BoyHere = 1;
+  m.BoyFrame = 3;
+  m.BoyMessOn = 1;
+  m.BoyMsgOffset = 0;
+  m.BoyX = 120;
+  m.BoyY = 150;
+  const engine::formats::fonte::Fonte fonte;
+  const Quadro sem = desenhado(q, e);
+  const Quadro com = desenhado(q, e, &fonte);
+  const auto balao = engine::core::baloes::medir_texto(q.textos_balao[0], fonte);
+  int x0 = 1 << 20, y0 = 1 << 20;
+  for (int y = 0; y < static_cast<int>(com.altura); ++y)
+    for (int x = 0; x < static_cast<int>(com.largura); ++x)
+      if (em(com, x, y) != em(sem, x, y)) {
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+      }
+  ASSERT_LT(x0, 1 << 20) << "no balloon drawn";
+  EXPECT_EQ(x0, CX + 120 - 5 + 7);
+  EXPECT_EQ(y0, CY + 150 - 4 - balao.altura_total);
 }
 
 TEST(DesenhoQuintal, LinhaDeMensagem) {

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/baloes.hpp"
 #include "core/tela_jogo/montagem.hpp"
 #include "core/tela_jogo/tela_jogo.hpp"
 #include "fixture/fontes.hpp"
@@ -367,6 +370,53 @@ TEST(BaloesTelaJogo, VisibilidadeEFrase) {
   EXPECT_EQ(frase(), "");
   t.falante = 200;
   EXPECT_EQ(frase(), "");
+}
+
+// The speaker's balloon is drawn with its top-left at the anchor moved by the tables' offset, its
+// total height above it, and nowhere else.
+TEST(BaloesTelaJogo, DesenhadoNaAncora) {
+  Montada m = montada();
+  tj::TelaJogo& t = m.tela;
+  ASSERT_TRUE(t.baloes.has_value());
+  auto& tab = t.baloes->tabelas;
+  tab.linhas_acima_minimas = 0;
+  tab.deslocamento = {6, 3};
+  t.falante = 2;
+  t.ancora_balao = {.x = 16 * 8 + 4, .y = 16 * 12, .plano = 1, .frase = 0};
+  VistaEdicao v = vista(1);
+  v.x = 2;
+  v.y = 3;
+  const auto desenho = [&] {
+    auto d = tj::TelaJogo::desenhar(t, *ambiente().hub, m.interface, v, {});
+    EXPECT_TRUE(d.has_value());
+    return d ? std::move(d->quadro) : engine::formats::quadro::Quadro{};
+  };
+  const auto com = desenho();
+  const std::uint8_t falante = std::exchange(t.falante, 255);
+  const auto sem = desenho();
+  t.falante = falante;
+  ASSERT_LT(tab.fonte, m.interface.fontes.size());
+  ASSERT_TRUE(m.interface.fontes[tab.fonte]);
+  const engine::Bytes* frase = tj::TelaJogo::frase_do_balao(t, v);
+  ASSERT_NE(frase, nullptr);
+  const auto b = engine::core::baloes::medir_texto(*frase, *m.interface.fontes[tab.fonte]);
+  const auto& area = t.configuracao.edicao.area_na_tela;
+  const std::int64_t x0 = std::int64_t{area[0]} + t.ancora_balao.x + 6 - 16 * v.x;
+  const std::int64_t y0 = std::int64_t{area[1]} + t.ancora_balao.y - 3 - b.altura_total - 16 * v.y;
+  std::int64_t mx0 = 1 << 20, my0 = 1 << 20, mx1 = -1, my1 = -1;
+  for (std::size_t y = 0; y < com.altura; ++y)
+    for (std::size_t x = 0; x < com.largura; ++x)
+      if (com.pixels[y * com.largura + x] != sem.pixels[y * com.largura + x]) {
+        mx0 = std::min<std::int64_t>(mx0, static_cast<std::int64_t>(x));
+        my0 = std::min<std::int64_t>(my0, static_cast<std::int64_t>(y));
+        mx1 = std::max<std::int64_t>(mx1, static_cast<std::int64_t>(x));
+        my1 = std::max<std::int64_t>(my1, static_cast<std::int64_t>(y));
+      }
+  ASSERT_GE(mx1, 0) << "no balloon drawn";
+  EXPECT_EQ(mx0, x0);
+  EXPECT_EQ(my0, y0 + 2);  // the shipped pieces' top two rows are transparent
+  EXPECT_LT(mx1, x0 + 8 * (b.largura + 1));
+  EXPECT_LE(my1, y0 + b.altura_total);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "fixture/processo.hpp"
 #include "formats/save.hpp"
 #include "programa/sessao/apoio.hpp"
+#include "sessao/acoes_janelas.hpp"
 #include "sessao/dialogos.hpp"
 #include "sessao/mini_mapa.hpp"
 
@@ -164,12 +165,17 @@ TEST_F(Laco, CliquesDeTecladoSimplesDuploSimples) {
   EXPECT_TRUE(cliques[2].starts_with("single")) << cliques[2];
 }
 
-// The end-of-game notice: a press outside it beeps, a key does nothing, a press inside closes
-// it and opens the chooser; F there starts a full game with the windows, options and buttons.
+// The end-of-game notice: a press outside the drawn window beeps, a key does nothing, a press
+// inside closes it and opens the chooser; F there starts a full game with the windows, options
+// and buttons.
 TEST_F(Laco, FimDeJogoEscolhedorENovoJogo) {
   ps::Sessao sessao = jogo().novo_jogo(1, 6);
   sessao.partida.avisos.pedir_fim_de_jogo(false, 1, 0);
-  sessao.area_aviso = ps::Retangulo{100, 100, 200, 200};
+  ASSERT_TRUE(ps::compor_tela(sessao));
+  ASSERT_TRUE(sessao.area_aviso);
+  const auto area = *sessao.area_aviso;
+  const int dentro_x = (area.x0 + area.x1) / 2, dentro_y = (area.y0 + area.y1) / 2;
+  ASSERT_FALSE(area.x0 <= 2 && 2 < area.x1 && area.y0 <= 2 && 2 < area.y1);
   auto& g = sessao.janelas.gerenciador;
   ASSERT_TRUE(g.fechar(sessao.janelas.id_do_tipo(jn::kTarefas)));
   sessao.partida.estado.OptionStates[3] = 0;
@@ -182,8 +188,8 @@ TEST_F(Laco, FimDeJogoEscolhedorENovoJogo) {
 
   RoteiroTurnos r;
   r.turnos = {
-      turno({botao(SDL_MOUSEBUTTONDOWN, 50, 50), tecla(SDLK_x)}),
-      turno({botao(SDL_MOUSEBUTTONDOWN, 150, 150)}),
+      turno({botao(SDL_MOUSEBUTTONDOWN, 2, 2), tecla(SDLK_x)}),
+      turno({botao(SDL_MOUSEBUTTONDOWN, dentro_x, dentro_y)}),
       turno({tecla(SDLK_f)}),
       turno(),
   };
@@ -214,6 +220,52 @@ TEST_F(Laco, FimDeJogoEscolhedorENovoJogo) {
   EXPECT_EQ(retangulos(sessao.janelas.gerenciador), retangulos(janelas.gerenciador));
   EXPECT_EQ(sessao.partida.estado.OptionStates, opcoes_jogo);
   EXPECT_EQ(sessao.partida.comandos.funcoes_botoes[0], 12);
+}
+
+// A message box takes every key and press: another key does nothing, a press outside the drawn
+// box beeps, the continue key closes it.
+TEST_F(Laco, CaixaDeMensagemFechaComATeclaDeContinuar) {
+  ps::Sessao sessao = jogo().novo_jogo(2, 1);
+  ASSERT_TRUE(sessao.partida.avisos.pedir_mensagem(1020, true, {}));
+  RoteiroTurnos r;
+  // The first turn's events come before its box was ever drawn: they only redraw.
+  r.turnos = {turno({botao(SDL_MOUSEBUTTONDOWN, 2, 2)}),
+              turno({tecla(SDLK_x), botao(SDL_MOUSEBUTTONDOWN, 2, 2)}), turno({tecla(SDLK_RETURN)}),
+              turno()};
+  std::vector<std::size_t> fila;
+  r.depois_do_turno = [&](std::size_t, const ps::Sessao& t) {
+    fila.push_back(t.partida.avisos.fila.size());
+  };
+  const auto d = rodar(sessao, r);
+  ASSERT_TRUE(d.resultado) << d.resultado.error();
+  EXPECT_EQ(fila, (std::vector<std::size_t>{1, 1, 0, 0}));
+  EXPECT_EQ(que_casam(d.saida, "^\\(bip\\)$").size(), 1u) << testing::PrintToString(d.saida);
+  EXPECT_TRUE(que_casam(d.saida, "^key X").empty());
+}
+
+// A press on the info card's pop-up hot spot shows the pop-up while the button is down; its
+// release hides it.
+TEST_F(Laco, PopupDaInfoAteSoltarOBotao) {
+  // The synthetic info template's area is its element 1, which the shipped help table makes the
+  // window's help button: without that entry the press reaches the card.
+  auto ajuda = nlohmann::json::parse(fixture::dado_distribuido("ajuda_contexto.json"));
+  ajuda["botoes_janela"] = nlohmann::json::array();
+  const Jogo local({{"ajuda_contexto.json", ajuda.dump()}});
+  ps::Sessao sessao = local.novo_jogo(2, 1);
+  ps::mostrar_info(sessao);
+  ASSERT_TRUE(ps::compor_tela(sessao));
+  const auto area = sessao.janelas.area_info(sessao.hub());
+  ASSERT_TRUE(area);
+  const int x = area->x0 + 40, y = area->y0 + 30;
+  RoteiroTurnos r;
+  r.turnos = {turno({botao(SDL_MOUSEBUTTONDOWN, x, y)}), turno({botao(SDL_MOUSEBUTTONUP, x, y)})};
+  std::vector<bool> popup;
+  r.depois_do_turno = [&](std::size_t, const ps::Sessao& t) {
+    popup.push_back(t.info.popup.has_value());
+  };
+  const auto d = rodar(sessao, r, local.opcoes());
+  ASSERT_TRUE(d.resultado) << d.resultado.error();
+  EXPECT_EQ(popup, (std::vector<bool>{true, false})) << testing::PrintToString(d.saida);
 }
 
 // A chosen game whose data went missing is reported and the running game goes on.

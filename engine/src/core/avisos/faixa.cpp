@@ -3,6 +3,7 @@
 #include <variant>
 
 #include "core/interface.hpp"
+#include "core/tela_jogo/tela_jogo.hpp"
 #include "formats/texto.hpp"
 #include "recursos/recursos.hpp"
 
@@ -30,6 +31,14 @@ Resultado<void> desenhar_faixa(const LayoutJanela& modelo_faixa, std::int16_t x,
   const auto texto = avisos.texto_faixa(agora);
   escrever_faixa(quadro, recursos, interface, config, achado->first, achado->second, texto);
   return {};
+}
+
+Resultado<void> desenhar_faixa(const tela_jogo::TelaJogo& tela, Quadro& quadro,
+                               const recursos::Recursos& recursos,
+                               const interface::Interface& interface, Avisos& avisos,
+                               std::uint64_t agora) {
+  return desenhar_faixa(tela.modelo_faixa, tela.origem_faixa.x, tela.origem_faixa.y, quadro,
+                        recursos, interface, avisos, agora);
 }
 
 void escrever_faixa(Quadro& quadro, const recursos::Recursos& recursos,

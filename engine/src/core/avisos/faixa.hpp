@@ -13,16 +13,22 @@
 namespace engine::core::interface {
 struct Interface;
 }
+namespace engine::core::tela_jogo {
+struct TelaJogo;
+}
 
 namespace engine::core::avisos {
 
 // The strip in the element `objeto` of the strip template whose element 0 lies at (x, y), with
 // the text held at `agora` (an expired one is dropped from `avisos` first). The error "strip has
 // no object {objeto}" draws nothing and leaves the text alone.
-// pending: the game window form, desenhar_faixa(TelaJogo, ...), passes its `modelo_faixa` at
-// `origem_faixa` to this one once the game window lands.
 Resultado<void> desenhar_faixa(const formats::janela::LayoutJanela& modelo_faixa, std::int16_t x,
                                std::int16_t y, formats::quadro::Quadro& quadro,
+                               const recursos::Recursos& recursos,
+                               const interface::Interface& interface, Avisos& avisos,
+                               std::uint64_t agora);
+// The same in the game window's strip template at its screen origin.
+Resultado<void> desenhar_faixa(const tela_jogo::TelaJogo& tela, formats::quadro::Quadro& quadro,
                                const recursos::Recursos& recursos,
                                const interface::Interface& interface, Avisos& avisos,
                                std::uint64_t agora);

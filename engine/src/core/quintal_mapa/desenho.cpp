@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "core/baloes.hpp"
 #include "core/quintal_mapa/quintal_mapa.hpp"
 
 namespace engine::core::quintal_mapa {
@@ -237,13 +238,13 @@ void QuintalMapa::desenhar_balao_menino(Quadro& quadro, const Estado& estado,
   const I64 dx = deslocamento_sprite(config.sprites.menino, m.BoyFrame)[0];
   const I64 x = mapa.x + m.BoyX + dx + config.balao_menino.dx;
   const I64 y_base = mapa.y + m.BoyY + config.balao_menino.dy;
-  // pending: baloes::medir_texto lays the sentence out and baloes::desenhar draws it at
-  // (x, y_base - the layout's height) with the balao_menino pieces, ink cor_tinta and paper
-  // cor_fundo, the clip set to the client area and restored, once the speech balloons' drawing
-  // of the info windows lands.
-  (void)quadro;
-  (void)x;
-  (void)y_base;
+  const baloes::TextoBalao balao = baloes::medir_texto(*frase, *fonte);
+  const auto& b = config.balao_menino;
+  const auto antes = quadro.recorte;
+  quadro.recorte = area_cliente();
+  baloes::desenhar(quadro, balao, *fonte, b.pecas, b.cor_tinta, b.cor_fundo, s32(x),
+                   s32(y_base - balao.altura_total));
+  quadro.recorte = antes;
 }
 
 void QuintalMapa::desenhar_mensagem(Quadro& quadro, const interface::Interface& interface,

@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <utility>
 
+#include "core/baloes.hpp"
 #include "core/tela_jogo/tela_jogo.hpp"
 #include "core/telas/telas.hpp"
 #include "rules/area_mapa.hpp"
@@ -18,6 +20,11 @@ constexpr std::size_t BYTES_CHEIRO = std::size_t{64} * 32;
 
 std::int16_t s16(I64 v) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(v));
+}
+
+std::int32_t s32(I64 v) {
+  return static_cast<std::int32_t>(std::clamp<I64>(v, std::numeric_limits<std::int32_t>::min(),
+                                                   std::numeric_limits<std::int32_t>::max()));
 }
 
 template <class T>
@@ -207,12 +214,14 @@ void TelaJogo::desenhar_baloes(const TelaJogo& tela, Quadro& quadro,
   if (f >= fontes.size() || !fontes[f]) return;
   const Bytes* frase = frase_do_balao(tela, vista);
   if (frase == nullptr) return;
-  // pending: baloes::medir_texto lays the phrase out and baloes::desenhar draws it at
-  // (ox + ax + deslocamento[0] - 16 x, oy + ay - deslocamento[1] - height - 16 y) with the
-  // balao_menino pieces, once the speech balloons' drawing of the info windows lands.
-  (void)quadro;
-  (void)ox;
-  (void)oy;
+  const auto& fonte = *fontes[f];
+  const baloes::TextoBalao balao = baloes::medir_texto(*frase, fonte);
+  const auto& t = tela.baloes->tabelas;
+  const auto& a = tela.ancora_balao;
+  const I64 x = I64{ox} + a.x + t.deslocamento[0] - I64{16} * vista.x;
+  const I64 y = I64{oy} + a.y - t.deslocamento[1] - balao.altura_total - I64{16} * vista.y;
+  baloes::desenhar(quadro, balao, fonte, tela.baloes->pecas.balao_menino.pecas, t.cor_tinta,
+                   t.cor_fundo, s32(x), s32(y));
 }
 
 }  // namespace engine::core::tela_jogo
