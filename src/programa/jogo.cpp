@@ -29,6 +29,7 @@
 #include "rules/experimental/celulas.hpp"
 #include "sessao/acoes_janelas.hpp"
 #include "sessao/cliques.hpp"
+#include "sessao/comandos.hpp"
 #include "sessao/dialogos.hpp"
 #include "sessao/mini_mapa.hpp"
 #include "sessao/pedidos.hpp"
@@ -299,8 +300,10 @@ Resultado<void> automatizar(sessao::Sessao& sessao, const Opcoes& o, bool carreg
   const bool sem_janela = o.ticks || o.exportar_tela_jogo || o.salvar;
   if (sem_janela) ajuda_ui::carregar_preferencias(sessao, o, carregado);
   for (const Acao a : o.acoes) p.rolar_mapa(a);
-  // pending: the yard modes (the yard-window and commands issue).
-  if (o.quintal) return falha(nao_construido("--quintal"));
+  if (o.quintal) {
+    if (*o.quintal < 0 || *o.quintal > 3) return falha("--quintal: mode 0 to 3");
+    sessao::aplicar_modo(sessao, static_cast<engine::AcaoQuintal>(4 + *o.quintal), true);
+  }
   if (o.janela_mapa) {
     const std::uint16_t n = *o.janela_mapa;
     sessao::mostrar_mapa(sessao);
@@ -338,9 +341,13 @@ Resultado<void> automatizar(sessao::Sessao& sessao, const Opcoes& o, bool carreg
     }
     linha("{} ms: {} ticks{}", *o.avancar_ms, ticks, sufixo);
   }
-  // pending: the command buttons (the yard-window and commands issue) and the history window
-  // (the info-windows issue).
-  if (!o.botoes.empty()) return falha(nao_construido("--botoes"));
+  for (const std::uint16_t f : o.botoes) {
+    const std::uint8_t r = sessao::executar_comando(sessao, f);
+    linha("button {}: {}", f,
+          r == 0 ? std::string("Feito")
+                 : r == 1 ? std::string("Salvar") : fmt::format("NaoImplementado({})", f));
+  }
+  // pending: the history window (the info-windows issue).
   if (!o.historico.empty()) return falha(nao_construido("--historico"));
   if (o.marcar) p.usar_marcador(std::max<std::uint64_t>(*o.marcar, 1) - 1, true);
   if (o.menu) {

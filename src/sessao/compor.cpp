@@ -15,6 +15,7 @@
 #include "core/barra_menus/barra.hpp"
 #include "core/telas/telas.hpp"
 #include "formats/texto.hpp"
+#include "sessao/comandos.hpp"
 #include "sessao/escolha.hpp"
 #include "sessao/sessao.hpp"
 
@@ -93,12 +94,17 @@ Resultado<void> desenhar_janela(Sessao& s, Quadro& q, std::int16_t id, bool ativ
       return {};
     }
     case jn::kQuintal: {
-      auto g = j.geometria_do_tipo(tipo);
-      if (!g) return engine::falha(std::move(g.error()));
-      // pending: QuintalMapa::desenhar with its message line, and the title from the yard
-      // window's list by the yard mode (the yard-window and commands issue); its frame only
-      // until then.
-      engine::core::telas::desenhar_moldura_janela(q, s.interface, titulo, *g, {}, ativa);
+      // The yard window draws its own frame and title band in the manager's rectangle.
+      const auto& m = s.quintal.mapa;
+      posicionar_quintal(s);
+      const auto indice_fonte = m.config.balao_menino.fonte;
+      const engine::formats::fonte::Fonte* fonte =
+          indice_fonte < s.interface.fontes.size() && s.interface.fontes[indice_fonte]
+              ? &*s.interface.fontes[indice_fonte]
+              : nullptr;
+      m.desenhar(q, s.partida.estado, fonte);
+      // pending: the message line carries the strip's text (the notices-drawing issue).
+      m.desenhar_mensagem(q, s.interface, std::nullopt);
       return {};
     }
     default: {
