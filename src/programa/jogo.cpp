@@ -32,6 +32,7 @@
 #include "sessao/comandos.hpp"
 #include "sessao/dialogos.hpp"
 #include "sessao/mini_mapa.hpp"
+#include "sessao/mods.hpp"
 #include "sessao/pedidos.hpp"
 #include "sessao/sessao.hpp"
 #include "som/exportar.hpp"
@@ -239,7 +240,8 @@ Resultado<void> pedido_de_menu(sessao::Sessao& s, const std::string& texto) {
   const std::string_view prefixo = std::string_view(texto).substr(0, arroba);
   const std::string_view resto = std::string_view(texto).substr(arroba + 1);
   if (prefixo == "icones") {
-    const auto r = engine::formats::janela::LayoutJanela::retangulo(sessao::faixa_na_tela(s), resto);
+    const auto r =
+        engine::formats::janela::LayoutJanela::retangulo(sessao::faixa_na_tela(s), resto);
     if (!r) return falha("--menu: unknown button");
     sessao::clique_em_controle(s, std::int32_t{r->x0} + 2, std::int32_t{r->y0} + 2);
     return {};
@@ -265,10 +267,10 @@ Resultado<void> pedido_de_menu(sessao::Sessao& s, const std::string& texto) {
     if (!g.menu) return falha("--menu sistema@{}: window closed", *id);
     return {};
   }
-  // pending: mod@ (the yard-window and commands issue) and barra@ (the running-game menu issue).
-  if (prefixo == "mod" || prefixo == "barra") return falha(nao_construido("--menu"));
-  return falha(
-      "--menu amarela@X,Y, icones@OBJECT, mod@KEY[#ITEM], sistema@ID or barra@M[,ITEM]");
+  if (prefixo == "mod") return sessao::menu_mod_por_opcao(s, resto);
+  // pending: barra@ (the running-game menu issue).
+  if (prefixo == "barra") return falha(nao_construido("--menu"));
+  return falha("--menu amarela@X,Y, icones@OBJECT, mod@KEY[#ITEM], sistema@ID or barra@M[,ITEM]");
 }
 
 // Row 7: the mini map opened N times from its button.
@@ -344,8 +346,9 @@ Resultado<void> automatizar(sessao::Sessao& sessao, const Opcoes& o, bool carreg
   for (const std::uint16_t f : o.botoes) {
     const std::uint8_t r = sessao::executar_comando(sessao, f);
     linha("button {}: {}", f,
-          r == 0 ? std::string("Feito")
-                 : r == 1 ? std::string("Salvar") : fmt::format("NaoImplementado({})", f));
+          r == 0   ? std::string("Feito")
+          : r == 1 ? std::string("Salvar")
+                   : fmt::format("NaoImplementado({})", f));
   }
   // pending: the history window (the info-windows issue).
   if (!o.historico.empty()) return falha(nao_construido("--historico"));

@@ -17,6 +17,7 @@
 #include "formats/texto.hpp"
 #include "sessao/comandos.hpp"
 #include "sessao/escolha.hpp"
+#include "sessao/mods.hpp"
 #include "sessao/sessao.hpp"
 
 namespace programa::sessao {
@@ -206,9 +207,9 @@ Resultado<engine::formats::png::ImagemRgb> compor_tela(Sessao& s) {
       q, engine::core::barra_menus::BarraMenus::fonte_de(g.menu_sistema.fontes, s.interface.fontes),
       p.estado.OptionStates[0] != 0);
   programa::ajuda_ui::desenhar_ajuda(s, q);
-  // pending: the mods' panels and open menu (the yard-window and commands issue), the menu bar's
-  // about box or status window and the open dialog (the running-game menu and file-dialog
-  // issues).
+  juntar(textos, desenhar_mods(s, q));
+  // pending: the menu bar's about box or status window and the open dialog (the running-game
+  // menu and file-dialog issues).
 
   if (!textos.empty()) {
     fmt::print(stderr, "game screen: not drawn yet: {}\n", fmt::join(textos, ", "));

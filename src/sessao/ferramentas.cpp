@@ -137,7 +137,7 @@ void desenhar_botao_ferramentas(Sessao& s, Quadro& quadro) {
   const auto botao = engine::formats::janela::LayoutJanela::retangulo(faixa_na_tela(s),
                                                                       q.ferramentas->config.botao);
   if (!botao) return;
-  const auto id = q.ferramentas->config.bitmaps_botao_experimental[q.ferramentas_aberto ? 1 : 0];
+  const auto id = q.ferramentas->config.bitmaps_botao_experimental[1];
   auto bytes = s.hub().objeto(id, 2);
   if (!bytes) return;
   const auto imagem = engine::formats::bitmap::decodificar_vec(std::move(*bytes));

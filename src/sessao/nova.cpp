@@ -12,6 +12,7 @@
 #include "core/tela_jogo/montagem.hpp"
 #include "core/telas/telas.hpp"
 #include "sessao/escolha.hpp"
+#include "sessao/mods.hpp"
 #include "sessao/sessao.hpp"
 #include "tutorial_arquivo.hpp"
 
@@ -141,9 +142,10 @@ Resultado<Sessao> nova(const engine::recursos::Recursos& recursos, const fs::pat
   if (!mini_mapa) return falha(std::move(mini_mapa.error()));
   if (!mini_mapa->config.moldura.alinhamento_ao_criar)
     mini_mapa->config.moldura.alinhamento_ao_criar = interface->perfil.alinhamento_x;
-  // pending: info.json (the info-windows issue), menus_mods.json (the yard-window and commands
-  // issue) and the menu bar (the running-game menu issue) are read here once they join the
-  // session.
+  auto menus_mods = engine::core::menus_mods::ConfigMenusMods::carregar(recursos);
+  if (!menus_mods) return falha(std::move(menus_mods.error()));
+  // pending: info.json (the info-windows issue) and the menu bar (the running-game menu issue)
+  // are read here once they join the session.
   auto ajuda = programa::ajuda_ui::carregar_contexto_ajuda(recursos);
   if (!ajuda) return falha(std::move(ajuda.error()));
 
@@ -160,6 +162,7 @@ Resultado<Sessao> nova(const engine::recursos::Recursos& recursos, const fs::pat
   s.janela_mapa = std::move(*janela_mapa);
   s.mini_mapa = std::move(*mini_mapa);
   s.menus = std::move(*menus);
+  s.menus_mods = std::move(*menus_mods);
   s.exame = std::move(*exame);
   s.ajuda = std::move(*ajuda);
   if (inicio.tipo == TipoInicio::Carregar) s.caminho_save = inicio.caminho;
@@ -167,8 +170,7 @@ Resultado<Sessao> nova(const engine::recursos::Recursos& recursos, const fs::pat
   sincronizar_janelas(s);
   const bool novo = inicio.tipo == TipoInicio::NovoJogo || inicio.tipo == TipoInicio::NovoMantendo;
   if (novo && inicio.tipo_jogo == 0) maximizar_na_amarela(s);
-  // pending: the mods' menu keys are listed and logged here (the yard-window and commands
-  // issue).
+  listar_teclas_de_menus(s);
   return s;
 }
 
@@ -261,8 +263,8 @@ void publicar_janelas(Sessao& s, bool minimizada) {
   auto& frente = s.partida.regras.janelas_na_frente;
   frente.clear();
   if (!g.janelas.empty())
-    frente.push_back(static_cast<std::uint16_t>(static_cast<std::uint32_t>(
-        static_cast<std::uint16_t>(g.janelas.back().id)) << 8));
+    frente.push_back(static_cast<std::uint16_t>(
+        static_cast<std::uint32_t>(static_cast<std::uint16_t>(g.janelas.back().id)) << 8));
 }
 
 }  // namespace programa::sessao

@@ -24,6 +24,7 @@
 #include "core/janelas/janelas.hpp"
 #include "core/menu_ferramentas.hpp"
 #include "core/menus.hpp"
+#include "core/menus_mods.hpp"
 #include "core/mini_mapa/mini_mapa.hpp"
 #include "core/modos.hpp"
 #include "core/moldura_principal.hpp"
@@ -170,9 +171,10 @@ struct Sessao {
   // The main window's frame, read by the main loop when the emulated frame is asked for.
   std::optional<engine::core::moldura::ConfigMolduraPrincipal> moldura_principal;
   // pending: the menu bar `BarraMenus` with dialogos.json (the running-game menu issue), the info
-  // window (the info-windows issue), menus_mods.json and the open mod menu (the yard-window and
-  // commands issue).
+  // window (the info-windows issue).
   engine::core::menus::ConfigMenus menus;
+  engine::core::menus_mods::ConfigMenusMods menus_mods;
+  std::optional<engine::core::menus_mods::MenuMod> menu_mod;  // the open mod menu
   std::optional<engine::core::exame::JanelaExame> exame;
   EstadoAjuda ajuda;
   EstadoDialogo dialogo = SEM_DIALOGO;
