@@ -24,6 +24,7 @@
 #include "core/paleta.hpp"
 #include "fixture/vistas.hpp"
 #include "sessao/acoes_janelas.hpp"
+#include "sessao/comandos.hpp"
 #include "sessao/sessao.hpp"
 
 namespace {
@@ -115,6 +116,26 @@ BENCHMARK(BM_ComporTodasAsVistas)
     ->Args({640, 480})
     ->Args({1024, 768})
     ->Unit(benchmark::kMillisecond);
+
+// The whole screen with the yard window as the big window in mode `range(0)`, its strip panel
+// drawn in place of the status strip's.
+void BM_ComporComOQuintal(benchmark::State& state) {
+  ps::Sessao s = sessao(640, 480);
+  todas_as_vistas(s);
+  ps::aplicar_modo(s, static_cast<engine::AcaoQuintal>(4 + state.range(0)), true);
+  std::uint32_t tempo = s.partida.estado.GameTime;
+  for (auto _ : state) {
+    s.partida.estado.GameTime = ++tempo;
+    s.partida.tela.redesenhar_mapa = true;
+    auto rgb = ps::compor_tela(s);
+    if (!rgb) {
+      state.SkipWithError(rgb.error().c_str());
+      return;
+    }
+    benchmark::DoNotOptimize(rgb->pixels.data());
+  }
+}
+BENCHMARK(BM_ComporComOQuintal)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 void reter_video() {
   static const bool retido = [] {

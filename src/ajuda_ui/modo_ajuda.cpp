@@ -95,8 +95,6 @@ std::optional<std::uint16_t> objeto_escolhido(const Sessao& s, std::int32_t x, s
     return static_cast<std::uint16_t>(static_cast<std::uint32_t>(*id) * 256u + indice);
   }
   if (y >= s.interface.moldura.faixa.altura) return std::nullopt;
-  // pending: the yard window's own strip template while it is the big window (the yard-window
-  // and commands issue); until then the status strip answers.
   const auto& c = s.ajuda.config;
   const std::uint16_t alto = s.quintal.ativa ? c.faixa_quintal : c.faixa_mapa;
   const auto faixa = sessao::faixa_na_tela(s);

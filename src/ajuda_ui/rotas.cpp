@@ -72,8 +72,9 @@ Saida resposta_dialogo(ContextoLaco& l, const RespostaDialogo& r) {
     case RespostaDialogo::Tipo::Carregar: {
       auto nova = carregar_jogo(l.sessao, engine::recursos::texto_do_caminho(r.caminho), l.opcoes);
       if (!nova) {
-        fmt::print(stderr, "{}\n",
-                   engine::idiomas::atual()->traduzir_com("jogo.erro.load", {{"erro", nova.error()}}));
+        fmt::print(
+            stderr, "{}\n",
+            engine::idiomas::atual()->traduzir_com("jogo.erro.load", {{"erro", nova.error()}}));
         std::fflush(stderr);
         return SEGUIR;
       }
@@ -267,11 +268,11 @@ Saida movimento(ContextoLaco& l, const SDL_Event& ev) {
     if (sessao::arrastar_em_janelas(s, x, y)) l.estado.redesenhar = true;
     return SEGUIR;
   }
-  if ((ev.motion.state & SDL_BUTTON_LMASK) == 0) return SEGUIR;
   if (s.quintal.ferramentas_aberto) {
-    // pending: the tools menu's hover (the pop-ups issue).
-    return redesenhar(l);
+    if (sessao::realcar_ferramentas(s, x, y)) l.estado.redesenhar = true;
+    return SEGUIR;
   }
+  if ((ev.motion.state & SDL_BUTTON_LMASK) == 0) return SEGUIR;
   const auto arrasto = s.janelas.mover_mouse(s.hub(), s.partida.estado, x, y);
   if (!arrasto) {
     fmt::print(stderr, "windows: {}\n", arrasto.error());

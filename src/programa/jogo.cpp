@@ -29,8 +29,10 @@
 #include "rules/experimental/celulas.hpp"
 #include "sessao/acoes_janelas.hpp"
 #include "sessao/cliques.hpp"
+#include "sessao/comandos.hpp"
 #include "sessao/dialogos.hpp"
 #include "sessao/mini_mapa.hpp"
+#include "sessao/mods.hpp"
 #include "sessao/pedidos.hpp"
 #include "sessao/sessao.hpp"
 #include "som/exportar.hpp"
@@ -238,7 +240,8 @@ Resultado<void> pedido_de_menu(sessao::Sessao& s, const std::string& texto) {
   const std::string_view prefixo = std::string_view(texto).substr(0, arroba);
   const std::string_view resto = std::string_view(texto).substr(arroba + 1);
   if (prefixo == "icones") {
-    const auto r = engine::formats::janela::LayoutJanela::retangulo(sessao::faixa_na_tela(s), resto);
+    const auto r =
+        engine::formats::janela::LayoutJanela::retangulo(sessao::faixa_na_tela(s), resto);
     if (!r) return falha("--menu: unknown button");
     sessao::clique_em_controle(s, std::int32_t{r->x0} + 2, std::int32_t{r->y0} + 2);
     return {};
@@ -264,10 +267,10 @@ Resultado<void> pedido_de_menu(sessao::Sessao& s, const std::string& texto) {
     if (!g.menu) return falha("--menu sistema@{}: window closed", *id);
     return {};
   }
-  // pending: mod@ (the yard-window and commands issue) and barra@ (the running-game menu issue).
-  if (prefixo == "mod" || prefixo == "barra") return falha(nao_construido("--menu"));
-  return falha(
-      "--menu amarela@X,Y, icones@OBJECT, mod@KEY[#ITEM], sistema@ID or barra@M[,ITEM]");
+  if (prefixo == "mod") return sessao::menu_mod_por_opcao(s, resto);
+  // pending: barra@ (the running-game menu issue).
+  if (prefixo == "barra") return falha(nao_construido("--menu"));
+  return falha("--menu amarela@X,Y, icones@OBJECT, mod@KEY[#ITEM], sistema@ID or barra@M[,ITEM]");
 }
 
 // Row 7: the mini map opened N times from its button.
@@ -299,8 +302,10 @@ Resultado<void> automatizar(sessao::Sessao& sessao, const Opcoes& o, bool carreg
   const bool sem_janela = o.ticks || o.exportar_tela_jogo || o.salvar;
   if (sem_janela) ajuda_ui::carregar_preferencias(sessao, o, carregado);
   for (const Acao a : o.acoes) p.rolar_mapa(a);
-  // pending: the yard modes (the yard-window and commands issue).
-  if (o.quintal) return falha(nao_construido("--quintal"));
+  if (o.quintal) {
+    if (*o.quintal < 0 || *o.quintal > 3) return falha("--quintal: mode 0 to 3");
+    sessao::aplicar_modo(sessao, static_cast<engine::AcaoQuintal>(4 + *o.quintal), true);
+  }
   if (o.janela_mapa) {
     const std::uint16_t n = *o.janela_mapa;
     sessao::mostrar_mapa(sessao);
@@ -338,8 +343,13 @@ Resultado<void> automatizar(sessao::Sessao& sessao, const Opcoes& o, bool carreg
     }
     linha("{} ms: {} ticks{}", *o.avancar_ms, ticks, sufixo);
   }
-  // pending: the command buttons (the yard-window and commands issue).
-  if (!o.botoes.empty()) return falha(nao_construido("--botoes"));
+  for (const std::uint16_t f : o.botoes) {
+    const std::uint8_t r = sessao::executar_comando(sessao, f);
+    linha("button {}: {}", f,
+          r == 0   ? std::string("Feito")
+          : r == 1 ? std::string("Salvar")
+                   : fmt::format("NaoImplementado({})", f));
+  }
   if (!o.historico.empty()) {
     sessao.janelas.ativar(engine::core::janelas::kHistorico);
     sessao::sincronizar_janelas(sessao);

@@ -43,15 +43,17 @@ Retangulo tela_inteira(const Sessao& s) {
 }  // namespace
 
 JanelaNaTela faixa_na_tela(const Sessao& s) {
+  if (s.quintal.ativa) {
+    const auto& m = s.quintal.mapa;
+    return JanelaNaTela::na_posicao(m.modelo, m.posicao[0], m.posicao[1],
+                                    JanelaNaTela::sem_acoes());
+  }
   const auto& t = s.tela_jogo;
   return JanelaNaTela::na_posicao(t.modelo_faixa, t.origem_faixa.x, t.origem_faixa.y,
                                   JanelaNaTela::sem_acoes());
 }
 
 std::vector<std::string> nomes_no_ponto(const Sessao& s, std::int32_t x, std::int32_t y) {
-  // pending: the yard window's strip template while it is the big window (the yard-window and
-  // commands issue); until then the yard window has no strip objects.
-  if (s.quintal.ativa) return {};
   return LayoutJanela::elemento_no_ponto(faixa_na_tela(s), x, y);
 }
 
@@ -109,8 +111,8 @@ void clique_em_janela(Sessao& s) {
         if (p.estado.CurGameType == 3) {
           aplicar_ferramenta_no_mapa(s, cx, cy, j.ctrl_no_clique);
         } else {
-          const auto r = shift->duplo ? p.clique_mapa(cx, cy, true)
-                                      : p.segurar_clique_mapa(cx, cy, false);
+          const auto r =
+              shift->duplo ? p.clique_mapa(cx, cy, true) : p.segurar_clique_mapa(cx, cy, false);
           linha(fmt::format("Shift+{} click on the map at ({}, {}), plane {}: {}",
                             shift->duplo ? "double" : "single", cx, cy, p.vista.plano,
                             amarela::nome_resultado(r)));
@@ -137,7 +139,6 @@ bool clique_em_controle(Sessao& s, std::int32_t x, std::int32_t y) {
   for (const std::string& nome : nomes_no_ponto(s, x, y)) {
     const auto funcao = s.partida.funcao_botao_usuario(nome);
     if (!funcao) continue;
-    // pending: the yard window's template while it is the big window (the yard-window issue).
     const auto botao = LayoutJanela::retangulo(faixa_na_tela(s), nome);
     if (!botao) return false;
     auto menu =

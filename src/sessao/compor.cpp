@@ -17,7 +17,9 @@
 #include "core/barra_menus/barra.hpp"
 #include "core/telas/telas.hpp"
 #include "formats/texto.hpp"
+#include "sessao/comandos.hpp"
 #include "sessao/escolha.hpp"
+#include "sessao/mods.hpp"
 #include "sessao/sessao.hpp"
 
 namespace programa::sessao {
@@ -95,12 +97,17 @@ Resultado<void> desenhar_janela(Sessao& s, Quadro& q, std::int16_t id, bool ativ
       return {};
     }
     case jn::kQuintal: {
-      auto g = j.geometria_do_tipo(tipo);
-      if (!g) return engine::falha(std::move(g.error()));
-      // pending: QuintalMapa::desenhar with its message line, and the title from the yard
-      // window's list by the yard mode (the yard-window and commands issue); its frame only
-      // until then.
-      engine::core::telas::desenhar_moldura_janela(q, s.interface, titulo, *g, {}, ativa);
+      // The yard window draws its own frame and title band in the manager's rectangle.
+      const auto& m = s.quintal.mapa;
+      posicionar_quintal(s);
+      const auto indice_fonte = m.config.balao_menino.fonte;
+      const engine::formats::fonte::Fonte* fonte =
+          indice_fonte < s.interface.fontes.size() && s.interface.fontes[indice_fonte]
+              ? &*s.interface.fontes[indice_fonte]
+              : nullptr;
+      m.desenhar(q, s.partida.estado, fonte);
+      // pending: the message line carries the strip's text (the notices-drawing issue).
+      m.desenhar_mensagem(q, s.interface, std::nullopt);
       return {};
     }
     default: {
@@ -221,9 +228,9 @@ Resultado<engine::formats::png::ImagemRgb> compor_tela(Sessao& s) {
       q, engine::core::barra_menus::BarraMenus::fonte_de(g.menu_sistema.fontes, s.interface.fontes),
       p.estado.OptionStates[0] != 0);
   programa::ajuda_ui::desenhar_ajuda(s, q);
-  // pending: the mods' panels and open menu (the yard-window and commands issue), the menu bar's
-  // about box or status window and the open dialog (the running-game menu and file-dialog
-  // issues).
+  juntar(textos, desenhar_mods(s, q));
+  // pending: the menu bar's about box or status window and the open dialog (the running-game
+  // menu and file-dialog issues).
 
   if (!textos.empty()) {
     fmt::print(stderr, "game screen: not drawn yet: {}\n", fmt::join(textos, ", "));

@@ -12,6 +12,7 @@
 #include "core/tela_jogo/montagem.hpp"
 #include "core/telas/telas.hpp"
 #include "sessao/escolha.hpp"
+#include "sessao/mods.hpp"
 #include "sessao/sessao.hpp"
 #include "tutorial_arquivo.hpp"
 
@@ -143,8 +144,10 @@ Resultado<Sessao> nova(const engine::recursos::Recursos& recursos, const fs::pat
     mini_mapa->config.moldura.alinhamento_ao_criar = interface->perfil.alinhamento_x;
   auto config_info = engine::core::info::ConfigInfo::carregar(recursos);
   if (!config_info) return falha(std::move(config_info.error()));
-  // pending: menus_mods.json (the yard-window and commands issue) and the menu bar (the
-  // running-game menu issue) are read here once they join the session.
+  auto menus_mods = engine::core::menus_mods::ConfigMenusMods::carregar(recursos);
+  if (!menus_mods) return falha(std::move(menus_mods.error()));
+  // pending: the menu bar (the running-game menu issue) is read here once it joins the
+  // session.
   auto ajuda = programa::ajuda_ui::carregar_contexto_ajuda(recursos);
   if (!ajuda) return falha(std::move(ajuda.error()));
 
@@ -161,6 +164,7 @@ Resultado<Sessao> nova(const engine::recursos::Recursos& recursos, const fs::pat
   s.janela_mapa = std::move(*janela_mapa);
   s.mini_mapa = std::move(*mini_mapa);
   s.menus = std::move(*menus);
+  s.menus_mods = std::move(*menus_mods);
   s.exame = std::move(*exame);
   s.info = engine::core::info::JanelaInfo::nova(std::move(*config_info));
   s.ajuda = std::move(*ajuda);
@@ -169,8 +173,7 @@ Resultado<Sessao> nova(const engine::recursos::Recursos& recursos, const fs::pat
   sincronizar_janelas(s);
   const bool novo = inicio.tipo == TipoInicio::NovoJogo || inicio.tipo == TipoInicio::NovoMantendo;
   if (novo && inicio.tipo_jogo == 0) maximizar_na_amarela(s);
-  // pending: the mods' menu keys are listed and logged here (the yard-window and commands
-  // issue).
+  listar_teclas_de_menus(s);
   return s;
 }
 
@@ -265,8 +268,8 @@ void publicar_janelas(Sessao& s, bool minimizada) {
   auto& frente = s.partida.regras.janelas_na_frente;
   frente.clear();
   if (!g.janelas.empty())
-    frente.push_back(static_cast<std::uint16_t>(static_cast<std::uint32_t>(
-        static_cast<std::uint16_t>(g.janelas.back().id)) << 8));
+    frente.push_back(static_cast<std::uint16_t>(
+        static_cast<std::uint32_t>(static_cast<std::uint16_t>(g.janelas.back().id)) << 8));
 }
 
 }  // namespace programa::sessao

@@ -23,7 +23,9 @@
 #include "core/interface.hpp"
 #include "core/janela_mapa/janela_mapa.hpp"
 #include "core/janelas/janelas.hpp"
+#include "core/menu_ferramentas.hpp"
 #include "core/menus.hpp"
+#include "core/menus_mods.hpp"
 #include "core/mini_mapa/mini_mapa.hpp"
 #include "core/modos.hpp"
 #include "core/moldura_principal.hpp"
@@ -31,12 +33,18 @@
 #include "core/paleta.hpp"
 #include "core/partida/inicio.hpp"
 #include "core/partida/partida.hpp"
+#include "core/popup_castas.hpp"
+#include "core/quintal_mapa/quintal_mapa.hpp"
 #include "core/tela_jogo/tela_jogo.hpp"
+#include "core/troca_patch.hpp"
 #include "formats/ne.hpp"
 #include "formats/png.hpp"
 #include "formats/quadro.hpp"
 #include "formats/save.hpp"
 #include "recursos/recursos.hpp"
+#include "rules/estado/mapa_quintal.hpp"
+#include "rules/experimental/ferramentas.hpp"
+#include "rules/experimental/tabelas.hpp"
 
 namespace programa::sessao {
 
@@ -88,22 +96,27 @@ struct VistaRetida {
   friend bool operator==(const VistaRetida&, const VistaRetida&) = default;
 };
 
-// The yard window and tools bundle, as far as it is built: the game-type chooser and the yard
-// window's flags.
-// pending: the yard window `QuintalMapa` with its state record, the experimental tables and tool
-// state (the yard-window and commands issue), the tools menu `MenuFerramentas` and the caste
-// pop-up `PopupCastas` (the pop-ups issue); until then the tools menu is never open and the
-// caste pop-up never shown.
+// The yard window and tools bundle: the game-type chooser, the yard window with its state
+// record, the experimental tables with the tool state, the tools menu and the caste pop-up.
 struct Quintal {
   engine::core::modos::JanelaModos escolha;
   bool escolha_aberta = false;
+  engine::core::quintal_mapa::QuintalMapa mapa;
+  engine::rules::estado::EstadoMapaQuintal registro;
+  engine::core::troca_patch::EstadoClique clique;
+  std::optional<engine::rules::experimental::TabelasExperimental> experimental;
+  engine::rules::experimental::ArrasteFerramenta arraste;
+  std::optional<engine::core::menu_ferramentas::MenuFerramentas> ferramentas;
+  std::optional<engine::core::popup_castas::PopupCastas> castas;
   bool ferramentas_aberto = false;
   bool popup_castas_mostrado = false;
   bool janela_aberta = false;  // the yard window is in the window list
   bool ativa = false;          // the yard window is the big window that takes control clicks
   bool ativacao = false;       // became active at `tempo_ativacao`
   std::int32_t tempo_ativacao = 0;
-  Retangulo retangulo;  // the yard window's origin and size while open
+  bool rainha_pendente = false;    // a queen placement waits for a click on the yard map
+  bool entrou_no_quintal = false;  // the yard window came up for the transfer pending
+  Retangulo retangulo;             // the yard window's origin and size while open
 };
 
 // The open map pop-up menu: the yellow ant's, or the icon menu of the user button `icone`.
@@ -130,9 +143,9 @@ struct EstadoAjuda {
   std::optional<engine::core::ajuda::Ajuda> ajuda;
   // The help window's placement of WIN.INI's [Windows Help] section.
   std::optional<std::array<std::int16_t, 4>> posicao;
-  bool modo = false;     // pick mode: the next press opens the help of what it hits
+  bool modo = false;  // pick mode: the next press opens the help of what it hits
   bool mostrada = false;
-  bool foco = false;     // keys go to the help first
+  bool foco = false;                      // keys go to the help first
   std::optional<std::uint32_t> contexto;  // the last context asked for
 };
 
@@ -158,10 +171,11 @@ struct Sessao {
   engine::core::mini_mapa::MiniMapa mini_mapa;
   // The main window's frame, read by the main loop when the emulated frame is asked for.
   std::optional<engine::core::moldura::ConfigMolduraPrincipal> moldura_principal;
-  // pending: the menu bar `BarraMenus` with dialogos.json (the running-game menu issue),
-  // menus_mods.json and the open mod menu (the yard-window and commands issue).
+  // pending: the menu bar `BarraMenus` with dialogos.json (the running-game menu issue).
   engine::core::menus::ConfigMenus menus;
   engine::core::info::JanelaInfo info = engine::core::info::JanelaInfo::nova({});
+  engine::core::menus_mods::ConfigMenusMods menus_mods;
+  std::optional<engine::core::menus_mods::MenuMod> menu_mod;  // the open mod menu
   std::optional<engine::core::exame::JanelaExame> exame;
   EstadoAjuda ajuda;
   EstadoDialogo dialogo = SEM_DIALOGO;

@@ -342,8 +342,15 @@ TEST_F(Instalacao, ErrosDaPartidaEPartesAindaNaoConstruidas) {
                 "--novo-jogo"},
            Caso{{"--semente", "5"}, "error: --semente needs --novo-jogo"},
            Caso{{"--jogo=x"}, "error: unknown option: --jogo=x (see myrkol --help)"},
-           Caso{com({"--ticks", "1", "--quintal", "1"}), "error: --quintal: not built yet"},
-           Caso{com({"--ticks", "1", "--botoes", "3"}), "error: --botoes: not built yet"},
+           Caso{com({"--ticks", "1", "--quintal", "4"}), "error: --quintal: mode 0 to 3"},
+           Caso{com({"--ticks", "1", "--quintal", "-1"}), "error: --quintal: mode 0 to 3"},
+           Caso{com({"--ticks", "1", "--menu", "mod@F5#"}), "error: --menu mod@F5#: invalid item"},
+           Caso{com({"--ticks", "1", "--menu", "mod@F5#-1"}),
+                "error: --menu mod@F5#-1: invalid item"},
+           Caso{com({"--ticks", "1", "--menu", "mod@F5#+"}),
+                "error: --menu mod@F5#+: invalid item"},
+           Caso{com({"--ticks", "1", "--menu", "mod@F7"}),
+                "error: --menu mod@F7: no mod menu on that key"},
            Caso{com({"--ticks", "1", "--menu", "barra@1"}), "error: --menu: not built yet"},
        }) {
     const auto r = myrkol(c.args);
@@ -395,6 +402,18 @@ TEST_F(Instalacao, PedidosDeMenuEJanelaDoMapa) {
     EXPECT_TRUE(fixture::linhas(r.saida).back().starts_with(fmt::format("f.png (plane {},", plano)))
         << r.saida;
   }
+}
+
+// The command buttons in order, each answered by what it did.
+TEST_F(Instalacao, BotoesDeComandoRespondemCadaUm) {
+  const auto r = myrkol({"--novo-jogo", "--semente", "1", "--ticks", "1", "--botoes", "5,14,99"});
+  EXPECT_EQ(r.codigo, 0) << r.erro;
+  const auto linhas = fixture::linhas(r.saida);
+  std::vector<std::string> botoes;
+  for (const auto& l : linhas)
+    if (l.starts_with("button ")) botoes.push_back(l);
+  EXPECT_EQ(botoes, (std::vector<std::string>{"button 5: Feito", "button 14: Salvar",
+                                              "button 99: NaoImplementado(99)"}));
 }
 
 TEST_F(Instalacao, PastaDoJogoQueFaltaOuBancoEstragado) {

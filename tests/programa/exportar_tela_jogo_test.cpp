@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -78,6 +79,26 @@ TEST_F(TelaJogoExportada, QuintalENinhoPretoDourados) {
     EXPECT_EQ(imagem.largura, 640u);
     EXPECT_EQ(imagem.altura, 442u);
     const auto d = fixture::diferenca_do_dourado(imagem, c.dourado);
+    EXPECT_FALSE(d.has_value()) << *d;
+  }
+}
+
+// The yard window in each mode as the big window, with its own strip panel.
+TEST_F(TelaJogoExportada, QuintalEmCadaModoDourado) {
+  const std::vector<std::string> acoes{"ModoQuintal", "ModoCasa", "ModoEstrategico", "ModoGrafico"};
+  for (int modo = 0; modo < 4; ++modo) {
+    SCOPED_TRACE(modo);
+    const auto r = myrkol({"--novo-jogo", "--tipo", "completo", "--semente", "1", "--quintal",
+                           std::to_string(modo), "--exportar-tela-jogo", "f.png"});
+    ASSERT_EQ(r.codigo, 0) << r.erro;
+    const auto linhas = fixture::linhas(r.saida);
+    EXPECT_NE(std::ranges::find(linhas, "yard: " + acoes[static_cast<std::size_t>(modo)] +
+                                            " (mode " + std::to_string(modo) + ")"),
+              linhas.end())
+        << r.saida;
+    const auto imagem = decodificado(raiz() / "f.png");
+    const auto d =
+        fixture::diferenca_do_dourado(imagem, "tela_jogo_quintal_modo_" + std::to_string(modo));
     EXPECT_FALSE(d.has_value()) << *d;
   }
 }

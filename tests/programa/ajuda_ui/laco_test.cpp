@@ -452,13 +452,14 @@ TEST_F(Laco, EventosAleatorios) {
     um.bandeiras = sorteio(0, 20) == 0 ? SDL_WINDOW_MINIMIZED : SDL_WINDOW_INPUT_FOCUS;
     r.turnos.push_back(std::move(um));
   }
+  // Plane 0 is the yard patch the yard window's modes show.
   std::optional<std::string> quebrada;
   r.depois_do_turno = [&](std::size_t t, const ps::Sessao& x) {
     if (quebrada || t % 250 != 0) return;
     const auto& v = x.partida.vista;
     const std::int32_t w = v.largura();
     if (v.x < std::min(0, w - v.colunas) || v.x > std::max(0, w - v.colunas) || v.y < 0 ||
-        v.y > std::max(0, 64 - v.linhas) || v.plano < 1 || v.plano > 3)
+        v.y > std::max(0, 64 - v.linhas) || v.plano < 0 || v.plano > 3)
       quebrada = fmt::format("turn {}: view ({}, {}) {} x {} plane {}", t, v.x, v.y, v.colunas,
                              v.linhas, v.plano);
     if (x.partida.estado.GameSpeed < 0 || x.partida.estado.GameSpeed > 3)

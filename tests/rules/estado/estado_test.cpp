@@ -74,8 +74,6 @@ TEST(EstadoNovo, ValoresIniciais) {
       {"castas_lua", e.castas_lua, 0},
       {"tick_feito", e.tick_feito, 0},
       {"QuadroAranha", e.QuadroAranha, 0},
-      {"modo_mapa_quintal", e.modo_mapa_quintal, 0},
-      {"rainhas_automaticas", e.rainhas_automaticas, 0},
       {"alterado", e.alterado, 0},
   };
   for (const Campo& c : campos) EXPECT_EQ(c.valor, c.esperado) << c.nome;

@@ -76,14 +76,14 @@ TEST(MapaQuintal, ColocarRainha) {
     SCOPED_TRACE(c.nome);
     Estado e = Estado::novo();
     e.colonia_preta.QueenStorage = c.rainhas;
-    e.rainhas_automaticas = c.automaticas;
+    e.castas.LayDownQueenMode = c.automaticas;
     e.CurGameType = c.tipo_jogo;
     EstadoMapaQuintal r = registro(0, 0, c.pronta ? 0 : 1);
     Estado::comando_de_menu(r, AcaoQuintal::ColocarRainha, e);
     EXPECT_EQ(r.rainha_armada, c.pronta ? 1 : 0);
     EXPECT_EQ(r.aberto, 1);
     EXPECT_EQ(r.na_frente, 1);
-    EXPECT_EQ(e.rainhas_automaticas, c.automaticas_depois);
+    EXPECT_EQ(e.castas.LayDownQueenMode, c.automaticas_depois);
     EXPECT_EQ(e.eventos, c.eventos);
     EXPECT_EQ(e.colonia_preta.QueenStorage, c.rainhas);
   }
@@ -124,13 +124,13 @@ TEST(MapaQuintal, AcoesNoEstadoENoRegistro) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     Estado e = Estado::novo();
-    e.modo_mapa_quintal = c.modo;
-    e.rainhas_automaticas = c.acao == AcaoQuintal::RainhasAutomatico ? 0 : 1;
+    e.vista_mapa.YardMode = c.modo;
+    e.castas.LayDownQueenMode = c.acao == AcaoQuintal::RainhasAutomatico ? 0 : 1;
     e.colonia_preta.QueenStorage = 2;
     EstadoMapaQuintal r = intocado;
     Estado::comando_de_menu(r, c.acao, e);
-    EXPECT_EQ(e.modo_mapa_quintal, c.modo_depois);
-    EXPECT_EQ(e.rainhas_automaticas, c.automaticas_depois);
+    EXPECT_EQ(e.vista_mapa.YardMode, c.modo_depois);
+    EXPECT_EQ(e.castas.LayDownQueenMode, c.automaticas_depois);
     EXPECT_EQ(r, c.registro_depois);
     EXPECT_TRUE(e.eventos.empty());
   }

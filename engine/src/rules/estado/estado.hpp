@@ -768,8 +768,6 @@ struct Estado {
   // The tick has pushed the end-of-game event for the game over it holds (not saved): from the
   // next tick on, the game is over for the rules that ask.
   bool fim_anunciado = false;
-  std::int16_t modo_mapa_quintal = 0;    // yard map: 0 yard, 1 house, 2 strategic, 3 graph
-  std::int16_t rainhas_automaticas = 0;  // 0 or 1
 
   // --- The live view (the edit window's, or the mods' tick context; present only while the
   // running game attaches it; not saved). The tick copies the remembered view into it and marks

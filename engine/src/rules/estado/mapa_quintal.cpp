@@ -20,7 +20,7 @@ void trazer_para_frente(EstadoMapaQuintal& r) {
 
 bool Estado::colocar_rainha(Estado& e) {
   if (e.colonia_preta.QueenStorage > 0) {
-    if (e.rainhas_automaticas == 1) e.rainhas_automaticas = 0;
+    if (e.castas.LayDownQueenMode == 1) e.castas.LayDownQueenMode = 0;
     e.empurrar_evento(
         Evento::mensagem_faixa(LISTA_RAINHA, mensagem_faixa::SEM_LIMITE, RAINHA_PRONTA, true));
     return true;
@@ -46,16 +46,16 @@ void Estado::comando_de_menu(EstadoMapaQuintal& r, AcaoQuintal acao, Estado& e) 
       break;
     case AcaoQuintal::AlternarCasa:
       // 0 -> 1, a positive mode -> 0, a negative mode with its lowest bit flipped.
-      e.modo_mapa_quintal = e.modo_mapa_quintal > 0
-                                ? std::int16_t{0}
-                                : static_cast<std::int16_t>(e.modo_mapa_quintal ^ 1);
+      e.vista_mapa.YardMode = e.vista_mapa.YardMode > 0
+                                  ? std::int16_t{0}
+                                  : static_cast<std::int16_t>(e.vista_mapa.YardMode ^ 1);
       trazer_para_frente(r);
       break;
     case AcaoQuintal::ModoQuintal:
     case AcaoQuintal::ModoCasa:
     case AcaoQuintal::ModoEstrategico:
     case AcaoQuintal::ModoGrafico:
-      e.modo_mapa_quintal = static_cast<std::int16_t>(
+      e.vista_mapa.YardMode = static_cast<std::int16_t>(
           static_cast<std::int16_t>(acao) - static_cast<std::int16_t>(AcaoQuintal::ModoQuintal));
       trazer_para_frente(r);
       break;
@@ -64,10 +64,10 @@ void Estado::comando_de_menu(EstadoMapaQuintal& r, AcaoQuintal acao, Estado& e) 
       trazer_para_frente(r);
       break;
     case AcaoQuintal::RainhasAutomatico:
-      e.rainhas_automaticas = 1;
+      e.castas.LayDownQueenMode = 1;
       break;
     case AcaoQuintal::RainhasManual:
-      e.rainhas_automaticas = 0;
+      e.castas.LayDownQueenMode = 0;
       break;
     case AcaoQuintal::Revoada:
       // The running game arms the mating flight itself.
