@@ -15,6 +15,8 @@
 #include "core/barra_menus/barra.hpp"
 #include "core/telas/telas.hpp"
 #include "formats/texto.hpp"
+#include "menus_ui/jogo.hpp"
+#include "sessao/dialogos.hpp"
 #include "sessao/escolha.hpp"
 #include "sessao/sessao.hpp"
 
@@ -200,9 +202,9 @@ Resultado<engine::formats::png::ImagemRgb> compor_tela(Sessao& s) {
       q, engine::core::barra_menus::BarraMenus::fonte_de(g.menu_sistema.fontes, s.interface.fontes),
       p.estado.OptionStates[0] != 0);
   programa::ajuda_ui::desenhar_ajuda(s, q);
-  // pending: the mods' panels and open menu (the yard-window and commands issue), the menu bar's
-  // about box or status window and the open dialog (the running-game menu and file-dialog
-  // issues).
+  // pending: the mods' panels and open menu (the yard-window and commands issue).
+  juntar(textos, programa::menus_ui::desenhar_sobre_ou_status(s, q));
+  desenhar_dialogo_aberto(s, q);
 
   if (!textos.empty()) {
     fmt::print(stderr, "game screen: not drawn yet: {}\n", fmt::join(textos, ", "));

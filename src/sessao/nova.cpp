@@ -11,6 +11,8 @@
 #include "core/janelas/config.hpp"
 #include "core/tela_jogo/montagem.hpp"
 #include "core/telas/telas.hpp"
+#include "menus_ui/menus_ui.hpp"
+#include "sessao/dialogos.hpp"
 #include "sessao/escolha.hpp"
 #include "sessao/sessao.hpp"
 #include "tutorial_arquivo.hpp"
@@ -129,7 +131,8 @@ Resultado<Sessao> nova(const engine::recursos::Recursos& recursos, const fs::pat
   std::vector<jn::TipoJanela> abertas_no_inicio{janelas->abrir_iniciais(quintal_ou_mapa)};
   if (inicio.tipo == TipoInicio::Carregar || inicio.tipo == TipoInicio::Tutorial)
     abertas_no_inicio.push_back(janelas->abrir_iniciais(quintal_ou_mapa));
-  // pending: dialogos.json (the running-game menu issue) is read with menus.json.
+  auto dialogos = engine::core::dialogos::carregar_config(recursos);
+  if (!dialogos) return falha(std::move(dialogos.error()));
   auto menus = engine::core::menus::ConfigMenus::carregar(recursos);
   if (!menus) return falha(std::move(menus.error()));
   auto janela_mapa = engine::core::janela_mapa::JanelaMapa::carregar(recursos);
@@ -141,9 +144,10 @@ Resultado<Sessao> nova(const engine::recursos::Recursos& recursos, const fs::pat
   if (!mini_mapa) return falha(std::move(mini_mapa.error()));
   if (!mini_mapa->config.moldura.alinhamento_ao_criar)
     mini_mapa->config.moldura.alinhamento_ao_criar = interface->perfil.alinhamento_x;
-  // pending: info.json (the info-windows issue), menus_mods.json (the yard-window and commands
-  // issue) and the menu bar (the running-game menu issue) are read here once they join the
-  // session.
+  auto barra = menus_ui::carregar_barra_menus(recursos);
+  if (!barra) return falha(std::move(barra.error()));
+  // pending: info.json (the info-windows issue) and menus_mods.json (the yard-window and commands
+  // issue) are read here once they join the session.
   auto ajuda = programa::ajuda_ui::carregar_contexto_ajuda(recursos);
   if (!ajuda) return falha(std::move(ajuda.error()));
 
@@ -159,6 +163,9 @@ Resultado<Sessao> nova(const engine::recursos::Recursos& recursos, const fs::pat
   s.quintal = std::move(*quintal);
   s.janela_mapa = std::move(*janela_mapa);
   s.mini_mapa = std::move(*mini_mapa);
+  s.barra = std::move(*barra);
+  s.dialogos = std::move(*dialogos);
+  s.abrir_dialogo = &abrir_conteudo_dialogo;
   s.menus = std::move(*menus);
   s.exame = std::move(*exame);
   s.ajuda = std::move(*ajuda);
@@ -221,8 +228,10 @@ void sincronizar_janelas(Sessao& s) {
 }
 
 void herdar_janelas(Sessao& nova, const Sessao& anterior) {
-  // pending: the menu bar takes the previous bar's system menu over (the running-game menu
-  // issue).
+  if (anterior.barra.barra_titulo) {
+    nova.barra.montar_menu_sistema(*anterior.barra.barra_titulo);
+    nova.barra.seguir_maximizar(anterior.barra.pode_maximizar);
+  }
   auto& g = nova.janelas.gerenciador;
   const auto& a = anterior.janelas.gerenciador;
   g.janelas = a.janelas;
@@ -261,8 +270,8 @@ void publicar_janelas(Sessao& s, bool minimizada) {
   auto& frente = s.partida.regras.janelas_na_frente;
   frente.clear();
   if (!g.janelas.empty())
-    frente.push_back(static_cast<std::uint16_t>(static_cast<std::uint32_t>(
-        static_cast<std::uint16_t>(g.janelas.back().id)) << 8));
+    frente.push_back(static_cast<std::uint16_t>(
+        static_cast<std::uint32_t>(static_cast<std::uint16_t>(g.janelas.back().id)) << 8));
 }
 
 }  // namespace programa::sessao

@@ -12,11 +12,16 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "base/base.hpp"
 #include "core/ajuda/ajuda.hpp"
 #include "core/ajuda/contexto.hpp"
+#include "core/barra_menus/barra.hpp"
+#include "core/dialogos/arquivo.hpp"
+#include "core/dialogos/caixa.hpp"
+#include "core/dialogos/config.hpp"
 #include "core/exame.hpp"
 #include "core/gerenciador/gerenciador.hpp"
 #include "core/interface.hpp"
@@ -129,9 +134,9 @@ struct EstadoAjuda {
   std::optional<engine::core::ajuda::Ajuda> ajuda;
   // The help window's placement of WIN.INI's [Windows Help] section.
   std::optional<std::array<std::int16_t, 4>> posicao;
-  bool modo = false;     // pick mode: the next press opens the help of what it hits
+  bool modo = false;  // pick mode: the next press opens the help of what it hits
   bool mostrada = false;
-  bool foco = false;     // keys go to the help first
+  bool foco = false;                      // keys go to the help first
   std::optional<std::uint32_t> contexto;  // the last context asked for
 };
 
@@ -157,18 +162,23 @@ struct Sessao {
   engine::core::mini_mapa::MiniMapa mini_mapa;
   // The main window's frame, read by the main loop when the emulated frame is asked for.
   std::optional<engine::core::moldura::ConfigMolduraPrincipal> moldura_principal;
-  // pending: the menu bar `BarraMenus` with dialogos.json (the running-game menu issue), the info
-  // window (the info-windows issue), menus_mods.json and the open mod menu (the yard-window and
-  // commands issue).
+  // The menu bar with its about box and status window, and dialogos.json.
+  // pending: the info window (the info-windows issue), menus_mods.json and the open mod menu (the
+  // yard-window and commands issue).
+  engine::core::barra_menus::BarraMenus barra;
+  engine::core::dialogos::ConfigDialogos dialogos;
   engine::core::menus::ConfigMenus menus;
   std::optional<engine::core::exame::JanelaExame> exame;
   EstadoAjuda ajuda;
   EstadoDialogo dialogo = SEM_DIALOGO;
   std::uint8_t carregar_depois = 0;  // the saved box of a load question: the load dialog follows
-  // pending: the payloads, CaixaMensagem (the running-game menu issue) and DialogoArquivo (the
-  // file-dialog issue); until they land no opener is set and opening logs "{box|file dialog}:
-  // not built yet". Tests set an opener that only records the state.
+  // Builds the payload of a state; a session without one logs "{box|file dialog}: not built yet"
+  // and opens nothing. Tests set an opener that only records the state.
   AbridorDialogo abrir_dialogo = nullptr;
+  // The open dialog itself: a message box or the file dialog.
+  std::variant<std::monostate, engine::core::dialogos::CaixaMensagem,
+               engine::core::dialogos::DialogoArquivo>
+      conteudo_dialogo;
   std::optional<fs::path> caminho_save;
   std::optional<CliqueSegurado> clique_segurado;
   std::optional<PopupAberto> popup;

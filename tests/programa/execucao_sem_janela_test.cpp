@@ -344,7 +344,12 @@ TEST_F(Instalacao, ErrosDaPartidaEPartesAindaNaoConstruidas) {
            Caso{{"--jogo=x"}, "error: unknown option: --jogo=x (see myrkol --help)"},
            Caso{com({"--ticks", "1", "--quintal", "1"}), "error: --quintal: not built yet"},
            Caso{com({"--ticks", "1", "--botoes", "3"}), "error: --botoes: not built yet"},
-           Caso{com({"--ticks", "1", "--menu", "barra@1"}), "error: --menu: not built yet"},
+           Caso{com({"--ticks", "1", "--menu", "mod@x"}), "error: --menu: not built yet"},
+           Caso{com({"--ticks", "1", "--menu", "barra@x"}), "error: --menu barra@M[,ITEM]"},
+           Caso{com({"--ticks", "1", "--menu", "barra@99"}),
+                "error: --menu barra@99: no such menu"},
+           Caso{com({"--ticks", "1", "--dialogo", "x"}),
+                "error: --dialogo x: load, pergunta, salvar_como, salvo, sair, sobre or status"},
        }) {
     const auto r = myrkol(c.args);
     EXPECT_EQ(r.codigo, 1) << c.erro;

@@ -84,7 +84,9 @@ TEST_F(Laco, PrimeiroTurnoComponheAtividadeETitulo) {
   const auto d = rodar(*s, r);
   ASSERT_TRUE(d.resultado) << d.resultado.error();
   ASSERT_GE(d.saida.size(), 3u);
-  EXPECT_TRUE(d.saida[0].starts_with("window: 640x442 at scale 1")) << d.saida[0];
+  // The game screen below the menu bar block.
+  const auto janela = fmt::format("window: 640x{} at scale 1", 442 + s->barra.altura_bloco());
+  EXPECT_TRUE(d.saida[0].starts_with(janela)) << d.saida[0];
   EXPECT_EQ(d.saida[1],
             "game: normal, AutoTrack (Shift+0 pause, Shift+1..4 speed, Ctrl+G AutoTrack)");
   EXPECT_EQ(d.saida[2], "window active");
@@ -421,13 +423,32 @@ TEST_F(Laco, PreferenciasGravadasTambemDepoisDeUmErro) {
   EXPECT_TRUE(fs::is_empty(pasta.caminho()));
 }
 
-// The window's close button and Escape end the game for now.
-TEST_F(Laco, FecharEEscapeTerminam) {
+// Escape and the window's close button ask the quit question: Escape again cancels it, "No"
+// ends the game; a second close while it is open only beeps.
+TEST_F(Laco, FecharEEscapePerguntamAntesDeSair) {
   Roteiro r;
-  r.turnos = {turno(), turno({tecla(SDLK_ESCAPE)}), turno()};
-  const auto d = rodar(*s, r);
+  r.turnos = {turno(),
+              turno({tecla(SDLK_ESCAPE)}),
+              turno({tecla(SDLK_ESCAPE)}),
+              turno({tecla(SDLK_ESCAPE)}),
+              turno({tecla(SDLK_n)}),
+              turno()};
+  std::vector<int> dialogos;
+  r.depois_do_turno = [&](std::size_t, const ps::Sessao& x) { dialogos.push_back(x.dialogo); };
+  auto d = rodar(*s, r);
   ASSERT_TRUE(d.resultado);
-  EXPECT_EQ(r.atual, 1u);
+  EXPECT_EQ(r.atual, 4u);
+  EXPECT_EQ(dialogos, (std::vector<int>{255, 5, 255, 5}));
+
+  SDL_Event fechar{};
+  fechar.type = SDL_QUIT;
+  ps::Sessao outra = jogo().novo_jogo(2, 1);
+  Roteiro c;
+  c.turnos = {turno({fechar}), turno({fechar}), turno({tecla(SDLK_n)}), turno()};
+  d = rodar(outra, c);
+  ASSERT_TRUE(d.resultado);
+  EXPECT_EQ(c.atual, 2u);
+  EXPECT_EQ(que_casam(d.saida, "^\\(bip\\)$").size(), 1u);
 }
 
 }  // namespace

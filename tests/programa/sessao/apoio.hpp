@@ -170,6 +170,8 @@ struct Roteiro {
   std::set<SDL_Scancode> teclas;
   std::uint32_t botoes = 0;
   std::function<void(SDL_Window*, const Sessao&)> fim_do_turno;
+  // Points are the game screen's: the window's lie below the menu bar block.
+  std::int32_t altura_barra = 0;
 
   Roteiro& em(std::int64_t ms, const SDL_Event& e) {
     eventos.emplace_back(milliseconds(ms), e);
@@ -182,6 +184,8 @@ struct Roteiro {
       if (eventos.empty() || eventos.front().first > agora) return false;
       e = eventos.front().second;
       eventos.pop_front();
+      if (e.type == SDL_MOUSEMOTION) e.motion.y += altura_barra;
+      if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) e.button.y += altura_barra;
       if (e.type == SDL_MOUSEBUTTONDOWN) botoes |= SDL_BUTTON(e.button.button);
       if (e.type == SDL_MOUSEBUTTONUP) botoes &= ~SDL_BUTTON(e.button.button);
       if (e.type == SDL_KEYDOWN) teclas.insert(e.key.keysym.scancode);
@@ -193,7 +197,9 @@ struct Roteiro {
       return false;
     };
     a.relogio = [this] { return agora; };
-    a.dormir = [this](std::chrono::nanoseconds d) { agora += std::max(d, std::chrono::nanoseconds(1)); };
+    a.dormir = [this](std::chrono::nanoseconds d) {
+      agora += std::max(d, std::chrono::nanoseconds(1));
+    };
     a.apresentar = [](SDL_Renderer*) {};
     a.tecla_abaixo = [this](SDL_Scancode c) { return teclas.contains(c); };
     a.botoes_mouse = [this] { return botoes; };
@@ -205,9 +211,10 @@ struct Roteiro {
 
 // The loop run on the session until `ms` of its clock; its standard output.
 inline std::string rodar(Sessao& s, Roteiro& r, std::uint64_t ms) {
+  r.altura_barra = s.barra.altura_bloco();
   testing::internal::CaptureStdout();
-  const auto feito = programa::ajuda_ui::laco_principal(s, "Myrkol - teste", opcoes(ms), false,
-                                                        r.ambiente());
+  const auto feito =
+      programa::ajuda_ui::laco_principal(s, "Myrkol - teste", opcoes(ms), false, r.ambiente());
   std::string saida = testing::internal::GetCapturedStdout();
   EXPECT_TRUE(feito) << (feito ? "" : feito.error());
   return saida;

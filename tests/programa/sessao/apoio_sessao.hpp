@@ -95,6 +95,8 @@ class Jogo {
   engine::core::paleta::TabelaRgb paleta_;
 };
 
+inline SDL_Event tecla(SDL_Keycode codigo, std::uint16_t mod = 0, bool repetida = false);
+
 // One turn of the script: its events, what is held during it and the window's flags.
 struct Turno {
   std::vector<SDL_Event> eventos;
@@ -115,7 +117,8 @@ inline Turno turno(std::vector<SDL_Event> eventos = {}, std::chrono::millisecond
   return t;
 }
 
-// The loop's outside world from a script of turns; when it runs out, the window's close button.
+// The loop's outside world from a script of turns; when it runs out, the window's close button
+// and "No" to the quit question.
 struct Roteiro {
   std::vector<Turno> turnos;
   std::size_t atual = 0;
@@ -138,9 +141,12 @@ struct Roteiro {
     iniciar();
     const Turno* t = turno();
     if (t == nullptr) {
-      if (lido++ > 0) return false;
-      e = SDL_Event{};
-      e.type = SDL_QUIT;
+      // Past the script: the close button, then "No" to the quit question; a loop still running
+      // after that fails the test instead of hanging it.
+      if (atual > turnos.size()) throw std::runtime_error("the loop did not end on \"No\"");
+      if (lido > 1) return false;
+      e = lido++ == 0 ? SDL_Event{} : tecla(SDLK_n);
+      if (lido == 1) e.type = SDL_QUIT;
       return true;
     }
     if (lido < t->eventos.size()) {
@@ -180,7 +186,7 @@ struct Roteiro {
   }
 };
 
-inline SDL_Event tecla(SDL_Keycode codigo, std::uint16_t mod = 0, bool repetida = false) {
+inline SDL_Event tecla(SDL_Keycode codigo, std::uint16_t mod, bool repetida) {
   SDL_Event e{};
   e.type = SDL_KEYDOWN;
   e.key.keysym.sym = codigo;

@@ -75,7 +75,8 @@ TEST_F(JogoPeloPrograma, JanelaPorTempoNenhumComCaptura) {
   const auto semente = em("Completo with seed 1");
   const auto inicio =
       em("game: normal, AutoTrack (Shift+0 pause, Shift+1..4 speed, Ctrl+G AutoTrack)");
-  const auto captura = em("out/c.png (640 \u00d7 442)");
+  // The game screen below the menu bar block of 19 rows.
+  const auto captura = em("out/c.png (640 \u00d7 461)");
   const auto saida = em("leaving: GameTime = 0, normal, AutoTrack");
   ASSERT_NE(semente, linhas.end()) << r.saida;
   ASSERT_NE(inicio, linhas.end()) << r.saida;
@@ -89,11 +90,17 @@ TEST_F(JogoPeloPrograma, JanelaPorTempoNenhumComCaptura) {
                                   }),
             1);
   EXPECT_EQ(saida + 1, linhas.end());
-  // The capture is the composed screen the export writes.
+  // Below the menu bar block the capture is the composed screen the export writes.
   const auto exportada = myrkol(
       {"--novo-jogo", "--tipo", "completo", "--semente", "1", "--exportar-tela-jogo", "tela.png"});
   ASSERT_EQ(exportada.codigo, 0) << exportada.erro;
-  EXPECT_EQ(png(raiz() / "out/c.png").pixels, png(raiz() / "tela.png").pixels);
+  const auto captura_png = png(raiz() / "out/c.png");
+  const auto tela = png(raiz() / "tela.png");
+  ASSERT_EQ(captura_png.altura, tela.altura + 19);
+  const std::size_t bloco = 19u * captura_png.largura;
+  EXPECT_TRUE(std::equal(tela.pixels.begin(), tela.pixels.end(),
+                         captura_png.pixels.begin() + static_cast<std::ptrdiff_t>(bloco * 3),
+                         captura_png.pixels.end()));
 }
 
 TEST_F(JogoPeloPrograma, ArquivoDoTutorialIniciaOTutorial) {
@@ -175,7 +182,12 @@ TEST_F(JanelaXJogo, AberturaEJogoPorXdotool) {
   // the middle of the view.
   const auto imagem = png(raiz() / "jogo.png");
   ASSERT_EQ(imagem.largura, 640u);
-  ASSERT_EQ(imagem.altura, 442u);
+  // The game screen lies below the menu row and its bottom line.
+  const int yb = nlohmann::json::parse(fixture::dado_distribuido("barra_menus.json"))
+                     .at("altura_barra")
+                     .get<int>() +
+                 1;
+  ASSERT_EQ(imagem.altura, 442u + static_cast<unsigned>(yb));
   const auto paleta = [] {
     std::vector<engine::formats::png::Rgb> cores;
     const auto json = nlohmann::json::parse(fixture::dado_distribuido("paleta.json"));
@@ -185,7 +197,7 @@ TEST_F(JanelaXJogo, AberturaEJogoPorXdotool) {
   }();
   const auto tela = nlohmann::json::parse(fixture::dado_distribuido("tela_jogo.json"));
   const auto& m = tela.at("edicao").at("moldura");
-  const int x0 = m.at("externo")[0], y0 = m.at("externo")[1];
+  const int x0 = m.at("externo")[0], y0 = int{m.at("externo")[1]} + yb;
   const int esp = m.at("espessura"), alto = m.at("altura_titulo");
   EXPECT_EQ(imagem.pixel(static_cast<std::size_t>(x0), static_cast<std::size_t>(y0 + 40)),
             paleta[m.at("cor_linha").get<std::size_t>()]);
@@ -193,9 +205,10 @@ TEST_F(JanelaXJogo, AberturaEJogoPorXdotool) {
                          static_cast<std::size_t>(y0 + esp + alto / 2)),
             paleta[m.at("cor_titulo").get<std::size_t>()]);
   // The strip's first icon is not the screen's background.
-  EXPECT_NE(imagem.pixel(5, 5), paleta[tela.at("fundo").get<std::size_t>()]);
+  EXPECT_NE(imagem.pixel(5, 5 + static_cast<std::size_t>(yb)),
+            paleta[tela.at("fundo").get<std::size_t>()]);
   const auto& area = tela.at("edicao").at("area_na_tela");
-  const int ax = area[0], ay = area[1];
+  const int ax = area[0], ay = int{area[1]} + yb;
   const auto amarelo = paleta[11];
   bool achou = false;
   for (int y = ay + 7 * 16; y < ay + 11 * 16 && !achou; ++y)

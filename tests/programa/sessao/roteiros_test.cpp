@@ -65,8 +65,10 @@ std::pair<std::string, std::string> jogar_roteiro(const fs::path& arquivo) {
   r.em(1600, apoio::tecla(SDLK_s, KMOD_LCTRL));
   auto o = apoio::opcoes(2000);
   o.salvar = arquivo;
+  r.altura_barra = s.barra.altura_bloco();
   testing::internal::CaptureStdout();
-  const auto feito = programa::ajuda_ui::laco_principal(s, "Myrkol - teste", o, false, r.ambiente());
+  const auto feito =
+      programa::ajuda_ui::laco_principal(s, "Myrkol - teste", o, false, r.ambiente());
   std::string saida = testing::internal::GetCapturedStdout();
   EXPECT_TRUE(feito) << (feito ? "" : feito.error());
   return {saida, ler(arquivo)};
@@ -113,8 +115,8 @@ TEST(Roteiros, FluxosAleatoriosEmSavesHostis) {
   std::mt19937 sorteio(7);
   for (const Hostil& h : hostis) {
     std::string bytes = ler(base);
-    auto imagem = engine::formats::save::ImagemSave::nova(
-        *layout, engine::Bytes(bytes.begin(), bytes.end()));
+    auto imagem =
+        engine::formats::save::ImagemSave::nova(*layout, engine::Bytes(bytes.begin(), bytes.end()));
     ASSERT_TRUE(imagem);
     auto bloco = imagem->bloco_mut(h.bloco);
     ASSERT_TRUE(bloco) << h.bloco;
