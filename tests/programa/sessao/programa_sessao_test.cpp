@@ -10,12 +10,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/paleta.hpp"
 #include "fixture/dados_do_projeto.hpp"
+#include "fixture/dourados_png.hpp"
 #include "fixture/jogos_dourados.hpp"
 #include "fixture/pasta_temporaria.hpp"
 #include "fixture/processo.hpp"
@@ -215,6 +217,80 @@ TEST_F(JanelaXJogo, AberturaEJogoPorXdotool) {
     for (int x = ax + 10 * 16; x < ax + 15 * 16 && !achou; ++x)
       achou = imagem.pixel(static_cast<std::size_t>(x), static_cast<std::size_t>(y)) == amarelo;
   EXPECT_TRUE(achou);
+}
+
+}  // namespace
+
+namespace {
+
+// Each dialog the automation opens, over a new game and captured at once, equals its committed
+// picture; a scripted Escape closes the questions and leaves the game's own picture.
+TEST_F(JogoPeloPrograma, DialogosPorOpcaoCapturados) {
+  const std::vector<std::string> jogo{
+      "--novo-jogo", "--tipo",         "completo", "--semente",
+      "1",           "--sair-apos-ms", "0",        "--sem-preferencias"};
+  const auto capturar = [&](const std::vector<std::string>& mais, const std::string& nome) {
+    auto args = jogo;
+    args.insert(args.end(), mais.begin(), mais.end());
+    args.insert(args.end(), {"--capturar-janela", nome + ".png"});
+    const auto r = myrkol(args);
+    EXPECT_EQ(r.codigo, 0) << r.erro;
+    return png(raiz() / (nome + ".png"));
+  };
+  const auto sem_dialogo = capturar({}, "jogo");
+  struct Caso {
+    std::vector<std::string> args;
+    std::string dourado;
+  };
+  for (const Caso& c :
+       {Caso{{"--dialogo", "salvo"}, "jogo_caixa_salvo"},
+        Caso{{"--dialogo", "sair"}, "jogo_caixa_sair"},
+        Caso{{"--dialogo", "pergunta"}, "jogo_caixa_carregar"},
+        Caso{{"--dialogo", "sobre"}, "jogo_sobre"}, Caso{{"--dialogo", "status"}, "jogo_status"},
+        Caso{{"--menu", "barra@0,1"}, "jogo_barra_menu_aberto"}}) {
+    const auto imagem = capturar(c.args, c.dourado);
+    EXPECT_EQ(fixture::diferenca_do_dourado(imagem, c.dourado), std::nullopt) << c.dourado;
+    EXPECT_NE(imagem.pixels, sem_dialogo.pixels) << c.dourado;
+  }
+  // The file dialog shows the temporary folder's path: no committed picture.
+  EXPECT_NE(capturar({"--dialogo", "load"}, "load").pixels, sem_dialogo.pixels);
+  for (const char* d : {"sair", "pergunta", "salvo"}) {
+    const auto fechada = capturar({"--dialogo", d, "--tecla-dialogo", "Escape"}, "fechada");
+    EXPECT_EQ(fechada.pixels, sem_dialogo.pixels) << d;
+  }
+}
+
+// Save As with a name in a missing folder, over an existing save and over a read-only one: each
+// shows its message in the dialog and writes nothing; No leaves the existing save as it was.
+TEST_F(JogoPeloPrograma, SalvarComoNaoEscreveSemPerguntar) {
+  fs::create_directories(raiz() / "saves");
+  const std::string antigo = "old bytes";
+  std::ofstream(raiz() / "saves" / "OLD.MYK") << antigo;
+  std::ofstream(raiz() / "saves" / "RO.MYK") << antigo;
+  fs::permissions(raiz() / "saves" / "RO.MYK",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const std::vector<std::string> jogo{"--novo-jogo",    "--semente",  "1",
+                                      "--sair-apos-ms", "0",          "--sem-preferencias",
+                                      "--dialogo",      "salvar_como"};
+  const auto salvar_como = [&](const std::string& nome, const std::vector<std::string>& mais) {
+    auto args = jogo;
+    args.insert(args.end(), {"--digitar-dialogo", nome, "--tecla-dialogo", "Return"});
+    args.insert(args.end(), mais.begin(), mais.end());
+    args.insert(args.end(), {"--capturar-janela", "c.png"});
+    const auto r = myrkol(args);
+    EXPECT_EQ(r.codigo, 0) << r.erro;
+    EXPECT_EQ(r.saida.find("Saved correctly"), std::string::npos) << r.saida;
+    return png(raiz() / "c.png");
+  };
+  const auto so_dialogo = salvar_como("", {});
+  for (const std::string nome : {"nao_ha/NOVO.MYK", "saves/OLD.MYK", "saves/RO.MYK"}) {
+    const auto imagem = salvar_como(nome, {});
+    EXPECT_NE(imagem.pixels, so_dialogo.pixels) << nome;
+  }
+  salvar_como("saves/OLD.MYK", {"--tecla-dialogo", "N"});
+  EXPECT_FALSE(fs::exists(raiz() / "nao_ha"));
+  EXPECT_EQ(fixture::ler_texto(raiz() / "saves" / "OLD.MYK"), antigo);
+  EXPECT_EQ(fixture::ler_texto(raiz() / "saves" / "RO.MYK"), antigo);
 }
 
 }  // namespace
