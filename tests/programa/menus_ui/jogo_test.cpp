@@ -237,3 +237,41 @@ TEST(BarraNoJogo, CaixasDaSessao) {
 }
 
 }  // namespace
+
+namespace {
+
+// Through the main loop: a press on the title holding About, the release on its item opens the
+// about box and pauses the game.
+TEST(BarraNoJogo, PressionarTituloESoltarEmSobre) {
+  Sessao s = apoio::sessao();
+  const auto* fonte = bm::BarraMenus::fonte_de(s.barra.config.fontes, s.interface.fontes);
+  ASSERT_NE(fonte, nullptr);
+  std::optional<std::pair<std::size_t, std::size_t>> sobre;
+  for (std::size_t m = 0; m < s.barra.titulos.size() && !sobre; ++m)
+    for (std::size_t i = 0; i < s.barra.textos_do_menu(m).size() && !sobre; ++i)
+      if (s.barra.comando(m, i) == static_cast<std::uint8_t>(C::Sobre)) sobre = std::pair{m, i};
+  ASSERT_TRUE(sobre);
+  const auto [m, i] = *sobre;
+  const auto titulo = s.barra.retangulos_titulos(*fonte).at(m);
+  const auto layout = s.barra.dispor_menu(m, *fonte, mu::marcas_da_partida(s));
+  const std::int32_t tx = (titulo.x0 + titulo.x1) / 2, ty = (titulo.y0 + titulo.y1) / 2;
+  const std::int32_t ix = layout.retangulo.x0 + 8;
+  const std::int32_t iy =
+      layout.retangulo.y0 + layout.linhas.at(i).first + layout.linhas.at(i).second / 2;
+  apoio::Roteiro r;  // window points: the bar's own surface
+  r.em(0, apoio::apertar(tx, ty))
+      .em(20, apoio::mover(ix, iy, SDL_BUTTON_LMASK))
+      .em(40, apoio::soltar(ix, iy));
+  auto o = apoio::opcoes(200);
+  testing::internal::CaptureStdout();
+  const auto feito =
+      programa::ajuda_ui::laco_principal(s, "Myrkol - teste", o, false, r.ambiente());
+  const std::string saida = testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(feito) << feito.error();
+  EXPECT_NE(saida.find("menu: Sobre\n"), std::string::npos) << saida;
+  EXPECT_TRUE(s.barra.sobre);
+  EXPECT_NE(s.partida.estado.GamePaused, 0);
+  EXPECT_EQ(s.barra.estado, bm::kInativa);
+}
+
+}  // namespace
