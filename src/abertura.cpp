@@ -9,8 +9,10 @@
 #include <fmt/format.h>
 
 #include "ajuda_ui/teclas_sdl.hpp"
+#include "arquivos.hpp"
 #include "core/modos.hpp"
 #include "exportar.hpp"
+#include "formats/png.hpp"
 #include "janela_principal.hpp"
 #include "menus_ui/menus_ui.hpp"
 #include "som/som.hpp"
@@ -42,11 +44,6 @@ RespostaBarras das_barras(engine::core::barra_menus::BarraMenus& bar,
   return b;
 }
 
-// pending: the file dialog (arquivos::abrir_dialogo_carregar) loads saved games from the chooser.
-Resultado<SaidaAbertura> abrir_dialogo_carregar() {
-  return falha("file dialog: not built yet");
-}
-
 struct SubsistemaEventos {
   bool iniciado = false;
   SubsistemaEventos() : iniciado(SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) {}
@@ -64,12 +61,6 @@ using Textura = std::unique_ptr<SDL_Texture, DestruirTextura>;
 
 std::string erro_sdl() {
   return SDL_GetError();
-}
-
-// A chosen game type ends the loop; `carregar` opens the file dialog instead.
-Resultado<SaidaAbertura> escolhida(Escolha escolha) {
-  if (escolha == Escolha::carregar) return abrir_dialogo_carregar();
-  return SaidaAbertura{escolha};
 }
 
 void completar(AmbienteAbertura& a) {
@@ -137,6 +128,17 @@ Resultado<SaidaAbertura> telas_de_abertura(const telas::Sequencia& sequencia,
   std::optional<bool> maximizavel_antes;
 
   const auto maximizavel = [&] { return estado.moldura && estado.geometria.borda > 0; };
+  // Load Game opens the file dialog over the screen; it takes every event while open.
+  std::optional<engine::core::dialogos::DialogoArquivo> dialogo;
+  engine::core::dialogos::Ponto ponteiro;
+  // A chosen game type ends the loop; `carregar` opens the file dialog instead.
+  const auto escolher = [&](Escolha e) -> Resultado<std::optional<SaidaAbertura>> {
+    if (e != Escolha::carregar) return SaidaAbertura{e};
+    auto aberto = arquivos::abrir_dialogo_carregar(recursos);
+    if (!aberto) return falha(std::move(aberto.error()));
+    dialogo = std::move(*aberto);
+    return std::nullopt;
+  };
 
   while (!seq.terminada()) {
     const bool tela_de_escolha = seq.tela_atual()->nome == escolha->config.tela;
@@ -179,6 +181,17 @@ Resultado<SaidaAbertura> telas_de_abertura(const telas::Sequencia& sequencia,
       const bool botao = ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_MOUSEBUTTONUP;
       if (botao && ev.button.y < 0) continue;
       if (ev.type == SDL_QUIT) return SaidaAbertura{AberturaTerminada{}};
+      if (ev.type == SDL_MOUSEMOTION) {
+        ponteiro = {static_cast<std::int16_t>(ev.motion.x), static_cast<std::int16_t>(ev.motion.y)};
+      }
+      if (dialogo) {
+        redesenhar = true;
+        const auto resposta = arquivos::evento_dialogo(*dialogo, ev, interface, ponteiro);
+        using T = engine::core::dialogos::RespostaArquivo::Tipo;
+        if (resposta.tipo == T::Escolhido) return SaidaAbertura{resposta.caminho};
+        if (resposta.tipo == T::Cancelar) dialogo.reset();
+        continue;
+      }
       if (ev.type == SDL_KEYDOWN) {
         const SDL_Keycode codigo = ev.key.keysym.sym;
         if (codigo == SDLK_UNKNOWN) {
@@ -187,14 +200,22 @@ Resultado<SaidaAbertura> telas_de_abertura(const telas::Sequencia& sequencia,
           return SaidaAbertura{AberturaTerminada{}};
         } else if (tela_de_escolha) {
           const auto tecla = ajuda_ui::tecla_do_evento(codigo, ev.key.keysym.mod);
-          if (const auto e = escolha->config.escolha_da_tecla(tecla)) return escolhida(*e);
+          if (const auto e = escolha->config.escolha_da_tecla(tecla)) {
+            auto feita = escolher(*e);
+            if (!feita) return falha(std::move(feita.error()));
+            if (*feita) return std::move(**feita);
+            redesenhar = true;
+          }
         } else {
           seq.gatilho(codigo == SDLK_SPACE ? telas::ENTRADA_ESPACO : telas::ENTRADA_OUTRA_TECLA);
         }
       } else if (ev.type == SDL_MOUSEBUTTONDOWN) {
         if (tela_de_escolha) {
           if (const auto e = escolha->escolha_no_ponto(ev.button.x, ev.button.y)) {
-            return escolhida(*e);
+            auto feita = escolher(*e);
+            if (!feita) return falha(std::move(feita.error()));
+            if (*feita) return std::move(**feita);
+            redesenhar = true;
           }
         } else {
           seq.gatilho(telas::ENTRADA_CLIQUE);
@@ -212,7 +233,12 @@ Resultado<SaidaAbertura> telas_de_abertura(const telas::Sequencia& sequencia,
     const auto agora = ambiente.relogio();
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(agora - anterior);
     anterior += ms;
-    seq.passar_tempo(ms);
+    // The screens stand while the dialog is open.
+    if (dialogo) {
+      if (dialogo->repetir(static_cast<std::uint64_t>(ms.count()))) redesenhar = true;
+    } else {
+      seq.passar_tempo(ms);
+    }
     if (seq.terminada()) break;
 
     video::atualizar_geometria(estado, janela, r);
@@ -225,12 +251,18 @@ Resultado<SaidaAbertura> telas_de_abertura(const telas::Sequencia& sequencia,
     if (redesenhar || !textura || tela.nome != nome_mostrado || focada != ativo_mostrado) {
       auto imagem = tela_em_rgb(tela, recursos, interface, paleta);
       if (!imagem) return falha(std::move(imagem.error()));
+      if (dialogo) {
+        auto desenhada = telas::desenhar_tela(tela, recursos, interface);
+        if (!desenhada) return falha(std::move(desenhada.error()));
+        arquivos::desenhar_dialogo(*dialogo, desenhada->quadro, interface);
+        imagem = engine::formats::png::rgb_do_quadro(desenhada->quadro, paleta);
+      }
       const auto w = static_cast<std::uint32_t>(imagem->largura);
       const auto h = static_cast<std::uint32_t>(imagem->altura) + faixa;
-      // pending: the title is drawn inactive while the file dialog is open.
+      // The title is drawn inactive while the file dialog is open.
       const engine::Bytes pixels = menus_ui::renderizar_barra(
-          *bar, interface.fontes, paleta, menus_ui::marcas_titulo(*bar, focada), {}, imagem->pixels,
-          w, static_cast<std::uint32_t>(imagem->altura));
+          *bar, interface.fontes, paleta, menus_ui::marcas_titulo(*bar, focada && !dialogo), {},
+          imagem->pixels, w, static_cast<std::uint32_t>(imagem->altura));
       auto nova = criar_textura(r, w, h);
       if (!nova) return falha(std::move(nova.error()));
       Textura guardada(*nova);

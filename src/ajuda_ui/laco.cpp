@@ -245,10 +245,13 @@ bool cursor_inversor(const engine::formats::ne::CursorNe& c) {
 
 void pintar_cursor(engine::Bytes& rgb, std::uint32_t largura, std::uint32_t altura,
                    const engine::formats::ne::CursorNe& c, Ponteiro p) {
-  const std::size_t n = std::min({c.largura * c.altura, c.mascara_and.size(), c.mascara_xor.size()});
+  const std::size_t n =
+      std::min({c.largura * c.altura, c.mascara_and.size(), c.mascara_xor.size()});
   for (std::size_t i = 0; i < n; ++i) {
-    const std::int64_t x = std::int64_t{p.x} - c.ponto_quente_x + static_cast<std::int64_t>(i % c.largura);
-    const std::int64_t y = std::int64_t{p.y} - c.ponto_quente_y + static_cast<std::int64_t>(i / c.largura);
+    const std::int64_t x =
+        std::int64_t{p.x} - c.ponto_quente_x + static_cast<std::int64_t>(i % c.largura);
+    const std::int64_t y =
+        std::int64_t{p.y} - c.ponto_quente_y + static_cast<std::int64_t>(i / c.largura);
     if (x < 0 || y < 0 || x >= largura || y >= altura) continue;
     const std::size_t o = (static_cast<std::size_t>(y) * largura + static_cast<std::size_t>(x)) * 3;
     if (o + 3 > rgb.size()) continue;
@@ -281,8 +284,8 @@ std::optional<std::string> cursor_desejado(const Sessao& s, Ponteiro ponteiro) {
   if (g.janelas.empty() || g.janelas.back().id != 0) return std::nullopt;
   if (g.janela_no_ponto(ponteiro.x, ponteiro.y) != std::optional<std::int16_t>{0})
     return std::nullopt;
-  const auto z = engine::core::gerenciador::Gerenciador::zona(g.janelas.back(), ponteiro.x,
-                                                                ponteiro.y);
+  const auto z =
+      engine::core::gerenciador::Gerenciador::zona(g.janelas.back(), ponteiro.x, ponteiro.y);
   if (!z || z->tipo != engine::core::gerenciador::Zona::Tipo::cliente) return std::nullopt;
   const std::int16_t ferramenta = s.partida.estado.CurExpTool;
   if (ferramenta < 0 || static_cast<std::size_t>(ferramenta) >= cursores.ferramentas.size())
@@ -316,8 +319,7 @@ Resultado<void> laco_principal(Sessao& sessao, const std::string& titulo_base, c
   if (!sessao.moldura_principal && opcoes.video.moldura_windows31) {
     auto m = engine::core::moldura::ConfigMolduraPrincipal::carregar(recursos);
     if (!m) return falha(std::move(m.error()));
-    // pending: the main window's system pseudo-menu is built into the menu bar (the running-game
-    // menu issue).
+    sessao.barra.montar_menu_sistema(*m);
     sessao.moldura_principal = std::move(*m);
   }
   const auto largura = static_cast<std::uint32_t>(sessao.tela_jogo.configuracao.largura);

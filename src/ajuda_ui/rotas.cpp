@@ -56,12 +56,6 @@ SaidaRota redesenhar(ContextoLaco& l) {
   return SEGUIR;
 }
 
-// pending: without the message boxes (the running-game menu issue) no quit question can be asked,
-// so Close and Escape end the game as they did before the question.
-bool sem_pergunta_de_saida(const Sessao& s) {
-  return s.abrir_dialogo == nullptr && s.dialogo == sessao::SEM_DIALOGO;
-}
-
 Saida resposta_dialogo(ContextoLaco& l, const RespostaDialogo& r) {
   l.estado.redesenhar = true;
   switch (r.tipo) {
@@ -211,7 +205,6 @@ Saida tecla_abaixo(ContextoLaco& l, const SDL_Event& ev) {
   if (tecla_na_ajuda(s, t) || teclas_de_ajuda(s, t)) return redesenhar(l);
   if (codigo == SDLK_ESCAPE) {
     if (!sessao::gerenciador_ocupado(s)) {
-      if (sem_pergunta_de_saida(s)) return SaidaRota::sair;
       sessao::perguntar_sair(s);
       return redesenhar(l);
     }
@@ -430,7 +423,8 @@ Saida rotear_evento(ContextoLaco& l, const SDL_Event& bruto) {
     }
     if (const auto* c = std::get_if<menus_ui::Comando>(&r)) {
       l.estado.redesenhar = true;
-      return sessao::executar_comando_menu(s, c->comando) ? SaidaRota::sair : SEGUIR;
+      return sessao::executar_comando_menu(s, c->comando, l.opcoes.salvar) ? SaidaRota::sair
+                                                                           : SEGUIR;
     }
     if (const auto* a = std::get_if<menus_ui::AcaoPrincipal>(&r)) {
       l.estado.redesenhar = true;
@@ -445,7 +439,6 @@ Saida rotear_evento(ContextoLaco& l, const SDL_Event& bruto) {
   }
 
   if (ev.type == SDL_QUIT) {
-    if (sem_pergunta_de_saida(s)) return SaidaRota::sair;
     sessao::pedir_saida(s);
     return redesenhar(l);
   }

@@ -24,6 +24,7 @@
 #include "idioma_sistema.hpp"
 #include "idiomas/idiomas.hpp"
 #include "jogo_config.hpp"
+#include "menus_ui/jogo.hpp"
 #include "preferencias.hpp"
 #include "recursos/recursos.hpp"
 #include "rules/experimental/celulas.hpp"
@@ -203,13 +204,6 @@ std::string titulo_base(const InicioPartida& inicio) {
   return "Myrkol - " + t;
 }
 
-// The option of a scripted dialog input as typed.
-std::string_view opcao_da_acao(const AcaoDialogo& a) {
-  constexpr std::array<std::string_view, 4> nomes{"--clique-dialogo", "--arrastar-dialogo",
-                                                  "--tecla-dialogo", "--digitar-dialogo"};
-  return nomes[a.index()];
-}
-
 // A decimal integer of the type's range: digits with an optional "+" (and "-" when signed),
 // nothing else.
 template <class T>
@@ -233,7 +227,7 @@ std::optional<T> inteiro_decimal(std::string_view texto) {
   return static_cast<T>(v);
 }
 
-// Row 12's pop-ups and system menus; the mods' menus and the menu bar are their issues'.
+// Row 12's pop-ups, system menus and the menu bar; the mods' menus are their issue's.
 Resultado<void> pedido_de_menu(sessao::Sessao& s, const std::string& texto) {
   const auto arroba = texto.find('@');
   if (arroba == std::string::npos) return {};
@@ -267,10 +261,64 @@ Resultado<void> pedido_de_menu(sessao::Sessao& s, const std::string& texto) {
     if (!g.menu) return falha("--menu sistema@{}: window closed", *id);
     return {};
   }
+  if (prefixo == "barra") {
+    const auto virgula = resto.find(',');
+    const auto m = inteiro_decimal<std::uint32_t>(resto.substr(0, virgula));
+    if (!m) return falha("--menu barra@M[,ITEM]");
+    auto& bar = s.barra;
+    const bool existe = *m < bar.titulos.size() || bar.eh_sistema(*m);
+    if (!existe) return falha("--menu barra@{}: no such menu", *m);
+    bar.abrir_menu(*m);
+    if (virgula != std::string_view::npos) {
+      const auto item = inteiro_decimal<std::uint32_t>(resto.substr(virgula + 1));
+      if (item && *item < bar.textos_do_menu(*m).size()) {
+        bar.estado = engine::core::barra_menus::kRealcado;
+        bar.item = *item;
+      }
+    }
+    return {};
+  }
   if (prefixo == "mod") return sessao::menu_mod_por_opcao(s, resto);
-  // pending: barra@ (the running-game menu issue).
-  if (prefixo == "barra") return falha(nao_construido("--menu"));
   return falha("--menu amarela@X,Y, icones@OBJECT, mod@KEY[#ITEM], sistema@ID or barra@M[,ITEM]");
+}
+
+// Row 13: a dialog opened by name.
+Resultado<void> pedido_de_dialogo(sessao::Sessao& s, const std::string& nome) {
+  if (nome == "load") {
+    sessao::abrir_dialogo(s, sessao::CARREGAR);
+  } else if (nome == "salvar_como") {
+    sessao::abrir_dialogo(s, sessao::SALVAR_COMO);
+  } else if (nome == "salvo") {
+    sessao::abrir_dialogo(s, sessao::SALVO, "C:\\Kelvo\\BRESKO\\QUICK1.MYK");
+  } else if (nome == "sair") {
+    sessao::perguntar_sair(s);
+  } else if (nome == "sobre") {
+    menus_ui::executar_comando(s, engine::core::barra_menus::ComandoMenu::Sobre);
+  } else if (nome == "pergunta") {
+    s.partida.estado.alterado = true;
+    sessao::pedir_carregar(s);
+  } else if (nome == "status") {
+    s.barra.status_aberto = true;
+  } else {
+    return falha("--dialogo {}: load, pergunta, salvar_como, salvo, sair, sobre or status", nome);
+  }
+  return {};
+}
+
+// Row 14: one scripted input of the open dialog; what it answers is dropped.
+void acao_de_dialogo(sessao::Sessao& s, const AcaoDialogo& acao) {
+  if (const auto* c = std::get_if<CliqueDialogo>(&acao)) {
+    sessao::dialogo_clique(s, c->x, c->y, c->duplo, false);
+    sessao::soltar_botao_dialogo(s);
+  } else if (const auto* a = std::get_if<ArrastarDialogo>(&acao)) {
+    sessao::dialogo_clique(s, a->x0, a->y0, false, false);
+    sessao::dialogo_mover(s, a->x1, a->y1);
+    if (a->solto) sessao::soltar_botao_dialogo(s);
+  } else if (const auto* t = std::get_if<TeclaDialogo>(&acao)) {
+    sessao::dialogo_tecla(s, t->nome, t->shift, t->ctrl, t->alt);
+  } else if (const auto* d = std::get_if<DigitarDialogo>(&acao)) {
+    if (sessao::dialogo_de_arquivo(s.dialogo)) sessao::dialogo_texto(s, d->texto);
+  }
 }
 
 // Row 7: the mini map opened N times from its button.
@@ -359,9 +407,10 @@ Resultado<void> automatizar(sessao::Sessao& sessao, const Opcoes& o, bool carreg
   if (o.menu) {
     if (auto m = pedido_de_menu(sessao, *o.menu); !m) return m;
   }
-  // pending: dialogs and their scripted inputs (the running-game menu and file-dialog issues).
-  if (o.dialogo) return falha(nao_construido("--dialogo"));
-  if (!o.acoes_dialogo.empty()) return falha(nao_construido(opcao_da_acao(o.acoes_dialogo[0])));
+  if (o.dialogo) {
+    if (auto d = pedido_de_dialogo(sessao, *o.dialogo); !d) return d;
+  }
+  for (const AcaoDialogo& a : o.acoes_dialogo) acao_de_dialogo(sessao, a);
   if (o.examinar) {
     const auto [x, y] = *o.examinar;
     if (sessao.exame) sessao.exame->alinhado = o.exame_ja_aberto;

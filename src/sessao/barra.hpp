@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 
 #include "base/base.hpp"
 #include "menus_ui/menus_ui.hpp"
@@ -12,13 +13,11 @@
 
 namespace programa::sessao {
 
-// pending: the running game's menu bar (menus_ui::tratar_evento, desenhar_barra_menus,
-// executar_comando, desenhar_sobre_ou_status, the about box's Pisca) is the running-game menu
-// issue's. Until it lands the bar block has no rows: every event is handed back unchanged, the
-// frame is the picture itself, no box is shown and the bar is never in use.
+// The event stop of the menu bar, before everything else of the main loop.
 menus_ui::RespostaMenu evento_barra(Sessao& sessao, const SDL_Event& evento, bool bloqueado);
-// Runs a menu command; true ends the game.
-bool executar_comando_menu(Sessao& sessao, menus_ui::bm::ComandoMenu comando);
+// Runs a menu command (Save and Save As write to `caminho` when given); true ends the game.
+bool executar_comando_menu(Sessao& sessao, menus_ui::bm::ComandoMenu comando,
+                           const std::optional<fs::path>& caminho = std::nullopt);
 // The rows of the bar block above the picture.
 std::int32_t altura_barra(const Sessao& sessao);
 // The frame: the bar block above the picture (`largura` × `altura` RGB).

@@ -17,7 +17,9 @@
 #include "core/barra_menus/barra.hpp"
 #include "core/telas/telas.hpp"
 #include "formats/texto.hpp"
+#include "menus_ui/jogo.hpp"
 #include "sessao/comandos.hpp"
+#include "sessao/dialogos.hpp"
 #include "sessao/escolha.hpp"
 #include "sessao/mods.hpp"
 #include "sessao/sessao.hpp"
@@ -229,8 +231,8 @@ Resultado<engine::formats::png::ImagemRgb> compor_tela(Sessao& s) {
       p.estado.OptionStates[0] != 0);
   programa::ajuda_ui::desenhar_ajuda(s, q);
   juntar(textos, desenhar_mods(s, q));
-  // pending: the menu bar's about box or status window and the open dialog (the running-game
-  // menu and file-dialog issues).
+  juntar(textos, programa::menus_ui::desenhar_sobre_ou_status(s, q));
+  desenhar_dialogo_aberto(s, q);
 
   if (!textos.empty()) {
     fmt::print(stderr, "game screen: not drawn yet: {}\n", fmt::join(textos, ", "));

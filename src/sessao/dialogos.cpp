@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "idiomas/idiomas.hpp"
+#include "menus_ui/jogo.hpp"
 #include "recursos/recursos.hpp"
 #include "scripts/scripts_mods.hpp"
 #include "sessao/mini_mapa.hpp"
@@ -105,8 +106,9 @@ engine::Resultado<fs::path> dados_do_save(Sessao& s, const fs::path& caminho,
 bool salvar_em(Sessao& s, const fs::path& caminho, bool carregar_depois) {
   auto feito = dados_do_save(s, caminho);
   if (!feito) {
-    fmt::print(stderr, "{}\n",
-               engine::idiomas::atual()->traduzir_com("jogo.erro.salvar", {{"erro", feito.error()}}));
+    fmt::print(
+        stderr, "{}\n",
+        engine::idiomas::atual()->traduzir_com("jogo.erro.salvar", {{"erro", feito.error()}}));
     std::fflush(stderr);
     return false;
   }
@@ -115,8 +117,7 @@ bool salvar_em(Sessao& s, const fs::path& caminho, bool carregar_depois) {
   std::error_code ec;
   fs::path absoluto = fs::absolute(caminho, ec);
   if (ec) absoluto = caminho;
-  if (abrir_dialogo(s, SALVO, caminho_texto(absoluto)))
-    s.carregar_depois = carregar_depois ? 1 : 0;
+  if (abrir_dialogo(s, SALVO, caminho_texto(absoluto))) s.carregar_depois = carregar_depois ? 1 : 0;
   return true;
 }
 
@@ -133,9 +134,9 @@ bool pedir_saida(Sessao& s) {
     linha(fmt::format("close: the open dialog ({}) is canceled", nome_do_dialogo(s.dialogo)));
     s.dialogo = SEM_DIALOGO;
   }
-  // pending: the menu bar is deactivated, its about box closed with the pause it saved restored
-  // and its status window hidden (the running-game menu issue); the open mod menu is dropped (the
-  // yard-window and commands issue).
+  s.barra.fechar();
+  menus_ui::fechar_caixas(s);
+  // pending: the open mod menu is dropped (the yard-window and commands issue).
   s.popup.reset();
   s.marca_exame.reset();
   s.quintal.popup_castas_mostrado = false;
@@ -191,8 +192,9 @@ RespostaDialogo concluir_arquivo(Sessao& s, const ResultadoArquivo& r) {
     case SALVAR_E_SAIR: {
       auto feito = dados_do_save(s, r.caminho);
       if (!feito) {
-        fmt::print(stderr, "{}\n", engine::idiomas::atual()->traduzir_com(
-                                       "jogo.erro.salvar", {{"erro", feito.error()}}));
+        fmt::print(
+            stderr, "{}\n",
+            engine::idiomas::atual()->traduzir_com("jogo.erro.salvar", {{"erro", feito.error()}}));
         std::fflush(stderr);
         return nada();
       }
@@ -202,32 +204,6 @@ RespostaDialogo concluir_arquivo(Sessao& s, const ResultadoArquivo& r) {
     default:
       return nada();
   }
-}
-
-RespostaDialogo dialogo_tecla(Sessao&, std::string_view, bool, bool, bool) {
-  return nada();
-}
-
-RespostaDialogo dialogo_clique(Sessao&, std::int32_t, std::int32_t, bool, bool) {
-  return nada();
-}
-
-bool dialogo_mover(Sessao&, std::int32_t, std::int32_t) {
-  return false;
-}
-
-bool soltar_botao_dialogo(Sessao&) {
-  return false;
-}
-
-bool dialogo_roda(Sessao&, std::int32_t, std::int32_t, std::int32_t) {
-  return false;
-}
-
-void dialogo_texto(Sessao&, std::string_view) {}
-
-bool dialogo_repetir(Sessao&, std::uint64_t) {
-  return false;
 }
 
 }  // namespace programa::sessao

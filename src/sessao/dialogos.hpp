@@ -78,10 +78,14 @@ RespostaDialogo responder_caixa(Sessao& sessao, std::size_t botao);
 // The file dialog's result.
 RespostaDialogo concluir_arquivo(Sessao& sessao, const ResultadoArquivo& resultado);
 
-// The open dialog's input.
-// pending: the payloads' own handlers (CaixaMensagem::tecla and clique, DialogoArquivo's keys,
-// buttons, text, motion, wheel and repeat; the running-game menu and file-dialog issues); until
-// they land the dialog takes the event and nothing changes.
+// The payload of `estado` built into the session (the opener `sessao::nova` sets): a message
+// box, or the file dialog in the folder of `pasta_do_dialogo`.
+bool abrir_conteudo_dialogo(Sessao& sessao, EstadoDialogo estado, const std::string& texto);
+// The open dialog drawn over the whole screen.
+void desenhar_dialogo_aberto(const Sessao& sessao, Quadro& quadro);
+
+// The open dialog's input: a message box's keys and presses choose its buttons; the file dialog
+// takes every input, points in game-screen coordinates.
 RespostaDialogo dialogo_tecla(Sessao& sessao, std::string_view nome, bool shift, bool ctrl,
                               bool alt);
 RespostaDialogo dialogo_clique(Sessao& sessao, std::int32_t x, std::int32_t y, bool duplo,

@@ -11,6 +11,8 @@
 #include "core/janelas/config.hpp"
 #include "core/tela_jogo/montagem.hpp"
 #include "core/telas/telas.hpp"
+#include "menus_ui/menus_ui.hpp"
+#include "sessao/dialogos.hpp"
 #include "sessao/escolha.hpp"
 #include "sessao/mods.hpp"
 #include "sessao/sessao.hpp"
@@ -130,7 +132,8 @@ Resultado<Sessao> nova(const engine::recursos::Recursos& recursos, const fs::pat
   std::vector<jn::TipoJanela> abertas_no_inicio{janelas->abrir_iniciais(quintal_ou_mapa)};
   if (inicio.tipo == TipoInicio::Carregar || inicio.tipo == TipoInicio::Tutorial)
     abertas_no_inicio.push_back(janelas->abrir_iniciais(quintal_ou_mapa));
-  // pending: dialogos.json (the running-game menu issue) is read with menus.json.
+  auto dialogos = engine::core::dialogos::carregar_config(recursos);
+  if (!dialogos) return falha(std::move(dialogos.error()));
   auto menus = engine::core::menus::ConfigMenus::carregar(recursos);
   if (!menus) return falha(std::move(menus.error()));
   auto janela_mapa = engine::core::janela_mapa::JanelaMapa::carregar(recursos);
@@ -146,8 +149,8 @@ Resultado<Sessao> nova(const engine::recursos::Recursos& recursos, const fs::pat
   if (!config_info) return falha(std::move(config_info.error()));
   auto menus_mods = engine::core::menus_mods::ConfigMenusMods::carregar(recursos);
   if (!menus_mods) return falha(std::move(menus_mods.error()));
-  // pending: the menu bar (the running-game menu issue) is read here once it joins the
-  // session.
+  auto barra = menus_ui::carregar_barra_menus(recursos);
+  if (!barra) return falha(std::move(barra.error()));
   auto ajuda = programa::ajuda_ui::carregar_contexto_ajuda(recursos);
   if (!ajuda) return falha(std::move(ajuda.error()));
 
@@ -163,6 +166,9 @@ Resultado<Sessao> nova(const engine::recursos::Recursos& recursos, const fs::pat
   s.quintal = std::move(*quintal);
   s.janela_mapa = std::move(*janela_mapa);
   s.mini_mapa = std::move(*mini_mapa);
+  s.barra = std::move(*barra);
+  s.dialogos = std::move(*dialogos);
+  s.abrir_dialogo = &abrir_conteudo_dialogo;
   s.menus = std::move(*menus);
   s.menus_mods = std::move(*menus_mods);
   s.exame = std::move(*exame);
@@ -226,8 +232,10 @@ void sincronizar_janelas(Sessao& s) {
 }
 
 void herdar_janelas(Sessao& nova, const Sessao& anterior) {
-  // pending: the menu bar takes the previous bar's system menu over (the running-game menu
-  // issue).
+  if (anterior.barra.barra_titulo) {
+    nova.barra.montar_menu_sistema(*anterior.barra.barra_titulo);
+    nova.barra.seguir_maximizar(anterior.barra.pode_maximizar);
+  }
   auto& g = nova.janelas.gerenciador;
   const auto& a = anterior.janelas.gerenciador;
   g.janelas = a.janelas;

@@ -12,11 +12,16 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "base/base.hpp"
 #include "core/ajuda/ajuda.hpp"
 #include "core/ajuda/contexto.hpp"
+#include "core/barra_menus/barra.hpp"
+#include "core/dialogos/arquivo.hpp"
+#include "core/dialogos/caixa.hpp"
+#include "core/dialogos/config.hpp"
 #include "core/exame.hpp"
 #include "core/gerenciador/gerenciador.hpp"
 #include "core/info/janela.hpp"
@@ -171,7 +176,9 @@ struct Sessao {
   engine::core::mini_mapa::MiniMapa mini_mapa;
   // The main window's frame, read by the main loop when the emulated frame is asked for.
   std::optional<engine::core::moldura::ConfigMolduraPrincipal> moldura_principal;
-  // pending: the menu bar `BarraMenus` with dialogos.json (the running-game menu issue).
+  // The menu bar with its about box and status window, and dialogos.json.
+  engine::core::barra_menus::BarraMenus barra;
+  engine::core::dialogos::ConfigDialogos dialogos;
   engine::core::menus::ConfigMenus menus;
   engine::core::info::JanelaInfo info = engine::core::info::JanelaInfo::nova({});
   engine::core::menus_mods::ConfigMenusMods menus_mods;
@@ -180,10 +187,13 @@ struct Sessao {
   EstadoAjuda ajuda;
   EstadoDialogo dialogo = SEM_DIALOGO;
   std::uint8_t carregar_depois = 0;  // the saved box of a load question: the load dialog follows
-  // pending: the payloads, CaixaMensagem (the running-game menu issue) and DialogoArquivo (the
-  // file-dialog issue); until they land no opener is set and opening logs "{box|file dialog}:
-  // not built yet". Tests set an opener that only records the state.
+  // Builds the payload of a state; a session without one logs "{box|file dialog}: not built yet"
+  // and opens nothing. Tests set an opener that only records the state.
   AbridorDialogo abrir_dialogo = nullptr;
+  // The open dialog itself: a message box or the file dialog.
+  std::variant<std::monostate, engine::core::dialogos::CaixaMensagem,
+               engine::core::dialogos::DialogoArquivo>
+      conteudo_dialogo;
   std::optional<fs::path> caminho_save;
   std::optional<CliqueSegurado> clique_segurado;
   std::optional<PopupAberto> popup;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -133,7 +134,8 @@ class Abertura : public testing::Test {
   void SetUp() override {
     reter_video("offscreen");
     fixture::instalar_tela(inst_);
-    for (const char* nome : {"modos.json", "moldura_principal.json", "barra_menus.json"})
+    for (const char* nome :
+         {"modos.json", "moldura_principal.json", "barra_menus.json", "dialogos.json"})
       inst_.dado(nome, fixture::dado_distribuido(nome));
     // The screen description's bank holds no menu: the installation's one comes through a mod.
     inst_.mod("menu").objeto(6, 1, fixture::objeto_menu_do_jogo().dados);
@@ -190,7 +192,8 @@ TEST_F(Abertura, EscapeTerminaEmQualquerTela) {
 }
 
 // The space bar closes the title screen but not the chooser, whose button then answers; the
-// chooser's keys answer likewise, `carregar` meets the file dialog not built yet.
+// chooser's keys answer likewise; `carregar` opens the file dialog, which Escape closes and which
+// answers a typed save's path.
 TEST_F(Abertura, EspacoFechaTituloNaoOEscolhedorQueRespondeABotaoETecla) {
   const auto [x, y] = ponto_rapido();
   Roteiro r;
@@ -208,13 +211,36 @@ TEST_F(Abertura, EspacoFechaTituloNaoOEscolhedorQueRespondeABotaoETecla) {
   } casos[] = {
       {SDLK_q, SaidaAbertura{Escolha{Escolha::rapido}}},
       {SDLK_c, SaidaAbertura{Escolha{Escolha::cancelar}}},
-      {SDLK_l, std::unexpected("file dialog: not built yet")},
   };
   for (const auto& c : casos) {
     Roteiro k;
     k.turnos = {{tecla(SDLK_SPACE)}, {tecla(SDLK_z), tecla(c.tecla)}};
     EXPECT_EQ(rodar(k), c.esperado) << SDL_GetKeyName(c.tecla);
   }
+
+  // The dialog takes Q as its own input; Escape gives the chooser back, whose Q then answers.
+  Roteiro d;
+  d.turnos = {{tecla(SDLK_SPACE)},  {tecla(SDLK_l)}, {tecla(SDLK_q)},
+              {tecla(SDLK_ESCAPE)}, {tecla(SDLK_q)}, {tecla(SDLK_q)}};
+  EXPECT_EQ(rodar(d), SaidaAbertura{Escolha{Escolha::rapido}});
+  EXPECT_EQ(d.turno, 4u);
+
+  // In a folder holding QUICK1.MYK, "quick1" and Return choose it.
+  fixture::PastaTemporaria pasta;
+  std::ofstream(pasta.caminho() / "QUICK1.MYK") << "x";
+  const auto antes = std::filesystem::current_path();
+  std::filesystem::current_path(pasta.caminho());
+  SDL_Event digitado{};
+  digitado.type = SDL_TEXTINPUT;
+  std::snprintf(digitado.text.text, sizeof digitado.text.text, "%s", "quick1");
+  Roteiro q;
+  q.turnos = {{tecla(SDLK_SPACE)}, {tecla(SDLK_l)}, {digitado, tecla(SDLK_RETURN)}};
+  const auto escolhido = rodar(q);
+  std::filesystem::current_path(antes);
+  ASSERT_TRUE(escolhido) << escolhido.error();
+  const auto* caminho = std::get_if<std::filesystem::path>(&*escolhido);
+  ASSERT_NE(caminho, nullptr);
+  EXPECT_EQ(caminho->filename(), "QUICK1.MYK");
 }
 
 TEST_F(Abertura, SequenciaVaziaTerminaDepoisDaJanela640x480) {

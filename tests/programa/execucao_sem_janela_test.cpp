@@ -351,7 +351,11 @@ TEST_F(Instalacao, ErrosDaPartidaEPartesAindaNaoConstruidas) {
                 "error: --menu mod@F5#+: invalid item"},
            Caso{com({"--ticks", "1", "--menu", "mod@F7"}),
                 "error: --menu mod@F7: no mod menu on that key"},
-           Caso{com({"--ticks", "1", "--menu", "barra@1"}), "error: --menu: not built yet"},
+           Caso{com({"--ticks", "1", "--menu", "barra@x"}), "error: --menu barra@M[,ITEM]"},
+           Caso{com({"--ticks", "1", "--menu", "barra@99"}),
+                "error: --menu barra@99: no such menu"},
+           Caso{com({"--ticks", "1", "--dialogo", "x"}),
+                "error: --dialogo x: load, pergunta, salvar_como, salvo, sair, sobre or status"},
        }) {
     const auto r = myrkol(c.args);
     EXPECT_EQ(r.codigo, 1) << c.erro;

@@ -269,6 +269,9 @@ TEST(JanelaX, AjudaNaJanelaCapturada) {
   const auto capturar = [&](Roteiro& r, const char* dourado) {
     auto o = apoio::opcoes(100);
     o.capturar_janela = pasta.caminho() / fmt::format("c{}.png", n++);
+    // The window's points and pixels lie below the menu bar block.
+    const std::int32_t barra = s.barra.altura_bloco();
+    r.altura_barra = barra;
     testing::internal::CaptureStdout();
     const auto feito = au::laco_principal(s, "Myrkol - teste", o, false, r.ambiente());
     testing::internal::GetCapturedStdout();
@@ -281,9 +284,9 @@ TEST(JanelaX, AjudaNaJanelaCapturada) {
     ASSERT_TRUE(png) << png.error();
     const auto& q = s.ajuda.ajuda->config.externo;
     const auto x0 = static_cast<std::size_t>(std::max<std::int16_t>(q[0], 0));
-    const auto y0 = static_cast<std::size_t>(std::max<std::int16_t>(q[1], 0));
+    const auto y0 = static_cast<std::size_t>(std::max<std::int32_t>(q[1], 0) + barra);
     const auto x1 = std::min<std::size_t>(static_cast<std::size_t>(q[2]), png->largura);
-    const auto y1 = std::min<std::size_t>(static_cast<std::size_t>(q[3]), png->altura);
+    const auto y1 = std::min<std::size_t>(static_cast<std::size_t>(q[3] + barra), png->altura);
     ASSERT_LT(x0, x1);
     ASSERT_LT(y0, y1);
     engine::formats::png::ImagemRgb recorte;

@@ -88,7 +88,9 @@ TEST_F(Laco, PrimeiroTurnoComponheAtividadeETitulo) {
   const auto d = rodar(*s, r);
   ASSERT_TRUE(d.resultado) << d.resultado.error();
   ASSERT_GE(d.saida.size(), 3u);
-  EXPECT_TRUE(d.saida[0].starts_with("window: 640x442 at scale 1")) << d.saida[0];
+  // The game screen below the menu bar block.
+  const auto janela = fmt::format("window: 640x{} at scale 1", 442 + s->barra.altura_bloco());
+  EXPECT_TRUE(d.saida[0].starts_with(janela)) << d.saida[0];
   EXPECT_EQ(d.saida[1],
             "game: normal, AutoTrack (Shift+0 pause, Shift+1..4 speed, Ctrl+G AutoTrack)");
   EXPECT_EQ(d.saida[2], "window active");
@@ -186,10 +188,12 @@ TEST_F(Laco, FimDeJogoEscolhedorENovoJogo) {
   const auto opcoes_jogo = sessao.partida.estado.OptionStates;
   const auto rrand = sessao.partida.estado.semente_rrand;
 
+  // Window points: the game screen lies below the menu bar block.
+  const int b = sessao.barra.altura_bloco();
   RoteiroTurnos r;
   r.turnos = {
-      turno({botao(SDL_MOUSEBUTTONDOWN, 2, 2), tecla(SDLK_x)}),
-      turno({botao(SDL_MOUSEBUTTONDOWN, dentro_x, dentro_y)}),
+      turno({botao(SDL_MOUSEBUTTONDOWN, 2, 2 + b), tecla(SDLK_x)}),
+      turno({botao(SDL_MOUSEBUTTONDOWN, dentro_x, dentro_y + b)}),
       turno({tecla(SDLK_f)}),
       turno(),
   };
@@ -227,11 +231,12 @@ TEST_F(Laco, FimDeJogoEscolhedorENovoJogo) {
 TEST_F(Laco, CaixaDeMensagemFechaComATeclaDeContinuar) {
   ps::Sessao sessao = jogo().novo_jogo(2, 1);
   ASSERT_TRUE(sessao.partida.avisos.pedir_mensagem(1020, true, {}));
+  const int b = sessao.barra.altura_bloco();  // window points lie below the menu bar block
   RoteiroTurnos r;
   // The first turn's events come before its box was ever drawn: they only redraw.
-  r.turnos = {turno({botao(SDL_MOUSEBUTTONDOWN, 2, 2)}),
-              turno({tecla(SDLK_x), botao(SDL_MOUSEBUTTONDOWN, 2, 2)}), turno({tecla(SDLK_RETURN)}),
-              turno()};
+  r.turnos = {turno({botao(SDL_MOUSEBUTTONDOWN, 2, 2 + b)}),
+              turno({tecla(SDLK_x), botao(SDL_MOUSEBUTTONDOWN, 2, 2 + b)}),
+              turno({tecla(SDLK_RETURN)}), turno()};
   std::vector<std::size_t> fila;
   r.depois_do_turno = [&](std::size_t, const ps::Sessao& t) {
     fila.push_back(t.partida.avisos.fila.size());
@@ -256,7 +261,8 @@ TEST_F(Laco, PopupDaInfoAteSoltarOBotao) {
   ASSERT_TRUE(ps::compor_tela(sessao));
   const auto area = sessao.janelas.area_info(sessao.hub());
   ASSERT_TRUE(area);
-  const int x = area->x0 + 40, y = area->y0 + 30;
+  // Window points lie below the menu bar block.
+  const int x = area->x0 + 40, y = area->y0 + 30 + sessao.barra.altura_bloco();
   RoteiroTurnos r;
   r.turnos = {turno({botao(SDL_MOUSEBUTTONDOWN, x, y)}), turno({botao(SDL_MOUSEBUTTONUP, x, y)})};
   std::vector<bool> popup;
@@ -523,13 +529,32 @@ TEST_F(Laco, PreferenciasGravadasTambemDepoisDeUmErro) {
   EXPECT_TRUE(fs::is_empty(pasta.caminho()));
 }
 
-// The window's close button and Escape end the game for now.
-TEST_F(Laco, FecharEEscapeTerminam) {
+// Escape and the window's close button ask the quit question: Escape again cancels it, "No"
+// ends the game; a second close while it is open only beeps.
+TEST_F(Laco, FecharEEscapePerguntamAntesDeSair) {
   RoteiroTurnos r;
-  r.turnos = {turno(), turno({tecla(SDLK_ESCAPE)}), turno()};
-  const auto d = rodar(*s, r);
+  r.turnos = {turno(),
+              turno({tecla(SDLK_ESCAPE)}),
+              turno({tecla(SDLK_ESCAPE)}),
+              turno({tecla(SDLK_ESCAPE)}),
+              turno({tecla(SDLK_n)}),
+              turno()};
+  std::vector<int> dialogos;
+  r.depois_do_turno = [&](std::size_t, const ps::Sessao& x) { dialogos.push_back(x.dialogo); };
+  auto d = rodar(*s, r);
   ASSERT_TRUE(d.resultado);
-  EXPECT_EQ(r.atual, 1u);
+  EXPECT_EQ(r.atual, 4u);
+  EXPECT_EQ(dialogos, (std::vector<int>{255, 5, 255, 5}));
+
+  SDL_Event fechar{};
+  fechar.type = SDL_QUIT;
+  ps::Sessao outra = jogo().novo_jogo(2, 1);
+  RoteiroTurnos c;
+  c.turnos = {turno({fechar}), turno({fechar}), turno({tecla(SDLK_n)}), turno()};
+  d = rodar(outra, c);
+  ASSERT_TRUE(d.resultado);
+  EXPECT_EQ(c.atual, 2u);
+  EXPECT_EQ(que_casam(d.saida, "^\\(bip\\)$").size(), 1u);
 }
 
 }  // namespace

@@ -234,6 +234,8 @@ struct Roteiro {
   std::set<SDL_Scancode> teclas;
   std::uint32_t botoes = 0;
   std::function<void(SDL_Window*, const Sessao&)> fim_do_turno;
+  // Points are the game screen's: the window's lie below the menu bar block.
+  std::int32_t altura_barra = 0;
 
   Roteiro& em(std::int64_t ms, const SDL_Event& e) {
     eventos.emplace_back(milliseconds(ms), e);
@@ -246,6 +248,8 @@ struct Roteiro {
       if (eventos.empty() || eventos.front().first > agora) return false;
       e = eventos.front().second;
       eventos.pop_front();
+      if (e.type == SDL_MOUSEMOTION) e.motion.y += altura_barra;
+      if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) e.button.y += altura_barra;
       if (e.type == SDL_MOUSEBUTTONDOWN) botoes |= SDL_BUTTON(e.button.button);
       if (e.type == SDL_MOUSEBUTTONUP) botoes &= ~SDL_BUTTON(e.button.button);
       if (e.type == SDL_KEYDOWN) teclas.insert(e.key.keysym.scancode);
@@ -290,7 +294,7 @@ inline Turno turno(std::vector<SDL_Event> eventos = {}, std::chrono::millisecond
 }
 
 // The loop's outside world from a script of turns, one `Turno` a turn; when it runs out, the
-// window's close button.
+// window's close button and "No" to the quit question.
 struct RoteiroTurnos {
   std::vector<Turno> turnos;
   std::size_t atual = 0;
@@ -313,9 +317,12 @@ struct RoteiroTurnos {
     iniciar();
     const Turno* t = turno();
     if (t == nullptr) {
-      if (lido++ > 0) return false;
-      e = SDL_Event{};
-      e.type = SDL_QUIT;
+      // Past the script: the close button, then "No" to the quit question; a loop still running
+      // after that fails the test instead of hanging it.
+      if (atual > turnos.size()) throw std::runtime_error("the loop did not end on \"No\"");
+      if (lido > 1) return false;
+      e = lido++ == 0 ? SDL_Event{} : tecla(SDLK_n);
+      if (lido == 1) e.type = SDL_QUIT;
       return true;
     }
     if (lido < t->eventos.size()) {
@@ -357,6 +364,7 @@ struct RoteiroTurnos {
 
 // The loop run on the session until `ms` of its clock; its standard output.
 inline std::string rodar(Sessao& s, Roteiro& r, std::uint64_t ms) {
+  r.altura_barra = s.barra.altura_bloco();
   testing::internal::CaptureStdout();
   const auto feito =
       programa::ajuda_ui::laco_principal(s, "Myrkol - teste", opcoes(ms), false, r.ambiente());

@@ -10,12 +10,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/paleta.hpp"
 #include "fixture/dados_do_projeto.hpp"
+#include "fixture/dourados_png.hpp"
 #include "fixture/jogos_dourados.hpp"
 #include "fixture/pasta_temporaria.hpp"
 #include "fixture/processo.hpp"
@@ -75,7 +77,8 @@ TEST_F(JogoPeloPrograma, JanelaPorTempoNenhumComCaptura) {
   const auto semente = em("Completo with seed 1");
   const auto inicio =
       em("game: normal, AutoTrack (Shift+0 pause, Shift+1..4 speed, Ctrl+G AutoTrack)");
-  const auto captura = em("out/c.png (640 \u00d7 442)");
+  // The game screen below the menu bar block of 19 rows.
+  const auto captura = em("out/c.png (640 \u00d7 461)");
   const auto saida = em("leaving: GameTime = 0, normal, AutoTrack");
   ASSERT_NE(semente, linhas.end()) << r.saida;
   ASSERT_NE(inicio, linhas.end()) << r.saida;
@@ -89,11 +92,17 @@ TEST_F(JogoPeloPrograma, JanelaPorTempoNenhumComCaptura) {
                                   }),
             1);
   EXPECT_EQ(saida + 1, linhas.end());
-  // The capture is the composed screen the export writes.
+  // Below the menu bar block the capture is the composed screen the export writes.
   const auto exportada = myrkol(
       {"--novo-jogo", "--tipo", "completo", "--semente", "1", "--exportar-tela-jogo", "tela.png"});
   ASSERT_EQ(exportada.codigo, 0) << exportada.erro;
-  EXPECT_EQ(png(raiz() / "out/c.png").pixels, png(raiz() / "tela.png").pixels);
+  const auto captura_png = png(raiz() / "out/c.png");
+  const auto tela = png(raiz() / "tela.png");
+  ASSERT_EQ(captura_png.altura, tela.altura + 19);
+  const std::size_t bloco = 19u * captura_png.largura;
+  EXPECT_TRUE(std::equal(tela.pixels.begin(), tela.pixels.end(),
+                         captura_png.pixels.begin() + static_cast<std::ptrdiff_t>(bloco * 3),
+                         captura_png.pixels.end()));
 }
 
 TEST_F(JogoPeloPrograma, ArquivoDoTutorialIniciaOTutorial) {
@@ -175,7 +184,12 @@ TEST_F(JanelaXJogo, AberturaEJogoPorXdotool) {
   // the middle of the view.
   const auto imagem = png(raiz() / "jogo.png");
   ASSERT_EQ(imagem.largura, 640u);
-  ASSERT_EQ(imagem.altura, 442u);
+  // The game screen lies below the menu row and its bottom line.
+  const int yb = nlohmann::json::parse(fixture::dado_distribuido("barra_menus.json"))
+                     .at("altura_barra")
+                     .get<int>() +
+                 1;
+  ASSERT_EQ(imagem.altura, 442u + static_cast<unsigned>(yb));
   const auto paleta = [] {
     std::vector<engine::formats::png::Rgb> cores;
     const auto json = nlohmann::json::parse(fixture::dado_distribuido("paleta.json"));
@@ -185,7 +199,7 @@ TEST_F(JanelaXJogo, AberturaEJogoPorXdotool) {
   }();
   const auto tela = nlohmann::json::parse(fixture::dado_distribuido("tela_jogo.json"));
   const auto& m = tela.at("edicao").at("moldura");
-  const int x0 = m.at("externo")[0], y0 = m.at("externo")[1];
+  const int x0 = m.at("externo")[0], y0 = int{m.at("externo")[1]} + yb;
   const int esp = m.at("espessura"), alto = m.at("altura_titulo");
   EXPECT_EQ(imagem.pixel(static_cast<std::size_t>(x0), static_cast<std::size_t>(y0 + 40)),
             paleta[m.at("cor_linha").get<std::size_t>()]);
@@ -193,15 +207,90 @@ TEST_F(JanelaXJogo, AberturaEJogoPorXdotool) {
                          static_cast<std::size_t>(y0 + esp + alto / 2)),
             paleta[m.at("cor_titulo").get<std::size_t>()]);
   // The strip's first icon is not the screen's background.
-  EXPECT_NE(imagem.pixel(5, 5), paleta[tela.at("fundo").get<std::size_t>()]);
+  EXPECT_NE(imagem.pixel(5, 5 + static_cast<std::size_t>(yb)),
+            paleta[tela.at("fundo").get<std::size_t>()]);
   const auto& area = tela.at("edicao").at("area_na_tela");
-  const int ax = area[0], ay = area[1];
+  const int ax = area[0], ay = int{area[1]} + yb;
   const auto amarelo = paleta[11];
   bool achou = false;
   for (int y = ay + 7 * 16; y < ay + 11 * 16 && !achou; ++y)
     for (int x = ax + 10 * 16; x < ax + 15 * 16 && !achou; ++x)
       achou = imagem.pixel(static_cast<std::size_t>(x), static_cast<std::size_t>(y)) == amarelo;
   EXPECT_TRUE(achou);
+}
+
+}  // namespace
+
+namespace {
+
+// Each dialog the automation opens, over a new game and captured at once, equals its committed
+// picture; a scripted Escape closes the questions and leaves the game's own picture.
+TEST_F(JogoPeloPrograma, DialogosPorOpcaoCapturados) {
+  const std::vector<std::string> jogo{
+      "--novo-jogo", "--tipo",         "completo", "--semente",
+      "1",           "--sair-apos-ms", "0",        "--sem-preferencias"};
+  const auto capturar = [&](const std::vector<std::string>& mais, const std::string& nome) {
+    auto args = jogo;
+    args.insert(args.end(), mais.begin(), mais.end());
+    args.insert(args.end(), {"--capturar-janela", nome + ".png"});
+    const auto r = myrkol(args);
+    EXPECT_EQ(r.codigo, 0) << r.erro;
+    return png(raiz() / (nome + ".png"));
+  };
+  const auto sem_dialogo = capturar({}, "jogo");
+  struct Caso {
+    std::vector<std::string> args;
+    std::string dourado;
+  };
+  for (const Caso& c :
+       {Caso{{"--dialogo", "salvo"}, "jogo_caixa_salvo"},
+        Caso{{"--dialogo", "sair"}, "jogo_caixa_sair"},
+        Caso{{"--dialogo", "pergunta"}, "jogo_caixa_carregar"},
+        Caso{{"--dialogo", "sobre"}, "jogo_sobre"}, Caso{{"--dialogo", "status"}, "jogo_status"},
+        Caso{{"--menu", "barra@0,1"}, "jogo_barra_menu_aberto"}}) {
+    const auto imagem = capturar(c.args, c.dourado);
+    EXPECT_EQ(fixture::diferenca_do_dourado(imagem, c.dourado), std::nullopt) << c.dourado;
+    EXPECT_NE(imagem.pixels, sem_dialogo.pixels) << c.dourado;
+  }
+  // The file dialog shows the temporary folder's path: no committed picture.
+  EXPECT_NE(capturar({"--dialogo", "load"}, "load").pixels, sem_dialogo.pixels);
+  for (const char* d : {"sair", "pergunta", "salvo"}) {
+    const auto fechada = capturar({"--dialogo", d, "--tecla-dialogo", "Escape"}, "fechada");
+    EXPECT_EQ(fechada.pixels, sem_dialogo.pixels) << d;
+  }
+}
+
+// Save As with a name in a missing folder, over an existing save and over a read-only one: each
+// shows its message in the dialog and writes nothing; No leaves the existing save as it was.
+TEST_F(JogoPeloPrograma, SalvarComoNaoEscreveSemPerguntar) {
+  fs::create_directories(raiz() / "saves");
+  const std::string antigo = "old bytes";
+  std::ofstream(raiz() / "saves" / "OLD.MYK") << antigo;
+  std::ofstream(raiz() / "saves" / "RO.MYK") << antigo;
+  fs::permissions(raiz() / "saves" / "RO.MYK",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const std::vector<std::string> jogo{"--novo-jogo",    "--semente",  "1",
+                                      "--sair-apos-ms", "0",          "--sem-preferencias",
+                                      "--dialogo",      "salvar_como"};
+  const auto salvar_como = [&](const std::string& nome, const std::vector<std::string>& mais) {
+    auto args = jogo;
+    args.insert(args.end(), {"--digitar-dialogo", nome, "--tecla-dialogo", "Return"});
+    args.insert(args.end(), mais.begin(), mais.end());
+    args.insert(args.end(), {"--capturar-janela", "c.png"});
+    const auto r = myrkol(args);
+    EXPECT_EQ(r.codigo, 0) << r.erro;
+    EXPECT_EQ(r.saida.find("Saved correctly"), std::string::npos) << r.saida;
+    return png(raiz() / "c.png");
+  };
+  const auto so_dialogo = salvar_como("", {});
+  for (const std::string nome : {"nao_ha/NOVO.MYK", "saves/OLD.MYK", "saves/RO.MYK"}) {
+    const auto imagem = salvar_como(nome, {});
+    EXPECT_NE(imagem.pixels, so_dialogo.pixels) << nome;
+  }
+  salvar_como("saves/OLD.MYK", {"--tecla-dialogo", "N"});
+  EXPECT_FALSE(fs::exists(raiz() / "nao_ha"));
+  EXPECT_EQ(fixture::ler_texto(raiz() / "saves" / "OLD.MYK"), antigo);
+  EXPECT_EQ(fixture::ler_texto(raiz() / "saves" / "RO.MYK"), antigo);
 }
 
 }  // namespace

@@ -65,6 +65,7 @@ std::pair<std::string, std::string> jogar_roteiro(const fs::path& arquivo) {
   r.em(1600, apoio::tecla(SDLK_s, KMOD_LCTRL));
   auto o = apoio::opcoes(2000);
   o.salvar = arquivo;
+  r.altura_barra = s.barra.altura_bloco();
   testing::internal::CaptureStdout();
   const auto feito =
       programa::ajuda_ui::laco_principal(s, "Myrkol - teste", o, false, r.ambiente());

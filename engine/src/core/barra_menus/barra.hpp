@@ -92,8 +92,8 @@ struct BarraMenus {
   bool fechar_ao_soltar = false;
   bool so_menu_sistema = false;
   std::optional<moldura::ConfigMolduraPrincipal> barra_titulo;
-  // The about box; absent means closed. pending: opened by the running game's Sobre command,
-  // stepped each turn and closed by its input (the session's menu bar).
+  // The about box; absent means closed. Opened by the Sobre command, stepped each main-loop turn
+  // and closed by its input.
   std::optional<controles::Pisca> sobre;
   std::chrono::steady_clock::time_point relogio;
   std::uint8_t zona_pressionada = 0;
