@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <vector>
 
 namespace engine::formats::quadro {
 
@@ -150,18 +149,8 @@ void pintar_texto(Quadro& q, I64 x, I64 y, const formats::fonte::Fonte& fonte, f
   const I64 rb = std::min<I64>(como_i64(altura), c.y1 - y);
   if (ca >= cb || ra >= rb) return;
 
-  const std::size_t palavras = formats::fonte::palavras_por_linha(largura);
-  const std::size_t total = palavras * altura;
-  // Menu and window texts fit on the stack; a longer line takes the heap.
-  std::array<std::uint64_t, 512> pilha;
-  std::vector<std::uint64_t> monte;
-  std::uint64_t* bits = pilha.data();
-  if (total > pilha.size()) {
-    monte.resize(total);
-    bits = monte.data();
-  }
-  std::fill_n(bits, total, std::uint64_t{0});
-  fonte.renderizar_bits(texto, largura, std::span(bits, total));
+  const formats::fonte::BitsTexto bits(fonte, texto, largura);
+  const std::size_t palavras = bits.palavras();
 
   const std::uint64_t tinta = 0x0101010101010101u * cor_texto;
   const std::uint64_t papel = 0x0101010101010101u * cor_fundo.value_or(0);
@@ -169,7 +158,7 @@ void pintar_texto(Quadro& q, I64 x, I64 y, const formats::fonte::Fonte& fonte, f
   const auto n = static_cast<std::size_t>(cb - ca);
   const auto primeira = static_cast<std::size_t>(ca);
   for (I64 r = ra; r < rb; ++r) {
-    const std::uint64_t* linha = bits + static_cast<std::size_t>(r) * palavras;
+    const std::uint64_t* linha = bits.linha(static_cast<std::size_t>(r));
     std::uint8_t* para = &em(q, x + ca, y + r);
     // Eight pixels from the i-th visible one: ink over paper, or over what `antes` held.
     const auto oito = [&](std::size_t i, std::uint64_t antes) {

@@ -4,7 +4,6 @@
 #include <array>
 #include <bit>
 #include <cstring>
-#include <vector>
 
 #include "core/ajuda/ajuda.hpp"
 #include "core/ajuda/interno.hpp"
@@ -53,19 +52,10 @@ void pintar(Quadro& q, const Fonte& fonte, I64 x, I64 y, formats::Span texto, st
   // Only the pixels up to the area's right edge are rendered.
   const I64 w = std::min<I64>(static_cast<I64>(fonte.largura(texto)), c.x1 - x);
   if (w <= ca || w > static_cast<I64>(formats::fonte::MAXIMO_PIXELS_MASCARA / h)) return;
-  const std::size_t palavras = formats::fonte::palavras_por_linha(static_cast<std::size_t>(w));
-  const std::size_t total = palavras * static_cast<std::size_t>(h);
-  std::array<std::uint64_t, 512> pilha;
-  std::vector<std::uint64_t> monte;
-  std::uint64_t* bits = pilha.data();
-  if (total > pilha.size()) {
-    monte.resize(total);
-    bits = monte.data();
-  }
-  std::fill_n(bits, total, std::uint64_t{0});
-  fonte.renderizar_bits(texto, static_cast<std::size_t>(w), std::span(bits, total));
+  const formats::fonte::BitsTexto bits(fonte, texto, static_cast<std::size_t>(w));
+  const std::size_t palavras = bits.palavras();
   for (I64 r = ra; r < rb; ++r) {
-    const std::uint64_t* linha = bits + static_cast<std::size_t>(r) * palavras;
+    const std::uint64_t* linha = bits.linha(static_cast<std::size_t>(r));
     std::uint8_t* destino = em(q, x, y + r);
     for (std::size_t k = static_cast<std::size_t>(ca) / 64; k < palavras; ++k) {
       std::uint64_t v = linha[k];
