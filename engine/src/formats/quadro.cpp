@@ -16,33 +16,18 @@ using I64 = std::int64_t;
 // One product of two line extents needs more.
 __extension__ using U128 = unsigned __int128;
 
-// The writable area, half-open: the surface cut by the clip.
-struct Caixa {
-  I64 x0 = 0;
-  I64 y0 = 0;
-  I64 x1 = 0;
-  I64 y1 = 0;
-};
+using Caixa = AreaGravavel;
 
 I64 como_i64(std::size_t v) {
   return static_cast<I64>(std::min<std::size_t>(v, std::numeric_limits<I64>::max()));
 }
 
 Caixa caixa_de(const Quadro& q) {
-  Caixa c{0, 0, como_i64(q.largura), como_i64(q.altura)};
-  // Guards a hand-built surface whose pixel list is shorter than its size says.
-  if (q.largura > 0) c.y1 = std::min(c.y1, como_i64(q.pixels.size() / q.largura));
-  if (q.recorte) {
-    c.x0 = std::max<I64>(c.x0, q.recorte->x0);
-    c.y0 = std::max<I64>(c.y0, q.recorte->y0);
-    c.x1 = std::min<I64>(c.x1, q.recorte->x1);
-    c.y1 = std::min<I64>(c.y1, q.recorte->y1);
-  }
-  return c;
+  return area_gravavel(q);
 }
 
 bool dentro(const Caixa& c, I64 x, I64 y) {
-  return x >= c.x0 && x < c.x1 && y >= c.y0 && y < c.y1;
+  return c.contem(x, y);
 }
 
 std::uint8_t& em(Quadro& q, I64 x, I64 y) {
@@ -480,6 +465,18 @@ void Quadro::botao(Retangulo r, std::uint8_t cor_face, std::uint8_t cor_claro,
   linha_v(x1 - 1, y0, y1 - 1, cor_escuro);
   linha_h(y1 - 2, x0 + 1, x1 - 1, cor_escuro);
   linha_v(x1 - 2, y0 + 1, y1 - 1, cor_escuro);
+}
+
+AreaGravavel area_gravavel(const Quadro& q) {
+  AreaGravavel c{0, 0, como_i64(q.largura), como_i64(q.altura)};
+  c.y1 = q.largura > 0 ? std::min(c.y1, como_i64(q.pixels.size() / q.largura)) : 0;
+  if (q.recorte) {
+    c.x0 = std::max<I64>(c.x0, q.recorte->x0);
+    c.y0 = std::max<I64>(c.y0, q.recorte->y0);
+    c.x1 = std::min<I64>(c.x1, q.recorte->x1);
+    c.y1 = std::min<I64>(c.y1, q.recorte->y1);
+  }
+  return c;
 }
 
 }  // namespace engine::formats::quadro

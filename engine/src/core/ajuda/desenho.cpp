@@ -15,25 +15,10 @@ using namespace interno;
 
 namespace {
 
-// The writable area, half-open: the surface's whole rows cut by the clip.
-struct Caixa {
-  I64 x0 = 0;
-  I64 y0 = 0;
-  I64 x1 = 0;
-  I64 y1 = 0;
-};
+using Caixa = formats::quadro::AreaGravavel;
 
 Caixa caixa_de(const Quadro& q) {
-  const auto largura = static_cast<I64>(q.largura);
-  Caixa c{0, 0, largura, static_cast<I64>(q.altura)};
-  c.y1 = q.largura > 0 ? std::min(c.y1, static_cast<I64>(q.pixels.size() / q.largura)) : 0;
-  if (q.recorte) {
-    c.x0 = std::max<I64>(c.x0, q.recorte->x0);
-    c.y0 = std::max<I64>(c.y0, q.recorte->y0);
-    c.x1 = std::min<I64>(c.x1, q.recorte->x1);
-    c.y1 = std::min<I64>(c.y1, q.recorte->y1);
-  }
-  return c;
+  return formats::quadro::area_gravavel(q);
 }
 
 std::uint8_t* em(Quadro& q, I64 x, I64 y) {
