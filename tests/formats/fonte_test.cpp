@@ -367,6 +367,28 @@ TEST(Fonte, LinhaLongaEhSeusGlifosLadoALado) {
   EXPECT_EQ(curto, std::vector<std::uint64_t>(3, 0));
 }
 
+// A line's own bits hold the same ink as its mask, both when they fit on the stack and when a
+// line thousands of pixels long takes the heap.
+TEST(Fonte, BitsDoTextoSaoAMascara) {
+  const Fonte f = fnt(fixture::fonte_fnt_de_teste("R", 11, 1));
+  for (const std::size_t repeticoes : {1u, 400u}) {
+    Bytes texto;
+    for (std::size_t k = 0; k < repeticoes; ++k)
+      for (const char c : std::string_view("AbW?")) texto.push_back(static_cast<std::uint8_t>(c));
+    const Mascara m = f.renderizar(texto);
+    ASSERT_GT(m.largura, 0u);
+    if (repeticoes > 1) {
+      ASSERT_GT(palavras_por_linha(m.largura) * m.altura, 512u);
+    }
+    const BitsTexto bits(f, texto, m.largura);
+    ASSERT_EQ(bits.palavras(), palavras_por_linha(m.largura));
+    for (std::size_t y = 0; y < m.altura; ++y)
+      for (std::size_t x = 0; x < m.largura; ++x)
+        ASSERT_EQ((bits.linha(y)[x / 64] >> (x % 64)) & 1u, m.pixels[y * m.largura + x])
+            << repeticoes << " at " << x << "," << y;
+  }
+}
+
 // --- .FON -------------------------------------------------------------------------------------
 
 fixture::FonteFntEscrita face(std::string nome, std::uint16_t altura, std::uint16_t ascendente) {

@@ -18,22 +18,7 @@ std::int32_t saturar32(I64 v) {
                                                    std::numeric_limits<std::int32_t>::max()));
 }
 
-// The writable area, half-open.
-struct Caixa {
-  I64 x0, y0, x1, y1;
-};
-
-Caixa caixa_de(const Quadro& q) {
-  Caixa c{0, 0, static_cast<I64>(q.largura), static_cast<I64>(q.altura)};
-  if (q.largura > 0) c.y1 = std::min<I64>(c.y1, static_cast<I64>(q.pixels.size() / q.largura));
-  if (q.recorte) {
-    c.x0 = std::max<I64>(c.x0, q.recorte->x0);
-    c.y0 = std::max<I64>(c.y0, q.recorte->y0);
-    c.x1 = std::min<I64>(c.x1, q.recorte->x1);
-    c.y1 = std::min<I64>(c.y1, q.recorte->y1);
-  }
-  return c;
-}
+using Caixa = formats::quadro::AreaGravavel;
 
 // One piece with its extent, looked up once per balloon.
 struct Peca {
@@ -119,7 +104,7 @@ TextoBalao medir_texto(formats::Span texto, const formats::fonte::Fonte& fonte) 
 std::size_t desenhar(Quadro& quadro, const TextoBalao& balao, const formats::fonte::Fonte& fonte,
                      const Pecas& pecas, std::uint8_t cor_tinta, std::uint8_t cor_fundo,
                      std::int32_t x, std::int32_t y) {
-  const Pintor p{quadro, caixa_de(quadro), cor_tinta, cor_fundo};
+  const Pintor p{quadro, formats::quadro::area_gravavel(quadro), cor_tinta, cor_fundo};
   const I64 n = balao.largura;
   const I64 h = balao.altura;
   const I64 bx = x;

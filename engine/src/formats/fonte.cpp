@@ -225,6 +225,19 @@ Mascara Fonte::renderizar(Span codigos) const {
   return m;
 }
 
+BitsTexto::BitsTexto(const Fonte& fonte, Span codigos, std::size_t largura)
+    : palavras_(palavras_por_linha(largura)) {
+  const std::size_t total = palavras_ * fonte.altura();
+  if (total > pilha_.size()) {
+    monte_.resize(total);
+    bits_ = monte_.data();
+  } else {
+    bits_ = pilha_.data();
+    std::fill_n(bits_, total, std::uint64_t{0});
+  }
+  fonte.renderizar_bits(codigos, largura, std::span(bits_, total));
+}
+
 void Fonte::renderizar_bits(Span codigos, std::size_t largura,
                             std::span<std::uint64_t> bits) const {
   const std::size_t palavras = palavras_por_linha(largura);

@@ -2,6 +2,7 @@
 // The game's bitmap fonts: Windows .FNT 2.0 fonts (alone or inside an NE .FON file) and big-endian
 // Macintosh FONT resources, folded to one type that measures 8-bit text and renders coverage masks.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -99,6 +100,26 @@ struct Fonte {
   // `palavras_por_linha`); `largura` is normally largura(codigos), measured once by the caller.
   // Nothing is drawn when `bits` is too short.
   void renderizar_bits(Span codigos, std::size_t largura, std::span<std::uint64_t> bits) const;
+};
+
+// A text line's bits (see `palavras_por_linha`), rendered by `Fonte::renderizar_bits` into
+// storage of its own: on the stack when the line fits, as menu, window and dialog texts do, on the
+// heap otherwise. Its rows point into itself, so it is neither copied nor moved.
+class BitsTexto {
+ public:
+  BitsTexto(const Fonte& fonte, Span codigos, std::size_t largura);
+  BitsTexto(const BitsTexto&) = delete;
+  BitsTexto& operator=(const BitsTexto&) = delete;
+
+  std::size_t palavras() const { return palavras_; }
+  // The words of row `r` (below the font's height).
+  const std::uint64_t* linha(std::size_t r) const { return bits_ + r * palavras_; }
+
+ private:
+  std::array<std::uint64_t, 512> pilha_;
+  std::vector<std::uint64_t> monte_;
+  std::uint64_t* bits_ = nullptr;
+  std::size_t palavras_ = 0;
 };
 
 // A loaded font of a font list, shared by every entry that names the same one; null where it

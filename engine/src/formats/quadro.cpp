@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <vector>
 
 namespace engine::formats::quadro {
 
@@ -17,33 +16,18 @@ using I64 = std::int64_t;
 // One product of two line extents needs more.
 __extension__ using U128 = unsigned __int128;
 
-// The writable area, half-open: the surface cut by the clip.
-struct Caixa {
-  I64 x0 = 0;
-  I64 y0 = 0;
-  I64 x1 = 0;
-  I64 y1 = 0;
-};
+using Caixa = AreaGravavel;
 
 I64 como_i64(std::size_t v) {
   return static_cast<I64>(std::min<std::size_t>(v, std::numeric_limits<I64>::max()));
 }
 
 Caixa caixa_de(const Quadro& q) {
-  Caixa c{0, 0, como_i64(q.largura), como_i64(q.altura)};
-  // Guards a hand-built surface whose pixel list is shorter than its size says.
-  if (q.largura > 0) c.y1 = std::min(c.y1, como_i64(q.pixels.size() / q.largura));
-  if (q.recorte) {
-    c.x0 = std::max<I64>(c.x0, q.recorte->x0);
-    c.y0 = std::max<I64>(c.y0, q.recorte->y0);
-    c.x1 = std::min<I64>(c.x1, q.recorte->x1);
-    c.y1 = std::min<I64>(c.y1, q.recorte->y1);
-  }
-  return c;
+  return area_gravavel(q);
 }
 
 bool dentro(const Caixa& c, I64 x, I64 y) {
-  return x >= c.x0 && x < c.x1 && y >= c.y0 && y < c.y1;
+  return c.contem(x, y);
 }
 
 std::uint8_t& em(Quadro& q, I64 x, I64 y) {
@@ -150,18 +134,8 @@ void pintar_texto(Quadro& q, I64 x, I64 y, const formats::fonte::Fonte& fonte, f
   const I64 rb = std::min<I64>(como_i64(altura), c.y1 - y);
   if (ca >= cb || ra >= rb) return;
 
-  const std::size_t palavras = formats::fonte::palavras_por_linha(largura);
-  const std::size_t total = palavras * altura;
-  // Menu and window texts fit on the stack; a longer line takes the heap.
-  std::array<std::uint64_t, 512> pilha;
-  std::vector<std::uint64_t> monte;
-  std::uint64_t* bits = pilha.data();
-  if (total > pilha.size()) {
-    monte.resize(total);
-    bits = monte.data();
-  }
-  std::fill_n(bits, total, std::uint64_t{0});
-  fonte.renderizar_bits(texto, largura, std::span(bits, total));
+  const formats::fonte::BitsTexto bits(fonte, texto, largura);
+  const std::size_t palavras = bits.palavras();
 
   const std::uint64_t tinta = 0x0101010101010101u * cor_texto;
   const std::uint64_t papel = 0x0101010101010101u * cor_fundo.value_or(0);
@@ -169,7 +143,7 @@ void pintar_texto(Quadro& q, I64 x, I64 y, const formats::fonte::Fonte& fonte, f
   const auto n = static_cast<std::size_t>(cb - ca);
   const auto primeira = static_cast<std::size_t>(ca);
   for (I64 r = ra; r < rb; ++r) {
-    const std::uint64_t* linha = bits + static_cast<std::size_t>(r) * palavras;
+    const std::uint64_t* linha = bits.linha(static_cast<std::size_t>(r));
     std::uint8_t* para = &em(q, x + ca, y + r);
     // Eight pixels from the i-th visible one: ink over paper, or over what `antes` held.
     const auto oito = [&](std::size_t i, std::uint64_t antes) {
@@ -491,6 +465,18 @@ void Quadro::botao(Retangulo r, std::uint8_t cor_face, std::uint8_t cor_claro,
   linha_v(x1 - 1, y0, y1 - 1, cor_escuro);
   linha_h(y1 - 2, x0 + 1, x1 - 1, cor_escuro);
   linha_v(x1 - 2, y0 + 1, y1 - 1, cor_escuro);
+}
+
+AreaGravavel area_gravavel(const Quadro& q) {
+  AreaGravavel c{0, 0, como_i64(q.largura), como_i64(q.altura)};
+  c.y1 = q.largura > 0 ? std::min(c.y1, como_i64(q.pixels.size() / q.largura)) : 0;
+  if (q.recorte) {
+    c.x0 = std::max<I64>(c.x0, q.recorte->x0);
+    c.y0 = std::max<I64>(c.y0, q.recorte->y0);
+    c.x1 = std::min<I64>(c.x1, q.recorte->x1);
+    c.y1 = std::min<I64>(c.y1, q.recorte->y1);
+  }
+  return c;
 }
 
 }  // namespace engine::formats::quadro

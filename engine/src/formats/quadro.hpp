@@ -68,4 +68,20 @@ struct Quadro {
   std::optional<std::uint8_t> pixel(std::int64_t x, std::int64_t y) const;
 };
 
+// The pixels a primitive may write, far edges exclusive: the surface as far as its pixel list
+// reaches (a hand-built one may hold fewer than its size says), cut by the clip.
+struct AreaGravavel {
+  std::int64_t x0 = 0;
+  std::int64_t y0 = 0;
+  std::int64_t x1 = 0;
+  std::int64_t y1 = 0;
+
+  bool vazia() const { return x0 >= x1 || y0 >= y1; }
+  bool contem(std::int64_t x, std::int64_t y) const {
+    return x >= x0 && x < x1 && y >= y0 && y < y1;
+  }
+};
+
+AreaGravavel area_gravavel(const Quadro& q);
+
 }  // namespace engine::formats::quadro

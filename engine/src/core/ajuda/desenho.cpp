@@ -4,7 +4,6 @@
 #include <array>
 #include <bit>
 #include <cstring>
-#include <vector>
 
 #include "core/ajuda/ajuda.hpp"
 #include "core/ajuda/interno.hpp"
@@ -16,25 +15,10 @@ using namespace interno;
 
 namespace {
 
-// The writable area, half-open: the surface's whole rows cut by the clip.
-struct Caixa {
-  I64 x0 = 0;
-  I64 y0 = 0;
-  I64 x1 = 0;
-  I64 y1 = 0;
-};
+using Caixa = formats::quadro::AreaGravavel;
 
 Caixa caixa_de(const Quadro& q) {
-  const auto largura = static_cast<I64>(q.largura);
-  Caixa c{0, 0, largura, static_cast<I64>(q.altura)};
-  c.y1 = q.largura > 0 ? std::min(c.y1, static_cast<I64>(q.pixels.size() / q.largura)) : 0;
-  if (q.recorte) {
-    c.x0 = std::max<I64>(c.x0, q.recorte->x0);
-    c.y0 = std::max<I64>(c.y0, q.recorte->y0);
-    c.x1 = std::min<I64>(c.x1, q.recorte->x1);
-    c.y1 = std::min<I64>(c.y1, q.recorte->y1);
-  }
-  return c;
+  return formats::quadro::area_gravavel(q);
 }
 
 std::uint8_t* em(Quadro& q, I64 x, I64 y) {
@@ -53,19 +37,10 @@ void pintar(Quadro& q, const Fonte& fonte, I64 x, I64 y, formats::Span texto, st
   // Only the pixels up to the area's right edge are rendered.
   const I64 w = std::min<I64>(static_cast<I64>(fonte.largura(texto)), c.x1 - x);
   if (w <= ca || w > static_cast<I64>(formats::fonte::MAXIMO_PIXELS_MASCARA / h)) return;
-  const std::size_t palavras = formats::fonte::palavras_por_linha(static_cast<std::size_t>(w));
-  const std::size_t total = palavras * static_cast<std::size_t>(h);
-  std::array<std::uint64_t, 512> pilha;
-  std::vector<std::uint64_t> monte;
-  std::uint64_t* bits = pilha.data();
-  if (total > pilha.size()) {
-    monte.resize(total);
-    bits = monte.data();
-  }
-  std::fill_n(bits, total, std::uint64_t{0});
-  fonte.renderizar_bits(texto, static_cast<std::size_t>(w), std::span(bits, total));
+  const formats::fonte::BitsTexto bits(fonte, texto, static_cast<std::size_t>(w));
+  const std::size_t palavras = bits.palavras();
   for (I64 r = ra; r < rb; ++r) {
-    const std::uint64_t* linha = bits + static_cast<std::size_t>(r) * palavras;
+    const std::uint64_t* linha = bits.linha(static_cast<std::size_t>(r));
     std::uint8_t* destino = em(q, x, y + r);
     for (std::size_t k = static_cast<std::size_t>(ca) / 64; k < palavras; ++k) {
       std::uint64_t v = linha[k];

@@ -10,26 +10,10 @@ namespace {
 
 using I64 = std::int64_t;
 
-// The writable box of the surface, far edges exclusive.
-struct Caixa {
-  I64 x0, y0, x1, y1;
-};
-
-Caixa caixa(const Quadro& q) {
-  Caixa c{0, 0, static_cast<I64>(std::min<std::size_t>(q.largura, 1u << 30)),
-          static_cast<I64>(std::min<std::size_t>(q.altura, 1u << 30))};
-  if (q.largura > 0) c.y1 = std::min<I64>(c.y1, static_cast<I64>(q.pixels.size() / q.largura));
-  if (q.recorte) {
-    c.x0 = std::max<I64>(c.x0, q.recorte->x0);
-    c.y0 = std::max<I64>(c.y0, q.recorte->y0);
-    c.x1 = std::min<I64>(c.x1, q.recorte->x1);
-    c.y1 = std::min<I64>(c.y1, q.recorte->y1);
-  }
-  return c;
-}
+using Caixa = formats::quadro::AreaGravavel;
 
 void ponto(Quadro& q, const Caixa& c, I64 x, I64 y, std::uint8_t cor) {
-  if (x < c.x0 || x >= c.x1 || y < c.y0 || y >= c.y1) return;
+  if (!c.contem(x, y)) return;
   q.pixels[static_cast<std::size_t>(y) * q.largura + static_cast<std::size_t>(x)] = cor;
 }
 
@@ -59,8 +43,8 @@ std::int32_t para32(I64 v) {
 
 void linha(Quadro& q, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
            std::uint8_t cor) {
-  const Caixa c = caixa(q);
-  if (c.x0 >= c.x1 || c.y0 >= c.y1) return;
+  const Caixa c = formats::quadro::area_gravavel(q);
+  if (c.vazia()) return;
   const I64 dx = std::llabs(I64{x1} - x0);
   const I64 dy = std::llabs(I64{y1} - y0);
   // Each pixel has a closed form, so only the ones that can land in the box are visited.

@@ -187,15 +187,21 @@ void DialogoArquivo::desenhar(Quadro& alvo, const interface::Interface& interfac
       }
     }
 
+    // A list box's field, border and scroll bar, with `r` of its `n` rows from `topo` shown.
+    const auto caixa_de_lista = [&](const Area& a, std::uint64_t topo, std::uint64_t n,
+                                    std::uint64_t r) {
+      preencher_area(q, a, cores.campo);
+      contornar_area(q, a, cores.linha);
+      desenhar_barra_rolagem(q, cores, ret(a.x, a.y, dir(a), fim(a)), c.largura_rolagem,
+                             EstadoRolagem{topo, n > r ? n - r : 0});
+    };
+
     // The file list.
     {
       const Area& l = c.lista;
       const std::uint64_t r = linhas_visiveis(l.altura, c.altura_item);
       const std::uint64_t n = arquivos.size();
-      preencher_area(q, l, cores.campo);
-      contornar_area(q, l, cores.linha);
-      desenhar_barra_rolagem(q, cores, ret(l.x, l.y, dir(l), fim(l)), c.largura_rolagem,
-                             EstadoRolagem{topo_arquivos, n > r ? n - r : 0});
+      caixa_de_lista(l, topo_arquivos, n, r);
       std::optional<std::int64_t> y_realce;
       for (std::uint64_t k = 0; k < r && topo_arquivos < n && k < n - topo_arquivos; ++k) {
         const std::size_t i = topo_arquivos + k;
@@ -230,10 +236,7 @@ void DialogoArquivo::desenhar(Quadro& alvo, const interface::Interface& interfac
       const std::vector<EntradaPasta> linhas = lista_pastas();
       const std::uint64_t r = linhas_visiveis(p.altura, c.altura_item_pasta);
       const std::uint64_t n = linhas.size();
-      preencher_area(q, p, cores.campo);
-      contornar_area(q, p, cores.linha);
-      desenhar_barra_rolagem(q, cores, ret(p.x, p.y, dir(p), fim(p)), c.largura_rolagem,
-                             EstadoRolagem{topo_pastas, n > r ? n - r : 0});
+      caixa_de_lista(p, topo_pastas, n, r);
       {
         Recorte recorte(
             q, ret(std::int64_t{p.x} + 1, std::int64_t{p.y} + 1, dir(p) - l_rol, fim(p) - 1));

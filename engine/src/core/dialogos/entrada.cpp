@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "base/utf8.hpp"
 #include "core/dialogos/arquivo.hpp"
@@ -34,6 +35,33 @@ std::int16_t baixo(const Area& r) {
 std::int64_t altura_linhas(std::int16_t h, std::uint64_t v) {
   return s16(
       static_cast<std::int64_t>(static_cast<std::uint64_t>(static_cast<std::int64_t>(h)) * v));
+}
+
+// The drop-down list open below the file-type or drive box: at least one row of `altura_item`,
+// from the box's bottom edge (`topo`) to `fundo`, in 16-bit coordinates.
+struct Suspensa {
+  bool tipo = false;
+  const Area* caixa = nullptr;
+  std::uint64_t linhas = 1;
+  std::int16_t altura_item = 0;
+  std::int16_t topo = 0;
+  std::int16_t fundo = 0;
+  bool contem(std::int64_t x, std::int64_t y) const {
+    return x >= caixa->x && x < direita(*caixa) && y >= topo && y < fundo;
+  }
+};
+
+std::optional<Suspensa> suspensa(const ConfigDialogoArquivo& c, std::uint8_t lista_aberta) {
+  if (lista_aberta != kListaTipo && lista_aberta != kListaUnidades) return std::nullopt;
+  Suspensa s;
+  s.tipo = lista_aberta == kListaTipo;
+  s.caixa = s.tipo ? &c.tipo : &c.unidades;
+  s.linhas = std::max<std::uint64_t>(
+      s.tipo ? c.controles.tipo_visiveis : c.controles.unidades_visiveis, 1);
+  s.altura_item = s.tipo ? c.controles.tipo_altura_item : c.controles.unidades_altura_item;
+  s.topo = s16(std::int64_t{baixo(*s.caixa)} - 1);
+  s.fundo = s16(std::int64_t{baixo(*s.caixa)} + altura_linhas(s.altura_item, s.linhas) + 1);
+  return s;
 }
 
 std::uint64_t limitar(I128 v, std::uint64_t maximo) {
@@ -86,18 +114,14 @@ std::optional<GeometriaRolagem> DialogoArquivo::geometria_rolagem(std::uint8_t l
       g.contagem = lista_pastas().size();
       return g;
     case kListaAberta: {
-      if (lista_aberta != kListaTipo && lista_aberta != kListaUnidades) return std::nullopt;
-      const bool tipo = lista_aberta == kListaTipo;
-      const Area& caixa = tipo ? c.tipo : c.unidades;
-      const std::uint64_t v = std::max<std::uint64_t>(
-          tipo ? c.controles.tipo_visiveis : c.controles.unidades_visiveis, 1);
-      const std::int16_t h = tipo ? c.controles.tipo_altura_item : c.controles.unidades_altura_item;
-      g.topo = s16(std::int64_t{baixo(caixa)} - 1);
-      g.fundo = s16(std::int64_t{baixo(caixa)} + altura_linhas(h, v) + 1);
-      g.direita = direita(caixa);
-      g.linhas = v;
+      const auto s = suspensa(c, lista_aberta);
+      if (!s) return std::nullopt;
+      g.topo = s->topo;
+      g.fundo = s->fundo;
+      g.direita = direita(*s->caixa);
+      g.linhas = s->linhas;
       g.posicao = topo_lista;
-      g.contagem = tipo ? 1 : std::max<std::uint64_t>(lista_unidades.size(), 1);
+      g.contagem = s->tipo ? 1 : std::max<std::uint64_t>(lista_unidades.size(), 1);
       return g;
     }
     default:
@@ -108,16 +132,9 @@ std::optional<GeometriaRolagem> DialogoArquivo::geometria_rolagem(std::uint8_t l
 std::optional<std::uint8_t> DialogoArquivo::barra_no_ponto(std::int32_t x, std::int32_t y) const {
   const ConfigDialogoArquivo& c = config.arquivo;
   const std::int64_t w = c.largura_rolagem;
-  if (lista_aberta == kListaTipo || lista_aberta == kListaUnidades) {
-    const bool tipo = lista_aberta == kListaTipo;
-    const Area& caixa = tipo ? c.tipo : c.unidades;
-    const std::uint64_t v = std::max<std::uint64_t>(
-        tipo ? c.controles.tipo_visiveis : c.controles.unidades_visiveis, 1);
-    const std::int16_t h = tipo ? c.controles.tipo_altura_item : c.controles.unidades_altura_item;
-    const std::int64_t dir = direita(caixa);
-    if (y >= s16(std::int64_t{baixo(caixa)} - 1) && x >= s16(dir - w) && x < dir &&
-        y < s16(std::int64_t{baixo(caixa)} + altura_linhas(h, v) + 1))
-      return kListaAberta;
+  if (const auto s = suspensa(c, lista_aberta)) {
+    const std::int64_t dir = direita(*s->caixa);
+    if (y >= s->topo && x >= s16(dir - w) && x < dir && y < s->fundo) return kListaAberta;
   }
   if (dentro(c.lista, x, y) && x >= s16(std::int64_t{direita(c.lista)} - w)) return kListaArquivos;
   const std::int64_t dir = direita(c.pastas);
@@ -260,21 +277,16 @@ RespostaArquivo DialogoArquivo::botao_pressionado(const interface::Interface& in
   const auto x32 = static_cast<std::int32_t>(x);
   const auto y32 = static_cast<std::int32_t>(y);
 
-  if (lista_aberta == kListaTipo || lista_aberta == kListaUnidades) {
-    const bool tipo = lista_aberta == kListaTipo;
-    const Area& caixa = tipo ? c.tipo : c.unidades;
-    const std::uint64_t v = std::max<std::uint64_t>(
-        tipo ? c.controles.tipo_visiveis : c.controles.unidades_visiveis, 1);
-    const std::int16_t h = tipo ? c.controles.tipo_altura_item : c.controles.unidades_altura_item;
-    if (x >= caixa.x && x < direita(caixa) && y >= s16(std::int64_t{baixo(caixa)} - 1) &&
-        y < s16(std::int64_t{baixo(caixa)} + altura_linhas(h, v) + 1)) {
+  if (const auto s = suspensa(c, lista_aberta)) {
+    const Area& caixa = *s->caixa;
+    if (s->contem(x, y)) {
       if (barra_no_ponto(x32, y32) == kListaAberta) {
         clique_rolagem(kListaAberta, y32);
       } else {
         const std::int64_t linha = std::max<std::int64_t>(
-            s16(y - caixa.y - caixa.altura) / std::max<std::int16_t>(h, 1), 0);
+            s16(y - caixa.y - caixa.altura) / std::max<std::int16_t>(s->altura_item, 1), 0);
         const std::uint64_t indice = topo_lista + static_cast<std::uint64_t>(linha);
-        if (tipo) {
+        if (s->tipo) {
           if (indice == 0) lista_aberta = kNenhumaLista;
         } else if (indice < std::max<std::uint64_t>(lista_unidades.size(), 1)) {
           lista_aberta = kNenhumaLista;
@@ -421,16 +433,7 @@ bool DialogoArquivo::roda(std::int32_t sx, std::int32_t sy, std::int64_t passos)
   const std::int64_t x = std::int64_t{sx} - deslocamento_x;
   const std::int64_t y = std::int64_t{sy} - deslocamento_y;
   std::optional<std::uint8_t> alvo;
-  if (lista_aberta == kListaTipo || lista_aberta == kListaUnidades) {
-    const bool tipo = lista_aberta == kListaTipo;
-    const Area& caixa = tipo ? c.tipo : c.unidades;
-    const std::uint64_t v = std::max<std::uint64_t>(
-        tipo ? c.controles.tipo_visiveis : c.controles.unidades_visiveis, 1);
-    const std::int16_t h = tipo ? c.controles.tipo_altura_item : c.controles.unidades_altura_item;
-    if (x >= caixa.x && x < direita(caixa) && y >= s16(std::int64_t{baixo(caixa)} - 1) &&
-        y < s16(std::int64_t{baixo(caixa)} + altura_linhas(h, v) + 1))
-      alvo = kListaAberta;
-  }
+  if (const auto s = suspensa(c, lista_aberta); s && s->contem(x, y)) alvo = kListaAberta;
   if (!alvo && dentro(c.lista, x, y)) alvo = kListaArquivos;
   if (!alvo && dentro(c.pastas, x, y)) alvo = kListaPastas;
   if (!alvo) return false;

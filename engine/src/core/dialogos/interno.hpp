@@ -37,30 +37,10 @@ inline void linha(Quadro& q, std::int64_t x0, std::int64_t y0, std::int64_t x1, 
 }
 
 // The part of the surface that drawing may touch: its size and the clip.
-struct Alcance {
-  std::int64_t x0 = 0;
-  std::int64_t y0 = 0;
-  std::int64_t x1 = 0;
-  std::int64_t y1 = 0;
-  bool contem(std::int64_t x, std::int64_t y) const {
-    return x >= x0 && x < x1 && y >= y0 && y < y1;
-  }
-};
+using Alcance = formats::quadro::AreaGravavel;
 
 inline Alcance alcance(const Quadro& q) {
-  Alcance a{0, 0, static_cast<std::int64_t>(q.largura), static_cast<std::int64_t>(q.altura)};
-  // A hand-built surface may hold fewer pixels than its size says.
-  if (q.largura > 0)
-    a.y1 = std::min(a.y1, static_cast<std::int64_t>(q.pixels.size() / q.largura));
-  else
-    a.y1 = 0;
-  if (q.recorte) {
-    a.x0 = std::max<std::int64_t>(a.x0, q.recorte->x0);
-    a.y0 = std::max<std::int64_t>(a.y0, q.recorte->y0);
-    a.x1 = std::min<std::int64_t>(a.x1, q.recorte->x1);
-    a.y1 = std::min<std::int64_t>(a.y1, q.recorte->y1);
-  }
-  return a;
+  return formats::quadro::area_gravavel(q);
 }
 
 inline std::uint8_t& pixel(Quadro& q, std::int64_t x, std::int64_t y) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
 
 #include "core/dialogos/interno.hpp"
 #include "formats/texto.hpp"
@@ -28,20 +27,9 @@ void pintar_codigos(Quadro& q, const Fonte& fonte, std::int64_t x, std::int64_t 
   const std::int64_t l0 = std::max<std::int64_t>(0, a.y0 - y);
   const std::int64_t l1 = std::min<std::int64_t>(static_cast<std::int64_t>(altura), a.y1 - y);
   if (c0 >= c1 || l0 >= l1) return;
-  const std::size_t palavras = formats::fonte::palavras_por_linha(largura);
-  const std::size_t total = palavras * altura;
-  // A dialog's line fits on the stack; a longer one takes the heap.
-  std::array<std::uint64_t, 512> pilha;
-  std::vector<std::uint64_t> monte;
-  std::uint64_t* bits = pilha.data();
-  if (total > pilha.size()) {
-    monte.resize(total);
-    bits = monte.data();
-  }
-  std::fill_n(bits, total, std::uint64_t{0});
-  fonte.renderizar_bits(codigos, largura, std::span(bits, total));
+  const formats::fonte::BitsTexto bits(fonte, codigos, largura);
   for (std::int64_t l = l0; l < l1; ++l) {
-    const std::uint64_t* linha = bits + static_cast<std::size_t>(l) * palavras;
+    const std::uint64_t* linha = bits.linha(static_cast<std::size_t>(l));
     std::uint8_t* destino = &pixel(q, x + c0, y + l);
     for (std::int64_t c = c0; c < c1; ++c, ++destino) {
       const auto k = static_cast<std::size_t>(c);

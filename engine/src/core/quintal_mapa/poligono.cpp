@@ -17,24 +17,7 @@ __extension__ using I128 = __int128;
 constexpr I64 MIN32 = std::numeric_limits<std::int32_t>::min();
 constexpr I64 MAX32 = std::numeric_limits<std::int32_t>::max();
 
-// The pixels that may be written, far edges exclusive.
-struct Caixa {
-  I64 x0, y0, x1, y1;
-  bool vazia() const { return x0 >= x1 || y0 >= y1; }
-};
-
-Caixa caixa_de(const Quadro& q) {
-  Caixa c{0, 0, static_cast<I64>(std::min<std::size_t>(q.largura, 1u << 30)),
-          static_cast<I64>(std::min<std::size_t>(q.altura, 1u << 30))};
-  if (q.largura > 0) c.y1 = std::min<I64>(c.y1, static_cast<I64>(q.pixels.size() / q.largura));
-  if (q.recorte) {
-    c.x0 = std::max<I64>(c.x0, q.recorte->x0);
-    c.y0 = std::max<I64>(c.y0, q.recorte->y0);
-    c.x1 = std::min<I64>(c.x1, q.recorte->x1);
-    c.y1 = std::min<I64>(c.y1, q.recorte->y1);
-  }
-  return c;
-}
+using Caixa = formats::quadro::AreaGravavel;
 
 I64 teto(double v) {
   return static_cast<I64>(std::clamp(std::ceil(v), -9.0e18, 9.0e18));
@@ -108,7 +91,7 @@ void linha(Quadro& q, const Caixa& c, I64 x0, I64 y0, I64 x1, I64 y1, std::uint8
     const I64 b = b0 + sb * m;
     const I64 x = x_maior ? a : b;
     const I64 y = x_maior ? b : a;
-    if (x < c.x0 || x >= c.x1 || y < c.y0 || y >= c.y1) continue;
+    if (!c.contem(x, y)) continue;
     q.pixels[static_cast<std::size_t>(y) * q.largura + static_cast<std::size_t>(x)] = cor;
   }
 }
@@ -125,7 +108,7 @@ std::vector<Pixel> pixels_do_poligono(const QuatroPontos& pontos) {
 }
 
 void preencher_poligono(Quadro& quadro, const QuatroPontos& pontos, std::uint8_t cor) {
-  const Caixa c = caixa_de(quadro);
+  const Caixa c = formats::quadro::area_gravavel(quadro);
   if (c.vazia()) return;
   trechos(pontos, c, [&](I64 y, I64 u0, I64 u1) {
     auto* linha = quadro.pixels.data() + static_cast<std::size_t>(y) * quadro.largura;
@@ -134,7 +117,7 @@ void preencher_poligono(Quadro& quadro, const QuatroPontos& pontos, std::uint8_t
 }
 
 void contorno_poligono(Quadro& quadro, const QuatroPontos& pontos, std::uint8_t cor) {
-  const Caixa c = caixa_de(quadro);
+  const Caixa c = formats::quadro::area_gravavel(quadro);
   if (c.vazia()) return;
   for (std::size_t k = 0; k < 4; ++k) {
     const PontoPoligono& a = pontos[k];
