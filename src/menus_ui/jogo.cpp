@@ -259,8 +259,7 @@ bool executar_comando(sessao::Sessao& s, bm::ComandoMenu c,
       ativar(s, jn::kNenhuma);
       break;
     case C::Mapa:
-      // pending: with the yard window open its view mode 0 instead (the yard-window issue).
-      sessao::mostrar_mapa(s);
+      sessao::alternar_edicao(s);
       break;
     case C::Comportamento:
       ativar(s, 1);

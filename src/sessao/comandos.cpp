@@ -9,6 +9,7 @@
 #include "ajuda_ui/modo_ajuda.hpp"
 #include "core/janela_mapa/janela_mapa.hpp"
 #include "formats/janela/janela.hpp"
+#include "menus_ui/jogo.hpp"
 #include "sessao/acoes_janelas.hpp"
 #include "sessao/cliques.hpp"
 #include "sessao/ferramentas.hpp"
@@ -138,8 +139,8 @@ bool objetos_da_faixa(Sessao& s, std::int32_t x, std::int32_t y) {
                                                  ? "view on the spider"
                                                  : "no spider (error sound)"));
     } else {
-      // pending: the status window (the running-game menu issue).
-      linha("status button: status window not built yet");
+      // The status button does what the menu command Status does.
+      menus_ui::executar_comando(s, engine::core::barra_menus::ComandoMenu::Status);
     }
     return true;
   }

@@ -108,8 +108,16 @@ Resultado<void> desenhar_janela(Sessao& s, Quadro& q, std::int16_t id, bool ativ
               ? &*s.interface.fontes[indice_fonte]
               : nullptr;
       m.desenhar(q, s.partida.estado, fonte);
-      // pending: the message line carries the strip's text (the notices-drawing issue).
-      m.desenhar_mensagem(q, s.interface, std::nullopt);
+      // The message line carries the strip's text while it holds (a list entry read anew); only
+      // the strip's own drawing drops an expired text.
+      const auto& avisos = s.partida.avisos;
+      const bool expirado =
+          avisos.prazo_faixa && s.partida.contagem_ticks().first > *avisos.prazo_faixa;
+      const auto& texto = expirado ? std::nullopt : avisos.texto_faixa_atual;
+      const engine::Bytes mensagem =
+          texto ? engine::core::avisos::texto_da_faixa(s.hub(), *texto) : engine::Bytes{};
+      m.desenhar_mensagem(q, s.interface,
+                          texto ? std::optional<engine::formats::Span>(mensagem) : std::nullopt);
       return {};
     }
     default: {

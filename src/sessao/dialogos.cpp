@@ -136,7 +136,7 @@ bool pedir_saida(Sessao& s) {
   }
   s.barra.fechar();
   menus_ui::fechar_caixas(s);
-  // pending: the open mod menu is dropped (the yard-window and commands issue).
+  s.menu_mod.reset();
   s.popup.reset();
   s.marca_exame.reset();
   s.quintal.popup_castas_mostrado = false;

@@ -95,7 +95,8 @@ TEST(QuintalNaSessao, TeclaDeAbrirComOQuintalFechadoAbreOMapa) {
 }
 
 // A press on the yellow health bar of the big window's strip sets the warning level by its
-// column; elsewhere in the strip area the caste pop-up shows; the spider button logs what it did.
+// column; elsewhere in the strip area the caste pop-up shows; the spider button logs what it did,
+// the status button opens the status window.
 TEST(QuintalNaSessao, BarrasDeSaudePopupDeCastasEAranha) {
   Sessao s = apoio::sessao();
   ps::aplicar_modo(s, AcaoQuintal::ModoQuintal, true);
@@ -122,6 +123,13 @@ TEST(QuintalNaSessao, BarrasDeSaudePopupDeCastasEAranha) {
   const auto aranha = saida_de([&] { ps::clique_em_controle_de_janela(s, ax, ay); });
   ASSERT_EQ(aranha.size(), 1u);
   EXPECT_TRUE(aranha[0].starts_with("spider button: ")) << aranha[0];
+
+  // The status button does what the menu command Status does.
+  ASSERT_FALSE(s.barra.status_aberto);
+  const auto [sx, sy] = meio(apoio::objeto_da_faixa(s, "STATUS"));
+  const auto status = saida_de([&] { ps::clique_em_controle_de_janela(s, sx, sy); });
+  EXPECT_EQ(status, std::vector<std::string>{"menu: Status"});
+  EXPECT_TRUE(s.barra.status_aberto);
 }
 
 // The tools button by game type: the full game's window opens, the experimental game's menu
