@@ -112,12 +112,17 @@ bool jogar(const std::map<std::string, std::string>& dados, std::mt19937& g,
   Roteiro r = roteiro(g, s->barra.altura_bloco());
   auto o = jogo.opcoes();
   o.sair_apos_ms = 2600;
+  // The file dialog starts in the working folder, and a script may save there.
+  fixture::PastaTemporaria pasta;
+  const fs::path antes = fs::current_path();
+  fs::current_path(pasta.caminho());
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   const auto feito =
       programa::ajuda_ui::laco_principal(*s, "Myrkol - teste", o, false, r.ambiente());
   testing::internal::GetCapturedStderr();
   testing::internal::GetCapturedStdout();
+  fs::current_path(antes);
   EXPECT_TRUE(feito) << caso << ": " << (feito ? "" : feito.error());
   const auto& v = s->partida.vista;
   EXPECT_GE(v.plano, 0) << caso;
