@@ -13,6 +13,7 @@
 #include "core/sobre/sobre.hpp"
 #include "fixture/instalacao.hpp"
 #include "fixture/vistas.hpp"
+#include "instalacao_completa.hpp"
 #include "menus_ui/jogo.hpp"
 #include "sessao/sessao.hpp"
 
@@ -21,26 +22,7 @@ namespace {
 namespace ps = programa::sessao;
 namespace mu = programa::menus_ui;
 
-struct Instalacao {
-  fixture::Instalacao inst;
-  std::optional<engine::recursos::Recursos> hub;
-  engine::core::paleta::TabelaRgb paleta;
-};
-
-const Instalacao& instalacao() {
-  static const auto i = [] {
-    auto r = std::make_unique<Instalacao>();
-    if (!fixture::instalar_jogo_completo(r->inst)) throw std::runtime_error("installation");
-    auto hub = r->inst.recursos({"SHARED", "TERVOLD", "SOUND"});
-    if (!hub) throw std::runtime_error(hub.error());
-    r->hub.emplace(std::move(*hub));
-    auto paleta = engine::core::paleta::carregar(*r->hub);
-    if (!paleta) throw std::runtime_error(paleta.error());
-    r->paleta = std::move(*paleta);
-    return r;
-  }();
-  return *i;
-}
+using bench_sessao::instalacao;
 
 ps::Sessao sessao() {
   const auto& i = instalacao();

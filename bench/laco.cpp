@@ -23,6 +23,7 @@
 #include "core/mini_mapa/mini_mapa.hpp"
 #include "core/paleta.hpp"
 #include "fixture/vistas.hpp"
+#include "instalacao_completa.hpp"
 #include "sessao/acoes_janelas.hpp"
 #include "sessao/comandos.hpp"
 #include "sessao/sessao.hpp"
@@ -34,26 +35,7 @@ namespace au = programa::ajuda_ui;
 namespace jn = engine::core::janelas;
 using namespace std::chrono_literals;
 
-struct Instalacao {
-  fixture::Instalacao inst;
-  std::optional<engine::recursos::Recursos> hub;
-  engine::core::paleta::TabelaRgb paleta;
-};
-
-const Instalacao& instalacao() {
-  static const auto i = [] {
-    auto r = std::make_unique<Instalacao>();
-    if (!fixture::instalar_jogo_completo(r->inst)) throw std::runtime_error("installation");
-    auto hub = r->inst.recursos({"SHARED", "TERVOLD", "SOUND"});
-    if (!hub) throw std::runtime_error(hub.error());
-    r->hub.emplace(std::move(*hub));
-    auto paleta = engine::core::paleta::carregar(*r->hub);
-    if (!paleta) throw std::runtime_error(paleta.error());
-    r->paleta = std::move(*paleta);
-    return r;
-  }();
-  return *i;
-}
+using bench_sessao::instalacao;
 
 // A quick game run for a while, at a virtual resolution of `largura` x `altura`.
 ps::Sessao sessao(std::uint32_t largura, std::uint32_t altura) {

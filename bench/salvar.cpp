@@ -21,6 +21,7 @@
 #include "fixture/mods.hpp"
 #include "fixture/pasta_temporaria.hpp"
 #include "fixture/vistas.hpp"
+#include "instalacao_completa.hpp"
 #include "scripts/scripts_mods.hpp"
 #include "sessao/dialogos.hpp"
 #include "sessao/sessao.hpp"
@@ -32,26 +33,7 @@ namespace ps = programa::sessao;
 namespace au = programa::ajuda_ui;
 using namespace std::chrono_literals;
 
-struct Instalacao {
-  fixture::Instalacao inst;
-  std::optional<engine::recursos::Recursos> hub;
-  engine::core::paleta::TabelaRgb paleta;
-};
-
-const Instalacao& instalacao() {
-  static const auto i = [] {
-    auto r = std::make_unique<Instalacao>();
-    if (!fixture::instalar_jogo_completo(r->inst)) throw std::runtime_error("installation");
-    auto hub = r->inst.recursos({"SHARED", "TERVOLD", "SOUND"});
-    if (!hub) throw std::runtime_error(hub.error());
-    r->hub.emplace(std::move(*hub));
-    auto paleta = engine::core::paleta::carregar(*r->hub);
-    if (!paleta) throw std::runtime_error(paleta.error());
-    r->paleta = std::move(*paleta);
-    return r;
-  }();
-  return *i;
-}
+using bench_sessao::instalacao;
 
 // A full game run for a while.
 ps::Sessao partida_completa() {
