@@ -27,33 +27,6 @@ using apoio::Roteiro;
 using programa::sessao::Sessao;
 using C = bm::ComandoMenu;
 
-// The script's events go through SDL's queue, as the window's own would.
-programa::ajuda_ui::AmbienteLaco pela_fila(Roteiro& r) {
-  auto a = r.ambiente();
-  a.proximo_evento = [&r, roteiro = a.proximo_evento](SDL_Event& e) {
-    SDL_Event vindo;
-    while (roteiro(vindo)) SDL_PushEvent(&vindo);
-    while (SDL_PollEvent(&e) != 0) {
-      // Only the script's input: the server's own pointer and window events stay out.
-      switch (e.type) {
-        case SDL_MOUSEMOTION:
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-          if (e.motion.windowID != 0) continue;
-          return true;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP:
-          if (e.key.windowID != 0) continue;
-          return true;
-        default:
-          continue;
-      }
-    }
-    return false;
-  };
-  return a;
-}
-
 // The session in the emulated frame, as the loop installs it; the border's thickness.
 std::int32_t emoldurar(Sessao& s) {
   if (!s.moldura_principal) {
@@ -92,22 +65,9 @@ void pelo_menu(Sessao& s, Roteiro& r, C c, std::int64_t t = 0) {
 // One run of the loop in the frame over `r`; the window's capture is compared with `dourado`
 // unless none is given. The log is returned.
 std::string rodar(Sessao& s, Roteiro& r, const char* dourado, std::uint64_t ms = 200) {
-  fixture::PastaTemporaria pasta;
   auto o = apoio::opcoes(ms);
   o.video.moldura_windows31 = true;
-  o.capturar_janela = pasta.caminho() / "janela.png";
-  testing::internal::CaptureStdout();
-  const auto feito =
-      programa::ajuda_ui::laco_principal(s, "Myrkol - teste", o, false, pela_fila(r));
-  std::string saida = testing::internal::GetCapturedStdout();
-  EXPECT_TRUE(feito) << (feito ? "" : feito.error());
-  if (!feito || dourado == nullptr) return saida;
-  const auto png = fixture::png_do_arquivo(*o.capturar_janela);
-  EXPECT_TRUE(png) << (png ? "" : png.error());
-  if (!png) return saida;
-  const auto falta = fixture::diferenca_do_dourado(*png, dourado);
-  EXPECT_FALSE(falta) << *falta;
-  return saida;
+  return apoio::rodar_capturado(s, r, o, dourado);
 }
 
 TEST(JanelaXMenus, SobreEStatusPelaBarra) {

@@ -30,6 +30,7 @@
 #include "ajuda_ui/laco.hpp"
 #include "core/paleta.hpp"
 #include "fixture/dados_do_projeto.hpp"
+#include "fixture/dourados_png.hpp"
 #include "fixture/instalacao.hpp"
 #include "fixture/jogos_dourados.hpp"
 #include "fixture/pasta_temporaria.hpp"
@@ -361,6 +362,52 @@ struct RoteiroTurnos {
     return a;
   }
 };
+
+// Under a real X server: the script's events go through SDL's queue, as the window's own would;
+// the server's own pointer, key and window events stay out.
+inline programa::ajuda_ui::AmbienteLaco pela_fila(Roteiro& r) {
+  auto a = r.ambiente();
+  a.proximo_evento = [roteiro = a.proximo_evento](SDL_Event& e) {
+    SDL_Event vindo;
+    while (roteiro(vindo)) SDL_PushEvent(&vindo);
+    while (SDL_PollEvent(&e) != 0) {
+      switch (e.type) {
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+          if (e.motion.windowID == 0) return true;
+          break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+          if (e.key.windowID == 0) return true;
+          break;
+        default:
+          break;
+      }
+    }
+    return false;
+  };
+  return a;
+}
+
+// One run of the loop with `o` over `r` through SDL's queue; the window's capture is compared
+// with `dourado` unless none is given. The log is returned.
+inline std::string rodar_capturado(Sessao& s, Roteiro& r, programa::Opcoes o, const char* dourado) {
+  fixture::PastaTemporaria pasta;
+  o.capturar_janela = pasta.caminho() / "janela.png";
+  testing::internal::CaptureStdout();
+  const auto feito =
+      programa::ajuda_ui::laco_principal(s, "Myrkol - teste", o, false, pela_fila(r));
+  std::string saida = testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(feito) << (feito ? "" : feito.error());
+  if (!feito || dourado == nullptr) return saida;
+  const auto png = fixture::png_do_arquivo(*o.capturar_janela);
+  EXPECT_TRUE(png) << (png ? "" : png.error());
+  if (!png) return saida;
+  const auto falta = fixture::diferenca_do_dourado(*png, dourado);
+  EXPECT_FALSE(falta) << *falta;
+  return saida;
+}
 
 // The loop run on the session until `ms` of its clock; its standard output.
 inline std::string rodar(Sessao& s, Roteiro& r, std::uint64_t ms) {

@@ -44,54 +44,14 @@ Retangulo na_tela(const engine::formats::janela::LayoutJanela& m, std::size_t k,
           static_cast<std::int16_t>(r.x1 + dx), static_cast<std::int16_t>(r.y1 + dy)};
 }
 
-// The script's events go through SDL's queue, as the window's own would; the server's own
-// pointer, key and window events stay out.
-programa::ajuda_ui::AmbienteLaco pela_fila(Roteiro& r) {
-  auto a = r.ambiente();
-  a.proximo_evento = [roteiro = a.proximo_evento](SDL_Event& e) {
-    SDL_Event vindo;
-    while (roteiro(vindo)) SDL_PushEvent(&vindo);
-    while (SDL_PollEvent(&e) != 0) {
-      switch (e.type) {
-        case SDL_MOUSEMOTION:
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-          if (e.motion.windowID == 0) return true;
-          break;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP:
-          if (e.key.windowID == 0) return true;
-          break;
-        default:
-          break;
-      }
-    }
-    return false;
-  };
-  return a;
-}
-
 // One run of the loop over `r` (game screen points, below the menu bar block); the window's
 // capture is compared with `dourado` unless none is given. The log is returned.
 std::string rodar(Sessao& s, Roteiro& r, const char* dourado, std::uint64_t ms = 200,
                   const apoio::Jogo& jogo = apoio::mundo()) {
-  fixture::PastaTemporaria pasta;
   auto o = jogo.opcoes();
   o.sair_apos_ms = ms;
-  o.capturar_janela = pasta.caminho() / "janela.png";
   r.altura_barra = s.barra.altura_bloco();
-  testing::internal::CaptureStdout();
-  const auto feito =
-      programa::ajuda_ui::laco_principal(s, "Myrkol - teste", o, false, pela_fila(r));
-  std::string saida = testing::internal::GetCapturedStdout();
-  EXPECT_TRUE(feito) << (feito ? "" : feito.error());
-  if (!feito || dourado == nullptr) return saida;
-  const auto png = fixture::png_do_arquivo(*o.capturar_janela);
-  EXPECT_TRUE(png) << (png ? "" : png.error());
-  if (!png) return saida;
-  const auto falta = fixture::diferenca_do_dourado(*png, dourado);
-  EXPECT_FALSE(falta) << *falta;
-  return saida;
+  return apoio::rodar_capturado(s, r, o, dourado);
 }
 
 bool tem_linha(const std::string& saida, const std::string& l) {
