@@ -40,14 +40,18 @@ void registrar_modo(const Sessao& s, AcaoQuintal acao) {
   linha(fmt::format("yard: {} (mode {})", engine::util::texto_log(acao), modo_quintal(s)));
 }
 
+// The record's pending queen placement as the running game and the yard clicks see it.
+void espelhar_rainha(Sessao& s, bool pendente) {
+  s.quintal.registro.rainha_armada = pendente ? 1 : 0;
+  s.quintal.clique.colocando_rainha = pendente;
+  s.partida.andamento.rainha_pendente = pendente;
+}
+
 // The state's side of a yard action, the queen-pending mirror, the events delivered.
 void comando_de_menu(Sessao& s, AcaoQuintal acao) {
   auto& q = s.quintal;
   Estado::comando_de_menu(q.registro, acao, s.partida.estado);
-  if (acao == AcaoQuintal::ColocarRainha) {
-    q.rainha_pendente = q.registro.rainha_armada != 0;
-    q.clique.colocando_rainha = q.rainha_pendente;
-  }
+  espelhar_rainha(s, q.registro.rainha_armada != 0);
   s.partida.entregar_eventos();
 }
 
@@ -79,7 +83,9 @@ bool controles_de_saude(Sessao& s, std::int32_t x, std::int32_t y) {
       linha(fmt::format("_BlkWarnHealth = {}", toque->percentual));
       break;
     default:
+      // A lesson may wait for the caste pop-up, as for a help button.
       q.popup_castas_mostrado = true;
+      e.tutorial.LessonTemp = 1;
       break;
   }
   return true;
@@ -207,7 +213,7 @@ void aplicar_modo(Sessao& s, AcaoQuintal acao, bool de_menu) {
     default: {
       const bool estava_aberta = q.janela_aberta;
       const bool estava_ativa = q.ativa;
-      if (de_menu && modo_de_quintal(acao) && p.vista.plano != 1) p.ajustar_vista_mapa();
+      if (de_menu && modo_de_quintal(acao) && p.vista.plano != 0) p.ajustar_vista_mapa();
       comando_de_menu(s, acao);
       const bool mostra =
           acao == AcaoQuintal::Abrir || acao == AcaoQuintal::AlternarCasa || modo_de_quintal(acao);
@@ -252,7 +258,7 @@ void clique_no_quintal(Sessao& s, std::int32_t x, std::int32_t y, bool duplo, bo
     std::fflush(stderr);
     return;
   }
-  q.rainha_pendente = q.clique.colocando_rainha;
+  espelhar_rainha(s, q.clique.colocando_rainha);
   std::string texto;
   std::visit(
       [&texto](const auto& v) {
@@ -286,9 +292,8 @@ void clique_no_quintal(Sessao& s, std::int32_t x, std::int32_t y, bool duplo, bo
 bool manter_quintal(Sessao& s) {
   auto& q = s.quintal;
   auto& p = s.partida;
-  if (q.rainha_pendente && !q.janela_aberta) {
-    q.rainha_pendente = false;
-    q.clique.colocando_rainha = false;
+  if (p.andamento.rainha_pendente && !q.janela_aberta) {
+    espelhar_rainha(s, false);
     p.estado.empurrar_evento(Evento::mensagem_faixa(0, 0, 0, true));
     p.entregar_eventos();
   }
@@ -306,14 +311,16 @@ bool manter_quintal(Sessao& s) {
   e.colonia_preta.YMapPop[indice] = 0;
   e.vista_mapa.YardMode = 2;
   e.vista_mapa.MapMode = 0;
-  if (p.vista.mudar_plano(1)) p.escrever_vista_no_estado();
+  // The edit view goes to the yard patch (plane 0).
+  p.ajustar_vista_mapa();
   q.clique.transferencia_pendente = true;
   mostrar_quintal(s);
   q.ativacao = true;
   q.tempo_ativacao = static_cast<std::int32_t>(e.GameTime);
   q.entrou_no_quintal = true;
-  e.empurrar_evento(Evento::mensagem_faixa(engine::rules::estado::LISTA_RAINHA, 20, 0, true));
-  p.entregar_eventos();
+  // The queue holds its events while the choice waits; this text asks for that choice, so it
+  // is carried out at once.
+  p.executar_pendencia(Evento::mensagem_faixa(engine::rules::estado::LISTA_RAINHA, 20, 0, true));
   return true;
 }
 

@@ -118,6 +118,13 @@ Resultado<void> desenhar_janela(Sessao& s, Quadro& q, std::int16_t id, bool ativ
           texto ? engine::core::avisos::texto_da_faixa(s.hub(), *texto) : engine::Bytes{};
       m.desenhar_mensagem(q, s.interface,
                           texto ? std::optional<engine::formats::Span>(mensagem) : std::nullopt);
+      auto g = j.geometria_do_tipo(tipo);
+      if (!g) return engine::falha(std::move(g.error()));
+      const auto modo = static_cast<std::size_t>(
+          std::clamp<std::int16_t>(s.partida.estado.vista_mapa.YardMode, 0, 3));
+      const auto nome =
+          modo < m.config.titulos.size() ? codigos(m.config.titulos[modo]) : engine::Bytes{};
+      engine::core::telas::desenhar_titulo(q, s.interface, titulo, *g, nome, ativa);
       return {};
     }
     default: {

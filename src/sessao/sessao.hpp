@@ -119,7 +119,6 @@ struct Quintal {
   bool ativa = false;          // the yard window is the big window that takes control clicks
   bool ativacao = false;       // became active at `tempo_ativacao`
   std::int32_t tempo_ativacao = 0;
-  bool rainha_pendente = false;    // a queen placement waits for a click on the yard map
   bool entrou_no_quintal = false;  // the yard window came up for the transfer pending
   Retangulo retangulo;             // the yard window's origin and size while open
 };

@@ -29,6 +29,13 @@ class ApiLuaNoPrograma : public testing::Test {
   std::vector<std::string> rodar(const std::string& fonte, const std::vector<std::string>& args) {
     fs::remove_all(raiz() / "mods" / "m");
     if (!fonte.empty()) fixture::escrever_mod(raiz() / "mods", "m", fonte);
+    const fixture::Execucao r = executar(args);
+    EXPECT_EQ(r.codigo, 0) << r.erro;
+    return fixture::linhas(r.saida);
+  }
+
+  // A windowless run with the mods folder as it is.
+  fixture::Execucao executar(const std::vector<std::string>& args) {
     fixture::ProcessoFilho p;
     p.programa = MYRKOL_PROGRAMA;
     p.argumentos = {"--sem-config",
@@ -41,9 +48,7 @@ class ApiLuaNoPrograma : public testing::Test {
     p.argumentos.insert(p.argumentos.end(), args.begin(), args.end());
     p.ambiente["MYRKOL_DIR"] = std::nullopt;
     p.pasta = raiz();
-    const fixture::Execucao r = fixture::executar(p);
-    EXPECT_EQ(r.codigo, 0) << r.erro;
-    return fixture::linhas(r.saida);
+    return fixture::executar(p);
   }
 
   fixture::PastaTemporaria pasta_;
@@ -103,6 +108,46 @@ TEST_F(ApiLuaNoPrograma, AcoesRecusadasNoRegistro) {
                   "[script] [m] TerminarJogo { vitoria: false } refused: the game is "
                   "already over"))
       << juntas(linhas);
+}
+
+// Mod menus on their keys: each key listed once at the start, a game shortcut on stderr (an
+// accelerator only without Alt), the first of two mods on one key opening; --menu runs an item
+// by its number, a separator's text being "-".
+TEST_F(ApiLuaNoPrograma, MenusDeModsNasTeclas) {
+  const auto mod = [&](const char* nome, const std::string& menu) {
+    fixture::escrever_mod(
+        raiz() / "mods", nome,
+        "definir_menu" + menu + " function ao_menu(n, texto) print(n, '[' .. texto .. ']') end");
+  };
+  mod("a", "{titulo = 'Clima', tecla = 'F12', itens = {'Chuva', '-', 'Sol'}}");
+  mod("b", "{titulo = 'Outro', tecla = 'shift + f12', itens = {'x'}}");
+  mod("c", "{titulo = 'Mesmo', tecla = 'f12', itens = {'y'}}");
+  mod("d", "{titulo = 'Alt', tecla = 'Alt+F5', itens = {'z'}}");
+  mod("e", "{titulo = 'Novo', tecla = 'Ctrl+N', itens = {'w'}}");
+  const std::vector<std::string> jogo{"--novo-jogo", "--semente", "3", "--ticks", "1"};
+  const auto com = [&](const std::vector<std::string>& mais) {
+    auto args = jogo;
+    args.insert(args.end(), mais.begin(), mais.end());
+    return executar(args);
+  };
+
+  auto r = com({"--menu", "mod@F12#+2"});
+  ASSERT_EQ(r.codigo, 0) << r.erro;
+  const auto linhas = fixture::linhas(r.saida);
+  for (const char* l : {"[script] [a] menu \"Clima\" on the key F12",
+                        "[script] [b] menu \"Outro\" on the key Shift+f12",
+                        "[script] [c] menu \"Mesmo\" on the key f12",
+                        "[script] [d] menu \"Alt\" on the key Alt+F5", "[script] [a] 2\t[-]"})
+    EXPECT_TRUE(tem(linhas, l)) << l << "\n" << r.saida;
+  EXPECT_EQ(r.erro,
+            "[script] [e] the key Ctrl+N is already a game shortcut; the menu does not open with "
+            "it\n");
+  EXPECT_FALSE(r.saida.find("[script] [c] 2") != std::string::npos) << r.saida;
+
+  // An item past the list reaches the mod with an empty text.
+  r = com({"--menu", "mod@Shift+F12#7"});
+  ASSERT_EQ(r.codigo, 0) << r.erro;
+  EXPECT_TRUE(tem(fixture::linhas(r.saida), "[script] [b] 7\t[]")) << r.saida;
 }
 
 // A mod that edits the game every tick (food, stones, ants in and out, scent, castes, speed,

@@ -9,9 +9,9 @@
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
-#include "core/janelas/janelas.hpp"
 
-#include "programa/sessao/apoio.hpp"
+#include "core/janelas/janelas.hpp"
+#include "fixture/mods.hpp"
 #include "programa/sessao/apoio.hpp"
 #include "sessao/comandos.hpp"
 #include "sessao/escolha.hpp"
@@ -81,6 +81,59 @@ TEST(QuintalNaSessao, ModosMostramAJanelaEParaMapaTrocaDeLugar) {
       << mate[0];
 }
 
+// Queen placing armed from the yard is mirrored into the running game; once the yard window is
+// closed (by its frame, or by the map taking its place) the upkeep ends it and clears the strip.
+TEST(QuintalNaSessao, RainhaPendenteEspelhadaNaPartida) {
+  for (const bool pelo_gerenciador : {true, false}) {
+    SCOPED_TRACE(pelo_gerenciador);
+    Sessao s = apoio::sessao();
+    s.partida.estado.colonia_preta.QueenStorage = 2;
+    saida_de([&] { ps::aplicar_modo(s, AcaoQuintal::ColocarRainha, true); });
+    ASSERT_TRUE(s.quintal.janela_aberta);
+    EXPECT_TRUE(s.partida.andamento.rainha_pendente);
+    EXPECT_TRUE(s.quintal.clique.colocando_rainha);
+    ASSERT_TRUE(s.partida.avisos.texto_faixa_atual);
+    if (pelo_gerenciador) {
+      ASSERT_TRUE(s.janelas.gerenciador.fechar(s.janelas.id_do_tipo(jn::kQuintal)));
+      ps::sincronizar_janelas(s);
+    } else {
+      saida_de([&] { ps::aplicar_modo(s, AcaoQuintal::ParaMapa, true); });
+      ASSERT_FALSE(s.quintal.janela_aberta);
+    }
+    EXPECT_TRUE(s.partida.andamento.rainha_pendente);
+    ps::manter_quintal(s);
+    EXPECT_FALSE(s.partida.avisos.texto_faixa_atual);
+    EXPECT_FALSE(s.partida.andamento.rainha_pendente);
+    EXPECT_FALSE(s.quintal.clique.colocando_rainha);
+    EXPECT_EQ(s.quintal.registro.rainha_armada, 0);
+  }
+}
+
+// A colony choice waiting with no notice up brings the yard window forward once, on the
+// strategic map with the edit view on the yard patch and the queen list's first text in the strip.
+TEST(QuintalNaSessao, ManutencaoDepoisDaTransferencia) {
+  Sessao s = apoio::sessao();
+  auto& e = s.partida.estado;
+  s.partida.andamento.escolha_pendente = true;
+  s.partida.avisos.fila.clear();
+  e.vista_mapa.MapMode = 5;
+  const auto patch = e.CurYardPnt;
+  const std::size_t indice =
+      static_cast<std::size_t>(patch.x) * 16 + static_cast<std::size_t>(patch.y);
+  e.colonia_preta.YMapPop.at(indice) = 9;
+  EXPECT_TRUE(ps::manter_quintal(s));
+  EXPECT_EQ(e.vista_mapa.YardMode, 2);
+  EXPECT_EQ(e.vista_mapa.MapMode, 0);
+  EXPECT_EQ(s.partida.vista.plano, 0);
+  EXPECT_EQ(e.colonia_preta.YMapPop.at(indice), 0);
+  EXPECT_TRUE(s.quintal.ativa);
+  EXPECT_TRUE(s.quintal.clique.transferencia_pendente);
+  ASSERT_TRUE(s.partida.avisos.texto_faixa_atual);
+  EXPECT_EQ(*s.partida.avisos.texto_faixa_atual,
+            engine::core::avisos::TextoFaixa(engine::core::avisos::TextoFaixa::Lista{1010, 0}));
+  EXPECT_FALSE(ps::manter_quintal(s));
+}
+
 // The yard keys: the opening key with the yard closed opens the map window instead.
 TEST(QuintalNaSessao, TeclaDeAbrirComOQuintalFechadoAbreOMapa) {
   Sessao s = apoio::sessao();
@@ -116,13 +169,19 @@ TEST(QuintalNaSessao, BarrasDeSaudePopupDeCastasEAranha) {
   ps::aplicar_modo(s, AcaoQuintal::ParaMapa, true);
   if (s.quintal.ativa) s.quintal.ativa = false;
   const Retangulo castas = apoio::objeto_da_faixa(s, "CASTAS");
+  s.partida.estado.tutorial.LessonTemp = 0;
   EXPECT_EQ(ps::clique_em_controle_de_janela(s, castas.x1 - 2, castas.y1 - 2), ps::TOMADO);
   EXPECT_TRUE(s.quintal.popup_castas_mostrado);
+  // The lesson that waits for the pop-up is told it showed.
+  EXPECT_EQ(s.partida.estado.tutorial.LessonTemp, 1);
 
   const auto [ax, ay] = meio(apoio::objeto_da_faixa(s, "ARANHA"));
-  const auto aranha = saida_de([&] { ps::clique_em_controle_de_janela(s, ax, ay); });
-  ASSERT_EQ(aranha.size(), 1u);
-  EXPECT_TRUE(aranha[0].starts_with("spider button: ")) << aranha[0];
+  for (const auto& [ligada, texto] : {std::pair{0, "spider button: no spider (error sound)"},
+                                      std::pair{1, "spider button: view on the spider"}}) {
+    s.partida.estado.aranha.SpidOn = static_cast<std::int16_t>(ligada);
+    EXPECT_EQ(saida_de([&] { ps::clique_em_controle_de_janela(s, ax, ay); }),
+              std::vector<std::string>{texto});
+  }
 
   // The status button does what the menu command Status does.
   ASSERT_FALSE(s.barra.status_aberto);
@@ -219,6 +278,36 @@ TEST(ModsNaSessao, SemScriptsNenhumMenu) {
   const auto r = ps::menu_mod_por_opcao(s, "F5#2");
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error(), "--menu mod@F5#2: no mod menu on that key");
+}
+
+// A mod's menu opened by its key takes the keys: the arrows skip the separator, Return logs the
+// chosen item's text and runs it in the mod; Escape drops the menu.
+TEST(ModsNaSessao, MenuAbertoPelaTeclaEscolheOItem) {
+  const apoio::Jogo jogo({}, [](fixture::Instalacao& inst) {
+    fixture::escrever_mod(inst.pasta_mods(), "a",
+                          "definir_menu{titulo = 'Clima', tecla = 'F12', itens = {'Chuva', '-', "
+                          "'Sol'}} function ao_menu(n, texto) print(n, texto) end");
+  });
+  testing::internal::CaptureStdout();
+  Sessao s = jogo.novo_jogo();
+  EXPECT_EQ(fixture::linhas(testing::internal::GetCapturedStdout()).back(),
+            "[script] [a] menu \"Clima\" on the key F12");
+  EXPECT_FALSE(ps::menu_mod_por_tecla(s, {"F11"}));
+  ASSERT_TRUE(ps::menu_mod_por_tecla(s, {"f12"}));
+  ASSERT_TRUE(s.menu_mod);
+  EXPECT_EQ(s.menu_mod->nome_mod, "a");
+  const auto linhas = saida_de([&] {
+    for (const SDL_Keycode k : {SDLK_DOWN, SDLK_DOWN, SDLK_RETURN})
+      EXPECT_EQ(ps::evento_menu_mod(s, apoio::tecla(k)), 1);
+  });
+  EXPECT_EQ(linhas, std::vector<std::string>{"[script] [a] menu: Sol"});
+  EXPECT_FALSE(s.menu_mod);
+  EXPECT_EQ(s.partida.filas.linhas_mods, std::vector<std::string>{"[a] 3\tSol"});
+  EXPECT_EQ(ps::evento_menu_mod(s, apoio::tecla(SDLK_RETURN)), 2);
+
+  ASSERT_TRUE(ps::menu_mod_por_tecla(s, {"F12"}));
+  EXPECT_EQ(ps::evento_menu_mod(s, apoio::tecla(SDLK_ESCAPE)), 1);
+  EXPECT_FALSE(s.menu_mod);
 }
 
 }  // namespace

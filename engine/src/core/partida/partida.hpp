@@ -201,6 +201,7 @@ struct Andamento {
   std::unique_ptr<CopiaPreTick> copia_reserva;
   bool escolha_pendente = false;
   bool pausa_pendente = false;
+  bool rainha_pendente = false;  // a queen placement waits for a click on the yard map
   bool fim_mostrado = false;
   rules::baloes::ContadoresAnimacao contadores_baloes;
 };
