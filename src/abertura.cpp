@@ -5,6 +5,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -249,14 +250,19 @@ Resultado<SaidaAbertura> telas_de_abertura(const telas::Sequencia& sequencia,
     }
     const telas::Tela& tela = *seq.tela_atual();
     if (redesenhar || !textura || tela.nome != nome_mostrado || focada != ativo_mostrado) {
-      auto imagem = tela_em_rgb(tela, recursos, interface, paleta);
-      if (!imagem) return falha(std::move(imagem.error()));
-      if (dialogo) {
-        auto desenhada = telas::desenhar_tela(tela, recursos, interface);
+      const auto composta = [&]() -> Resultado<engine::formats::png::ImagemRgb> {
+        if (!dialogo) return tela_em_rgb(tela, recursos, interface, paleta);
+        // The dialog stands in for the chooser: the screen under it is drawn without that window.
+        telas::Tela sob = tela;
+        std::erase_if(sob.janelas,
+                      [&](const telas::JanelaNaTela& j) { return j.id == escolha->config.janela; });
+        auto desenhada = telas::desenhar_tela(sob, recursos, interface);
         if (!desenhada) return falha(std::move(desenhada.error()));
         arquivos::desenhar_dialogo(*dialogo, desenhada->quadro, interface);
-        imagem = engine::formats::png::rgb_do_quadro(desenhada->quadro, paleta);
-      }
+        return engine::formats::png::rgb_do_quadro(desenhada->quadro, paleta);
+      };
+      auto imagem = composta();
+      if (!imagem) return falha(std::move(imagem.error()));
       const auto w = static_cast<std::uint32_t>(imagem->largura);
       const auto h = static_cast<std::uint32_t>(imagem->altura) + faixa;
       // The title is drawn inactive while the file dialog is open.

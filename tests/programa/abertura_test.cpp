@@ -43,6 +43,7 @@ using engine::core::moldura::ComandoPrincipal;
 using engine::core::telas::Gatilho;
 using engine::core::telas::Sequencia;
 using engine::core::telas::Tela;
+using fixture::dados_com_telas;
 using programa::main::AberturaTerminada;
 using programa::main::AmbienteAbertura;
 using programa::main::RespostaBarras;
@@ -335,14 +336,6 @@ TEST_F(ProgramaAbertura, MolduraRecusadaESaidaAposMs) {
                   "supported); the window keeps the system border"))
       << r.erro;
   EXPECT_TRUE(tem(r.saida, "window: 640x480 at scale 1 (648x488 pixels)")) << r.saida;
-}
-
-// The shipped data copied into `pasta`, with telas.json holding only `telas` (one JSON object per
-// screen).
-void dados_com_telas(const fs::path& pasta, const std::string& telas) {
-  fs::copy(fixture::pasta_data(), pasta, fs::copy_options::recursive);
-  std::ofstream(pasta / "telas.json", std::ios::binary | std::ios::trunc)
-      << R"({"ms_por_tick": 50, "telas": [)" << telas << "]}";
 }
 
 // The shipped palette's colours, entry k for index k.

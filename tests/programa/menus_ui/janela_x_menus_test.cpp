@@ -6,61 +6,20 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
-#include <optional>
 #include <string>
-#include <utility>
 
-#include "core/moldura_principal.hpp"
 #include "fixture/dourados_png.hpp"
-#include "menus_ui/jogo.hpp"
 #include "programa/sessao/apoio.hpp"
 #include "sessao/dialogos.hpp"
 
 namespace {
 
 namespace bm = engine::core::barra_menus;
-namespace mu = programa::menus_ui;
 namespace ps = programa::sessao;
 using apoio::Roteiro;
 using programa::sessao::Sessao;
 using C = bm::ComandoMenu;
-
-// The session in the emulated frame, as the loop installs it; the border's thickness.
-std::int32_t emoldurar(Sessao& s) {
-  if (!s.moldura_principal) {
-    auto m = engine::core::moldura::ConfigMolduraPrincipal::carregar(s.hub());
-    EXPECT_TRUE(m) << (m ? "" : m.error());
-    if (!m) return 0;
-    s.barra.montar_menu_sistema(*m);
-    s.moldura_principal = std::move(*m);
-  }
-  return std::max<std::int32_t>(s.moldura_principal->borda.espessura, 0);
-}
-
-// A press on the title of the menu holding `c`, the pointer dragged onto its item, the release
-// there: window points, the bar's surface inside the frame's border.
-void pelo_menu(Sessao& s, Roteiro& r, C c, std::int64_t t = 0) {
-  const std::int32_t b = emoldurar(s);
-  const auto* fonte = bm::BarraMenus::fonte_de(s.barra.config.fontes, s.interface.fontes);
-  ASSERT_NE(fonte, nullptr);
-  std::optional<std::pair<std::size_t, std::size_t>> achado;
-  for (std::size_t m = 0; m < s.barra.titulos.size() && !achado; ++m)
-    for (std::size_t i = 0; i < s.barra.textos_do_menu(m).size() && !achado; ++i)
-      if (s.barra.comando(m, i) == static_cast<std::uint8_t>(c)) achado = std::pair{m, i};
-  ASSERT_TRUE(achado);
-  const auto [m, i] = *achado;
-  const auto titulo = s.barra.retangulos_titulos(*fonte).at(m);
-  const auto layout = s.barra.dispor_menu(m, *fonte, mu::marcas_da_partida(s));
-  const std::int32_t tx = b + (titulo.x0 + titulo.x1) / 2, ty = b + (titulo.y0 + titulo.y1) / 2;
-  const std::int32_t ix = b + layout.retangulo.x0 + 8;
-  const std::int32_t iy =
-      b + layout.retangulo.y0 + layout.linhas.at(i).first + layout.linhas.at(i).second / 2;
-  r.em(t, apoio::apertar(tx, ty))
-      .em(t + 20, apoio::mover(ix, iy, SDL_BUTTON_LMASK))
-      .em(t + 40, apoio::soltar(ix, iy));
-}
 
 // One run of the loop in the frame over `r`; the window's capture is compared with `dourado`
 // unless none is given. The log is returned.
@@ -75,7 +34,7 @@ TEST(JanelaXMenus, SobreEStatusPelaBarra) {
   {
     Sessao s = apoio::sessao();
     Roteiro r;
-    pelo_menu(s, r, C::Sobre);
+    apoio::pelo_menu(s, r, C::Sobre);
     const auto saida = rodar(s, r, "janela_x_sobre");
     EXPECT_NE(saida.find("menu: Sobre\n"), std::string::npos) << saida;
     EXPECT_TRUE(s.barra.sobre);
@@ -85,7 +44,7 @@ TEST(JanelaXMenus, SobreEStatusPelaBarra) {
     Sessao s = apoio::sessao();
     s.partida.definir_pausa(true);
     Roteiro r;
-    pelo_menu(s, r, C::Status);
+    apoio::pelo_menu(s, r, C::Status);
     const auto saida = rodar(s, r, "janela_x_status");
     EXPECT_NE(saida.find("menu: Status\n"), std::string::npos) << saida;
     EXPECT_TRUE(s.barra.status_aberto);
@@ -115,7 +74,7 @@ TEST(JanelaXMenus, PerguntasDeCarregarESair) {
     s.partida.definir_pausa(true);
     s.partida.estado.alterado = true;
     Roteiro r;
-    pelo_menu(s, r, c.comando);
+    apoio::pelo_menu(s, r, c.comando);
     rodar(s, r, c.dourado);
     EXPECT_EQ(s.dialogo, c.pergunta);
     Roteiro escape;

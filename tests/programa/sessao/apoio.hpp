@@ -6,12 +6,13 @@
 // - SDL events made by hand;
 // - the loop's outside world from a script: timed events on a clock the script moves (`Roteiro`),
 //   or turn by turn with what is held and the window's flags in each (`RoteiroTurnos`);
-// - the screen points of cells and strip objects.
+// - the screen points of cells and strip objects, and the window points of a menu bar command.
 
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -24,10 +25,12 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "ajuda_ui/laco.hpp"
+#include "core/moldura_principal.hpp"
 #include "core/paleta.hpp"
 #include "fixture/dados_do_projeto.hpp"
 #include "fixture/dourados_png.hpp"
@@ -38,6 +41,7 @@
 #include "fixture/vistas.hpp"
 #include "formats/janela/janela.hpp"
 #include "jogo_config.hpp"
+#include "menus_ui/jogo.hpp"
 #include "opcoes/opcoes.hpp"
 #include "recursos/recursos.hpp"
 #include "sessao/cliques.hpp"
@@ -220,6 +224,13 @@ inline SDL_Event soltar_tecla(SDL_Keycode codigo) {
   e.key.state = SDL_RELEASED;
   return e;
 }
+// Typed text (SDL's field holds at most 31 bytes).
+inline SDL_Event texto(std::string_view t) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  t.copy(e.text.text, std::min(t.size(), sizeof e.text.text - 1));
+  return e;
+}
 inline SDL_Event de_janela(Uint8 qual) {
   SDL_Event e{};
   e.type = SDL_WINDOWEVENT;
@@ -381,6 +392,9 @@ inline programa::ajuda_ui::AmbienteLaco pela_fila(Roteiro& r) {
         case SDL_KEYUP:
           if (e.key.windowID == 0) return true;
           break;
+        case SDL_TEXTINPUT:
+          if (e.text.windowID == 0) return true;
+          break;
         default:
           break;
       }
@@ -388,6 +402,41 @@ inline programa::ajuda_ui::AmbienteLaco pela_fila(Roteiro& r) {
     return false;
   };
   return a;
+}
+
+// The session in the emulated frame, as the loop installs it; the border's thickness.
+inline std::int32_t emoldurar(Sessao& s) {
+  if (!s.moldura_principal) {
+    auto m = engine::core::moldura::ConfigMolduraPrincipal::carregar(s.hub());
+    EXPECT_TRUE(m) << (m ? "" : m.error());
+    if (!m) return 0;
+    s.barra.montar_menu_sistema(*m);
+    s.moldura_principal = std::move(*m);
+  }
+  return std::max<std::int32_t>(s.moldura_principal->borda.espessura, 0);
+}
+
+// A press on the title of the menu holding `c`, the pointer dragged onto its item, the release
+// there: window points, the bar's surface inside the frame's border.
+inline void pelo_menu(Sessao& s, Roteiro& r, engine::core::barra_menus::ComandoMenu c,
+                      std::int64_t t = 0) {
+  namespace bm = engine::core::barra_menus;
+  const std::int32_t b = emoldurar(s);
+  const auto* fonte = bm::BarraMenus::fonte_de(s.barra.config.fontes, s.interface.fontes);
+  ASSERT_NE(fonte, nullptr);
+  std::optional<std::pair<std::size_t, std::size_t>> achado;
+  for (std::size_t m = 0; m < s.barra.titulos.size() && !achado; ++m)
+    for (std::size_t i = 0; i < s.barra.textos_do_menu(m).size() && !achado; ++i)
+      if (s.barra.comando(m, i) == static_cast<std::uint8_t>(c)) achado = std::pair{m, i};
+  ASSERT_TRUE(achado);
+  const auto [m, i] = *achado;
+  const auto titulo = s.barra.retangulos_titulos(*fonte).at(m);
+  const auto layout = s.barra.dispor_menu(m, *fonte, programa::menus_ui::marcas_da_partida(s));
+  const std::int32_t tx = b + (titulo.x0 + titulo.x1) / 2, ty = b + (titulo.y0 + titulo.y1) / 2;
+  const std::int32_t ix = b + layout.retangulo.x0 + 8;
+  const std::int32_t iy =
+      b + layout.retangulo.y0 + layout.linhas.at(i).first + layout.linhas.at(i).second / 2;
+  r.em(t, apertar(tx, ty)).em(t + 20, mover(ix, iy, SDL_BUTTON_LMASK)).em(t + 40, soltar(ix, iy));
 }
 
 // One run of the loop with `o` over `r` through SDL's queue; the window's capture is compared
