@@ -120,8 +120,7 @@ Resultado<void> desenhar_janela(Sessao& s, Quadro& q, std::int16_t id, bool ativ
                           texto ? std::optional<engine::formats::Span>(mensagem) : std::nullopt);
       auto g = j.geometria_do_tipo(tipo);
       if (!g) return engine::falha(std::move(g.error()));
-      const auto modo = static_cast<std::size_t>(
-          std::clamp<std::int16_t>(s.partida.estado.vista_mapa.YardMode, 0, 3));
+      const std::size_t modo = engine::core::quintal_mapa::QuintalMapa::modo(s.partida.estado);
       const auto nome =
           modo < m.config.titulos.size() ? codigos(m.config.titulos[modo]) : engine::Bytes{};
       engine::core::telas::desenhar_titulo(q, s.interface, titulo, *g, nome, ativa);

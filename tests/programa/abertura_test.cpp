@@ -33,6 +33,7 @@
 #include "fixture/tela.hpp"
 #include "formats/png.hpp"
 #include "programa/jogo.hpp"
+#include "programa/video_retido.hpp"
 
 namespace {
 
@@ -50,17 +51,7 @@ using programa::main::RespostaBarras;
 using programa::main::SaidaAbertura;
 using namespace std::chrono_literals;
 
-// SDL's video stays up for the process, so that the graphics libraries it loads stay reachable.
-void reter_video(const char* driver) {
-  static const bool retido = [driver] {
-    setenv("SDL_VIDEODRIVER", driver, 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    SDL_GL_LoadLibrary(nullptr);
-    return true;
-  }();
-  ASSERT_TRUE(retido) << SDL_GetError();
-}
+using apoio::reter_video;
 
 SDL_Event tecla(SDL_Keycode codigo) {
   SDL_Event e{};
@@ -429,9 +420,7 @@ TEST_F(ProgramaAbertura, RapidoPelaTeclaIniciaOJogo) {
   reter_video("offscreen");
   // The whole synthetic game folder, which plays the opening and the game.
   ASSERT_TRUE(fixture::escrever_pasta_do_jogo(pasta_.caminho() / "inteiro"));
-  dados_com_telas(pasta_.caminho() / "dados",
-                  R"({"nome": "escolha", "largura": 1, "altura": 1, "fundo": 7, "bitmaps": [],)"
-                  R"( "janelas": [{"id": 7}], "duracao_ticks": 4294967295, "fechar_com": []})");
+  dados_com_telas(pasta_.caminho() / "dados", fixture::kTelaDeEscolha);
   programa::Opcoes o;
   o.jogo = pasta_.caminho() / "inteiro";
   o.dados = pasta_.caminho() / "dados";

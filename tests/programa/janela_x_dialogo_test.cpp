@@ -64,22 +64,11 @@ std::map<std::string, std::string> conteudo(const fs::path& pasta) {
   return r;
 }
 
-void reter_video_x11() {
-  static const bool retido = [] {
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    SDL_GL_LoadLibrary(nullptr);
-    return true;
-  }();
-  ASSERT_TRUE(retido) << SDL_GetError();
-}
-
 class JanelaXDialogo : public testing::Test {
  protected:
   void SetUp() override {
     if (std::getenv("MYRKOL_TESTE_X") == nullptr) GTEST_SKIP() << "not under xvfb-run";
-    reter_video_x11();
+    apoio::reter_video("x11");
     fixa_.emplace();
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
@@ -91,10 +80,7 @@ class JanelaXDialogo : public testing::Test {
                                     const std::optional<fs::path>& captura) {
     fixture::PastaTemporaria pasta;
     EXPECT_TRUE(fixture::escrever_pasta_do_jogo(pasta.caminho() / "jogo"));
-    fixture::dados_com_telas(
-        pasta.caminho() / "dados",
-        R"({"nome": "escolha", "largura": 1, "altura": 1, "fundo": 7, "bitmaps": [],)"
-        R"( "janelas": [{"id": 7}], "duracao_ticks": 4294967295, "fechar_com": []})");
+    fixture::dados_com_telas(pasta.caminho() / "dados", fixture::kTelaDeEscolha);
     programa::Opcoes o;
     o.jogo = pasta.caminho() / "jogo";
     o.dados = pasta.caminho() / "dados";

@@ -14,6 +14,7 @@
 #include "fixture/pasta_temporaria.hpp"
 #include "formats/png.hpp"
 #include "janela_principal.hpp"
+#include "programa/video_retido.hpp"
 #include "video/video.hpp"
 
 namespace {
@@ -24,20 +25,7 @@ using engine::formats::png::Rgb;
 using programa::ConfigVideo;
 using namespace std::chrono_literals;
 
-// The graphics libraries that SDL loads keep allocations until they are unloaded, which the leak
-// checker would report as lost: the test holds one reference on the video subsystem and on the GL
-// library for the rest of the process, so they stay loaded and reachable. Windows still take and
-// drop their own.
-void reter_video(const char* driver) {
-  static const bool retido = [driver] {
-    setenv("SDL_VIDEODRIVER", driver, 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    SDL_GL_LoadLibrary(nullptr);  // counted too: the renderers' GL stays loaded
-    return true;
-  }();
-  ASSERT_TRUE(retido) << SDL_GetError();
-}
+using apoio::reter_video;
 
 class Janela : public ::testing::Test {
  protected:

@@ -20,6 +20,7 @@
 #include "launcher/janela.hpp"
 #include "launcher/widgets.hpp"
 #include "programa/launcher/comum.hpp"
+#include "programa/video_retido.hpp"
 
 namespace {
 
@@ -28,18 +29,7 @@ using lc::IdCampo;
 using Tipo = lc::AcaoLauncher::Tipo;
 using namespace std::chrono_literals;
 
-// SDL's video stays up for the process, so that the graphics libraries it loads stay reachable
-// and the launcher's own start and end of SDL are counted, not final.
-void reter_video(const char* driver) {
-  static const bool retido = [driver] {
-    setenv("SDL_VIDEODRIVER", driver, 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    SDL_GL_LoadLibrary(nullptr);
-    return true;
-  }();
-  ASSERT_TRUE(retido) << SDL_GetError();
-}
+using apoio::reter_video;
 
 SDL_Event tecla(SDL_Keycode codigo, Uint16 mod = KMOD_NONE) {
   SDL_Event e{};

@@ -43,6 +43,7 @@
 #include "jogo_config.hpp"
 #include "menus_ui/jogo.hpp"
 #include "opcoes/opcoes.hpp"
+#include "programa/video_retido.hpp"
 #include "recursos/recursos.hpp"
 #include "sessao/cliques.hpp"
 #include "sessao/sessao.hpp"
@@ -54,18 +55,6 @@ namespace ps = programa::sessao;
 using programa::sessao::Sessao;
 using std::chrono::milliseconds;
 using namespace std::chrono_literals;
-
-// SDL's video stays up for the process, so that the graphics libraries it loads stay reachable.
-inline void reter_video() {
-  static const bool retido = [] {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    SDL_GL_LoadLibrary(nullptr);
-    return true;
-  }();
-  ASSERT_TRUE(retido) << SDL_GetError();
-}
 
 // How a session starts: a new game of `tipo` from `semente`, or a saved game.
 inline engine::core::partida::InicioSessao novo_jogo(std::uint8_t tipo = 2,
