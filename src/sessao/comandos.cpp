@@ -22,7 +22,6 @@ namespace jn = engine::core::janelas;
 namespace mf = engine::core::menu_ferramentas;
 namespace tp = engine::core::troca_patch;
 using engine::AcaoQuintal;
-using engine::core::janela_mapa::JanelaMapa;
 using engine::formats::janela::LayoutJanela;
 using engine::rules::estado::Estado;
 using engine::rules::estado::Evento;

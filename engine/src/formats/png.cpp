@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <array>
+#include <cstring>
 #include <limits>
 
 namespace engine::formats::png {
@@ -12,16 +13,20 @@ ImagemRgb rgb_do_quadro(const quadro::Quadro& quadro, std::span<const Rgb> tabel
   std::array<Rgb, 256> cores;
   for (std::size_t i = 0; i < cores.size(); ++i)
     cores[i] = i < tabela.size() ? tabela[i] : kForaDaPaleta;
+  // Each colour as four bytes, so that a pixel is one store; the fourth byte lands on the next
+  // pixel's first, which that pixel then writes. The last pixel takes its three bytes alone.
+  std::array<std::array<std::uint8_t, 4>, 256> largas{};
+  for (std::size_t i = 0; i < cores.size(); ++i)
+    largas[i] = {cores[i][0], cores[i][1], cores[i][2], 0};
   ImagemRgb imagem{quadro.largura, quadro.altura, {}};
-  imagem.pixels.resize(quadro.pixels.size() * 3);
+  const std::size_t n = quadro.pixels.size();
+  imagem.pixels.resize(n * 3);
+  if (n == 0) return imagem;
   std::uint8_t* saida = imagem.pixels.data();
-  for (const std::uint8_t indice : quadro.pixels) {
-    const Rgb& cor = cores[indice];
-    saida[0] = cor[0];
-    saida[1] = cor[1];
-    saida[2] = cor[2];
-    saida += 3;
-  }
+  const std::uint8_t* indices = quadro.pixels.data();
+  for (std::size_t i = 0; i + 1 < n; ++i, saida += 3)
+    std::memcpy(saida, largas[indices[i]].data(), 4);
+  std::memcpy(saida, cores[indices[n - 1]].data(), 3);
   return imagem;
 }
 

@@ -80,19 +80,38 @@ void linha(Quadro& q, const Caixa& c, I64 x0, I64 y0, I64 x1, I64 y1, std::uint8
   I64 ate = sa > 0 ? hi - 1 - a0 : a0 - lo;
   de = std::max<I64>(de, 0);
   ate = std::min(ate, n);
-  // 2 d i + n stays within 64 bits below 2^30; past it the 128-bit division takes over.
-  const bool curta = n < (I64{1} << 30);
-  for (I64 i = de; i <= ate; ++i) {
-    I64 m = 0;
-    if (n > 0)
-      m = curta ? (2 * d * i + n) / (2 * n)
-                : static_cast<I64>((I128{2} * d * i + n) / (I128{2} * n));
+  const auto pintar = [&](I64 i, I64 m) {
     const I64 a = a0 + sa * i;
     const I64 b = b0 + sb * m;
     const I64 x = x_maior ? a : b;
     const I64 y = x_maior ? b : a;
-    if (!c.contem(x, y)) continue;
-    q.pixels[static_cast<std::size_t>(y) * q.largura + static_cast<std::size_t>(x)] = cor;
+    if (c.contem(x, y))
+      q.pixels[static_cast<std::size_t>(y) * q.largura + static_cast<std::size_t>(x)] = cor;
+  };
+  if (de > ate) return;
+  if (n == 0) {
+    pintar(0, 0);
+    return;
+  }
+  if (n >= (I64{1} << 30)) {
+    // 2 d i + n would pass 64 bits: each step divides in 128 bits.
+    for (I64 i = de; i <= ate; ++i)
+      pintar(i, static_cast<I64>((I128{2} * d * i + n) / (I128{2} * n)));
+    return;
+  }
+  // The quotient at the first visited step, then carried: each step adds 2 d, at most 2 n, to
+  // the remainder, so the quotient grows by at most one.
+  const I64 passo = 2 * n;
+  I64 resto = 2 * d * de + n;
+  I64 m = resto / passo;
+  resto %= passo;
+  for (I64 i = de; i <= ate; ++i) {
+    pintar(i, m);
+    resto += 2 * d;
+    if (resto >= passo) {
+      resto -= passo;
+      ++m;
+    }
   }
 }
 
