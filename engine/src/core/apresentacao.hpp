@@ -4,9 +4,9 @@
 // a maximized window, letterboxing), the border rectangles in output pixels, the picture's
 // destination and the mapping of mouse coordinates to virtual pixels.
 //
-// pending: the SDL side of the presentation (installing the frame and its hit-test callback,
+// The SDL side of the presentation (installing the frame and its hit-test callback,
 // reading the window's sizes each turn, filling the rectangles and copying the texture, mapping
-// SDL's events) waits for the program layer, which measures the window and calls these.
+// SDL's events) is the program layer's, which measures the window and calls these.
 
 #include <array>
 #include <cstdint>

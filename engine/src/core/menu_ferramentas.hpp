@@ -93,7 +93,7 @@ struct MenuFerramentas {
   std::uint8_t item_atual = kNenhum;
 
   // The file through the hub (an error reads "{description}: {message}"), then the templates.
-  // pending: sessao::nova builds it once and fails without it.
+  // The session's bundle builds it once and fails without it.
   static Resultado<MenuFerramentas> carregar(const recursos::Recursos& recursos);
   // Over templates already loaded, in the state after loading.
   static MenuFerramentas novo(ConfigMenuFerramentas config, LayoutJanela modelo,

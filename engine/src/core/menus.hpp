@@ -55,7 +55,7 @@ struct ConfigMenus {
   friend bool operator==(const ConfigMenus&, const ConfigMenus&) = default;
 
   // The file through the hub; an error reads "{description}: {message}".
-  // pending: sessao::nova loads it once (after the dialogs' configuration) and fails without it.
+  // sessao::nova loads it once (after the dialogs' configuration) and fails without it.
   static Resultado<ConfigMenus> carregar(const recursos::Recursos& recursos,
                                          std::string_view arquivo = ARQUIVO_MENUS);
   static Resultado<ConfigMenus> ler_json(const json::Json& valor);

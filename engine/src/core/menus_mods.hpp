@@ -81,7 +81,7 @@ struct ConfigMenusMods {
   ConfigPainel painel;
   friend bool operator==(const ConfigMenusMods&, const ConfigMenusMods&) = default;
 
-  // pending: sessao::nova loads it once and fails without it, with the session; nothing else
+  // sessao::nova loads it once and fails without it, with the session; nothing else
   // loads it.
   static Resultado<ConfigMenusMods> carregar(const recursos::Recursos& recursos);
 };

@@ -166,7 +166,7 @@ std::int32_t piso_saturado(double v);
 std::int32_t mais_proximo_saturado(double v);
 
 // The answer for a point in window coordinates, from the geometry alone. Allocates nothing.
-// pending: the window's hit-test callback (registered with SDL by the program) wraps
+// The window's hit-test callback (registered with SDL by the program) wraps
 // `EstadoTesteClique::responder` and maps its answer onto SDL's values.
 RespostaClique responder_clique(const ConfigMolduraPrincipal& moldura, bool redimensionavel,
                                 const GeometriaVideo& geometria, float x, float y);

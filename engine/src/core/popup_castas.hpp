@@ -83,7 +83,7 @@ struct PopupCastas {
   LayoutJanela modelo;
 
   // The file through the hub (an error reads "{description}: {message}"), then the template.
-  // pending: sessao::nova loads it once and fails without it.
+  // The session's bundle loads it once and fails without it.
   static Resultado<PopupCastas> carregar(const recursos::Recursos& recursos);
 
   // The strip's answer at a point, or none outside the strip area (the press goes on to the other

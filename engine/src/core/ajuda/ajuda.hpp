@@ -4,7 +4,7 @@
 // what is open over the help window). Built on the first request for help and kept for the rest
 // of the session. The help window's geometry and hit tests, its drawing, its mouse and keys and
 // the search dialog read and change it; nothing of them is kept between frames.
-// pending: the session's help request (help mode and its help key) loads it, places its window
+// The session's help request (help mode and its help key) loads it, places its window
 // and asks it for contexts; the session's composition draws it (`desenhar`) and its main loop
 // routes the mouse (`contem_ponto`, `parte_no_ponto`, `clique`, the wheel as `rolar`) and keys
 // (`tecla`) to it.
