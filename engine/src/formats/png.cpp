@@ -9,15 +9,14 @@
 namespace engine::formats::png {
 
 ImagemRgb rgb_do_quadro(const quadro::Quadro& quadro, std::span<const Rgb> tabela) {
-  // One lookup per index value, then a straight copy per pixel: this runs once a frame.
-  std::array<Rgb, 256> cores;
-  for (std::size_t i = 0; i < cores.size(); ++i)
-    cores[i] = i < tabela.size() ? tabela[i] : kForaDaPaleta;
-  // Each colour as four bytes, so that a pixel is one store; the fourth byte lands on the next
-  // pixel's first, which that pixel then writes. The last pixel takes its three bytes alone.
-  std::array<std::array<std::uint8_t, 4>, 256> largas{};
-  for (std::size_t i = 0; i < cores.size(); ++i)
-    largas[i] = {cores[i][0], cores[i][1], cores[i][2], 0};
+  // One lookup per index value, then one store per pixel: this runs once a frame. Each colour
+  // is four bytes; the fourth lands on the next pixel's first, which that pixel then writes,
+  // and the last pixel takes its three bytes alone.
+  std::array<std::array<std::uint8_t, 4>, 256> cores{};
+  for (std::size_t i = 0; i < cores.size(); ++i) {
+    const Rgb& c = i < tabela.size() ? tabela[i] : kForaDaPaleta;
+    cores[i] = {c[0], c[1], c[2], 0};
+  }
   ImagemRgb imagem{quadro.largura, quadro.altura, {}};
   const std::size_t n = quadro.pixels.size();
   imagem.pixels.resize(n * 3);
@@ -25,7 +24,7 @@ ImagemRgb rgb_do_quadro(const quadro::Quadro& quadro, std::span<const Rgb> tabel
   std::uint8_t* saida = imagem.pixels.data();
   const std::uint8_t* indices = quadro.pixels.data();
   for (std::size_t i = 0; i + 1 < n; ++i, saida += 3)
-    std::memcpy(saida, largas[indices[i]].data(), 4);
+    std::memcpy(saida, cores[indices[i]].data(), 4);
   std::memcpy(saida, cores[indices[n - 1]].data(), 3);
   return imagem;
 }
